@@ -1,0 +1,46 @@
+#pragma once
+
+// The description of the game's executable image: base, sections, product
+// version and file path. Windows side.
+
+#include "REL/Segment.h"
+#include "REL/Version.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace REL {
+
+/// The full path of the process's executable in the ANSI code page. The view
+/// points into one process-wide buffer that every call rewrites.
+/// Throws std::system_error with GetLastError() when the query fails.
+[[nodiscard]] std::string_view process_path();
+
+class Module {
+public:
+    /// The description of the module at `base` (its two lowest bits cleared),
+    /// built on the first request. Reports and ends the process for a null
+    /// base; throws when the product version cannot be read.
+    [[nodiscard]] static const Module& get(std::uint64_t base);
+
+    /// The description of the process's own executable.
+    [[nodiscard]] static const Module& get();
+
+    explicit Module(std::uint64_t base); // for the registry only
+
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    [[nodiscard]] const Segment& segment(Segment::Kind kind) const {
+        return segments[static_cast<std::size_t>(kind)];
+    }
+
+    std::uint64_t base{0};
+    std::array<Segment, Segment::total> segments{};
+    Version version{};
+    std::wstring filename;
+};
+
+} // namespace REL

@@ -1,0 +1,39 @@
+#pragma once
+
+// The plugin's configuration: the default and the custom TOML file, the custom
+// file's keys taking precedence key by key. Platform-free.
+
+#include <toml++/toml.h>
+
+#include <filesystem>
+#include <string_view>
+
+class Config {
+public:
+    static constexpr std::string_view default_path = "data/sfse/plugins/sfse-stillfront.toml";
+    static constexpr std::string_view custom_path = "data/sfse/plugins/sfse-stillfront_custom.toml";
+
+    /// The one configuration, created empty (both parses failed) on first use.
+    [[nodiscard]] static Config& GetSingleton();
+
+    /// Parses both files relative to the current directory and logs what failed:
+    /// the default file's failure always, the custom file's only when something
+    /// exists at its path. Never throws.
+    void Load();
+
+    /// The node at the dotted `path` in the custom table, else in the default
+    /// table, else nothing. Non-throwing.
+    [[nodiscard]] toml::node_view<const toml::node> Get(std::string_view path) const noexcept;
+
+    Config(const Config&) = delete;
+    Config& operator=(const Config&) = delete;
+
+private:
+    Config();
+
+    toml::parse_result default_result_;
+    toml::parse_result custom_result_;
+};
+
+/// The node's value when it is a TOML boolean, `fallback` for anything else.
+[[nodiscard]] bool ReadFlag(toml::node_view<const toml::node> node, bool fallback) noexcept;
