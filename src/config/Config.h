@@ -16,10 +16,17 @@ public:
     /// The one configuration, created empty (both parses failed) on first use.
     [[nodiscard]] static Config& GetSingleton();
 
-    /// Parses both files relative to the current directory and logs what failed:
-    /// the default file's failure always, the custom file's only when something
-    /// exists at its path. Never throws.
+    /// Parses both files relative to the current directory, replacing what an
+    /// earlier load held, and logs at error level what failed: the default
+    /// file's failure always, the custom file's only when something exists at
+    /// its path or the path cannot be examined. Throws nothing but
+    /// std::bad_alloc.
     void Load();
+
+    /// Parses the two documents from memory, as if they were the files'
+    /// contents, replacing what an earlier load held; logs nothing. For driving
+    /// the lookup without a file system (the fuzzer).
+    void LoadFromText(std::string_view default_text, std::string_view custom_text);
 
     /// The node at the dotted `path` in the custom table, else in the default
     /// table, else nothing. Non-throwing.

@@ -12,7 +12,9 @@
 int main(int argc, char** argv) {
 #ifdef _WIN32
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+    // msvcrt.dll, which mingw links, has no _set_abort_behavior; sending its
+    // assertion and abort messages to stderr keeps them off the screen.
+    _set_error_mode(_OUT_TO_STDERR);
 #endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

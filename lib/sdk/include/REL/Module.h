@@ -22,13 +22,18 @@ class Module {
 public:
     /// The description of the module at `base` (its two lowest bits cleared),
     /// built on the first request. Reports and ends the process for a null
-    /// base; throws when the product version cannot be read.
+    /// base. Throws std::runtime_error when the product version cannot be read
+    /// (std::invalid_argument or std::out_of_range when it cannot be parsed);
+    /// nothing is kept then, and a later call tries again.
     [[nodiscard]] static const Module& get(std::uint64_t base);
 
-    /// The description of the process's own executable.
+    /// The description of the process's own executable, found through its own
+    /// module handle (any path length, any characters). Fails as get(base).
     [[nodiscard]] static const Module& get();
 
-    explicit Module(std::uint64_t base); // for the registry only
+    /// Reads the headers at `base` and the executable's version; for the
+    /// registry only. `filename` is always the process's executable.
+    explicit Module(std::uint64_t base);
 
     Module(const Module&) = delete;
     Module& operator=(const Module&) = delete;

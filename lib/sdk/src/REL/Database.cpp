@@ -1,1 +1,328 @@
-// placeholder: filled in by its owner
+#include "REL/Database.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace REL::database {
+namespace {
+
+// How one 4-bit (ID) or 3-bit (offset) field code decodes: a payload of
+// `length` bytes taken as the value itself (`absolute`) or as a distance from
+// the previous value, added or subtracted; code 1 is the distance 1 with no
+// payload. Codes 8 to 15 of the ID never get here.
+struct field_code {
+    std::uint8_t length;
+    bool absolute;
+    bool subtract;
+    std::uint8_t implicit;
+};
+
+constexpr std::array<field_code, 8> field_codes{{
+    {8, true, false, 0},
+    {0, false, false, 1},
+    {1, false, false, 0},
+    {1, false, true, 0},
+    {2, false, false, 0},
+    {2, false, true, 0},
+    {2, true, false, 0},
+    {4, true, false, 0},
+}};
+
+constexpr std::uint8_t scaled_bit = 0x80;
+constexpr std::uint8_t invalid_id_codes = 0x08;
+
+[[nodiscard]] std::uint64_t payload_mask(std::uint8_t length) noexcept {
+    return length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+}
+
+// Eight bytes from `p`, little-endian. Reads past the payload are masked off;
+// the caller guarantees the eight bytes are inside the buffer.
+[[nodiscard]] std::uint64_t load_u64(const std::byte* p) noexcept {
+    std::uint64_t value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+        value = __builtin_bswap64(value);
+    }
+    return value;
+}
+
+// Only `length` bytes from `p`, for the last entries of a buffer.
+[[nodiscard]] std::uint64_t load_bounded(const std::byte* p, std::uint8_t length) noexcept {
+    std::uint64_t value = 0;
+    for (std::uint8_t i = length; i-- > 0;) {
+        value = (value << 8) | std::to_integer<std::uint64_t>(p[i]);
+    }
+    return value;
+}
+
+// Written so that the compiler can select instead of branch: the mix of codes
+// in a real file is not predictable.
+[[nodiscard]] std::uint64_t apply(field_code code, std::uint64_t value,
+                                  std::uint64_t previous) noexcept {
+    const std::uint64_t distance = value + code.implicit;
+    const std::uint64_t relative = code.subtract ? previous - distance : previous + distance;
+    return code.absolute ? value : relative;
+}
+
+struct cursor {
+    const std::byte* at;
+    std::uint64_t index;
+    entry_t previous;
+    bool sorted;
+};
+
+// The hot loop: every entry has its 17 bytes of room, and the pointer size is a
+// power of two, so scaling is a shift. The state lives in locals: stores to the
+// table could otherwise alias it and force reloads on every entry.
+void unpack_fast(cursor& c, const std::byte* end, entry_t* out, std::uint64_t count,
+                 unsigned shift, std::optional<decode_error>& error, const std::byte* begin,
+                 std::uint64_t first_byte) {
+    const std::byte* at = c.at;
+    std::uint64_t index = c.index;
+    std::uint64_t id = c.previous.id;
+    std::uint64_t offset = c.previous.offset;
+    bool sorted = c.sorted;
+    const std::byte* const last = end - max_packed_entry_size;
+    while (index < count && at <= last) {
+        const auto type = std::to_integer<std::uint8_t>(*at);
+        if (type & invalid_id_codes) [[unlikely]] {
+            error = decode_error{decode_errc::unhandled_type, false, index,
+                                 first_byte + static_cast<std::uint64_t>(at - begin), type};
+            break;
+        }
+        const field_code id_code = field_codes[type & 0x07];
+        const field_code offset_code = field_codes[(type >> 4) & 0x07];
+        const std::uint64_t next_id =
+            apply(id_code, load_u64(at + 1) & payload_mask(id_code.length), id);
+        const std::byte* offset_at = at + 1 + id_code.length;
+        const unsigned scale = (type & scaled_bit) ? shift : 0;
+        offset = apply(offset_code, load_u64(offset_at) & payload_mask(offset_code.length),
+                       offset >> scale)
+                 << scale;
+        sorted &= next_id >= id;
+        id = next_id;
+        out[index] = {id, offset};
+        at = offset_at + offset_code.length;
+        ++index;
+    }
+    c = {at, index, {id, offset}, sorted};
+}
+
+// Any pointer size, and the end of the buffer: checks the room of each entry.
+void unpack_checked(cursor& c, const std::byte* end, entry_t* out, std::uint64_t count,
+                    std::uint32_t pointer_size, std::optional<decode_error>& error,
+                    const std::byte* begin, std::uint64_t first_byte) {
+    while (c.index < count) {
+        const auto fail = [&](decode_errc what, std::uint32_t value) {
+            error = decode_error{what, false, c.index,
+                                 first_byte + static_cast<std::uint64_t>(c.at - begin), value};
+        };
+        if (c.at == end) {
+            fail(decode_errc::cut_short, 0);
+            return;
+        }
+        const auto type = std::to_integer<std::uint8_t>(*c.at);
+        if (type & invalid_id_codes) {
+            fail(decode_errc::unhandled_type, type);
+            return;
+        }
+        const field_code id_code = field_codes[type & 0x07];
+        const field_code offset_code = field_codes[(type >> 4) & 0x07];
+        if (end - c.at < 1 + id_code.length + offset_code.length) {
+            fail(decode_errc::cut_short, 0);
+            return;
+        }
+        const bool scaled = (type & scaled_bit) != 0;
+        if (scaled && pointer_size == 0) {
+            fail(decode_errc::zero_pointer_size, 0);
+            return;
+        }
+        const std::uint64_t id =
+            apply(id_code, load_bounded(c.at + 1, id_code.length), c.previous.id);
+        const std::byte* offset_at = c.at + 1 + id_code.length;
+        const std::uint64_t base = scaled ? c.previous.offset / pointer_size : c.previous.offset;
+        std::uint64_t offset = apply(offset_code, load_bounded(offset_at, offset_code.length), base);
+        if (scaled) {
+            offset *= pointer_size;
+        }
+        c.sorted &= id >= c.previous.id;
+        out[c.index] = {id, offset};
+        c.previous = {id, offset};
+        c.at = offset_at + offset_code.length;
+        ++c.index;
+    }
+}
+
+class memory_source {
+public:
+    explicit memory_source(std::span<const std::byte> bytes) noexcept : bytes_(bytes) {}
+
+    bool read(std::span<std::byte> into) noexcept {
+        if (bytes_.size() - position_ < into.size()) {
+            position_ = bytes_.size();
+            return false;
+        }
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(position_), into.size(),
+                    into.begin());
+        position_ += into.size();
+        return true;
+    }
+
+    bool skip(std::uint64_t count) noexcept {
+        if (bytes_.size() - position_ < count) {
+            position_ = bytes_.size();
+            return false;
+        }
+        position_ += static_cast<std::size_t>(count);
+        return true;
+    }
+
+    [[nodiscard]] std::uint64_t position() const noexcept { return position_; }
+
+private:
+    std::span<const std::byte> bytes_;
+    std::size_t position_{0};
+};
+
+} // namespace
+
+std::string to_string(const decode_error& error) {
+    const std::string where = error.in_header
+                                  ? fmt::format("in the header at byte {}", error.byte)
+                                  : fmt::format("in entry {} at byte {}", error.entry, error.byte);
+    switch (error.what) {
+    case decode_errc::cut_short:
+        return fmt::format("cut short {}", where);
+    case decode_errc::unsupported_format:
+        return fmt::format("unsupported format {} (expected {}) {}", error.value, format_version,
+                           where);
+    case decode_errc::unhandled_type:
+        return fmt::format("unhandled type 0x{:02x} {}", error.value, where);
+    case decode_errc::zero_pointer_size:
+        return fmt::format("scaled offset with pointer size 0 {}", where);
+    }
+    return fmt::format("unknown error {}", where);
+}
+
+header_result decode_header(std::span<const std::byte> file) {
+    memory_source source{file};
+    return read_header(source);
+}
+
+unpack_result unpack(std::span<const std::byte> bytes, std::uint32_t pointer_size,
+                     std::span<entry_t> table, std::uint64_t first_byte,
+                     std::uint64_t first_entry, entry_t previous) {
+    unpack_result result;
+    cursor c{bytes.data(), 0, previous, true};
+    const std::byte* const begin = bytes.data();
+    const std::byte* const end = begin + bytes.size();
+    // Entry indexes in errors count from the file's first entry.
+    entry_t* const out = table.data();
+    const std::uint64_t count = table.size();
+    if (std::has_single_bit(pointer_size)) {
+        unpack_fast(c, end, out, count, static_cast<unsigned>(std::countr_zero(pointer_size)),
+                    result.error, begin, first_byte);
+    }
+    if (!result.error) {
+        unpack_checked(c, end, out, count, pointer_size, result.error, begin, first_byte);
+    }
+    if (result.error) {
+        result.error->entry += first_entry;
+    }
+    result.decoded = c.index;
+    result.size = static_cast<std::uint64_t>(c.at - begin);
+    result.sorted = c.sorted;
+    return result;
+}
+
+bool is_ascending(std::span<const entry_t> table) noexcept {
+    return std::is_sorted(table.begin(), table.end(),
+                          [](const entry_t& a, const entry_t& b) { return a.id < b.id; });
+}
+
+void sort_table(std::span<entry_t> table, bool already_sorted) {
+    if (already_sorted) {
+        return;
+    }
+    std::sort(table.begin(), table.end(),
+              [](const entry_t& a, const entry_t& b) { return a.id < b.id; });
+}
+
+file_result decode_file(std::span<const std::byte> file) {
+    file_result result;
+    header_result header = decode_header(file);
+    result.header = header.header;
+    result.header_size = header.size;
+    if (header.error) {
+        result.error = header.error;
+        return result;
+    }
+    const auto entries = file.subspan(static_cast<std::size_t>(header.size));
+    // Every packed entry takes at least one byte.
+    const std::uint64_t room = std::min<std::uint64_t>(header.header.address_count, entries.size());
+    result.entries.resize(static_cast<std::size_t>(room));
+    const unpack_result unpacked =
+        unpack(entries, header.header.pointer_size, result.entries, header.size);
+    result.entries.resize(static_cast<std::size_t>(unpacked.decoded));
+    result.sorted = unpacked.sorted;
+    result.error = unpacked.error;
+    if (!result.error && room < header.header.address_count) {
+        result.error = decode_error{decode_errc::cut_short, false, room, file.size(), 0};
+    }
+    return result;
+}
+
+const entry_t* find(std::span<const entry_t> table, std::uint64_t id) noexcept {
+    const auto it = std::lower_bound(table.begin(), table.end(), id,
+                                     [](const entry_t& e, std::uint64_t key) { return e.id < key; });
+    return it != table.end() && it->id == id ? &*it : nullptr;
+}
+
+namespace messages {
+
+std::string unsupported_format(std::uint32_t format) {
+    return fmt::format("Unsupported address library format: {}\nCompiled IDDatabase version: {}\n"
+                       "This means this script extender plugin is incompatible with the address "
+                       "library available for this version of the game, and thus does not "
+                       "support it.",
+                       format, format_version);
+}
+
+std::string id_not_found(std::uint64_t id) {
+    return fmt::format("Failed to find the id within the address library: {}\nCompiled "
+                       "IDDatabase version: {}\nThis means this script extender plugin is "
+                       "incompatible with the address library for this version of the game, and "
+                       "thus does not support it.",
+                       id, format_version);
+}
+
+std::string version_mismatch(const Version& read_in) {
+    return fmt::format("Address library version mismatch.\nRead-in: {}", read_in.to_string("."));
+}
+
+std::string library_unusable(std::string_view path_utf8, const Version& game,
+                             std::string_view platform_name) {
+    return fmt::format(
+        "Failed to locate an appropriate address library with the path: {}\nThis means you are "
+        "either missing the address library for this specific version of the game or running on "
+        "unsupported platform.\nPlease continue to the mod page for address library to download "
+        "an appropriate version or platform. \nIf one is not available, then it is likely that "
+        "address library has not yet added support for this version of the game or this "
+        "platform.\nCurrent version: {}\nCurrent platform: {}",
+        path_utf8.empty() ? std::string_view{"<unknown filename>"} : path_utf8,
+        game.to_string("."), platform_name);
+}
+
+std::string missing_file(std::string_view path) {
+    return fmt::format("Failed to find address library file: \n{}", path);
+}
+
+std::string mapping_name(const Version& game, std::int32_t platform) {
+    return fmt::format("CommonLibSF-Offsets-v{}-{}-{}", format_version, game.to_string("-"),
+                       platform);
+}
+
+} // namespace messages
+} // namespace REL::database

@@ -1,1 +1,234 @@
-// placeholder: filled in by its owner
+// The address-library database: the file's location, its loading into the
+// shared table and the resolution of IDs. The decoding itself is the
+// platform-free REL/Database.h; this unit turns its results into the reports.
+
+#include "REL/ID.h"
+
+#include "REL/Module.h"
+#include "SFSE/ReportAndFail.h"
+
+#include "win/Text.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace REL {
+namespace {
+
+constexpr std::wstring_view plugins_folder = L"Data\\SFSE\\Plugins";
+
+std::wstring current_directory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        // Gives the length without the terminator when it fits, and the size
+        // needed with the terminator when it does not.
+        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) {
+            throw std::filesystem::filesystem_error(
+                "current_path()", std::error_code(static_cast<int>(::GetLastError()),
+                                                  std::system_category()));
+        }
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length);
+    }
+}
+
+bool is_missing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_BAD_NETPATH || error == ERROR_INVALID_NAME;
+}
+
+// Whether anything (a folder too) is at `path`, following symbolic links.
+bool exists(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    DWORD error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+    if (error == ERROR_SUCCESS && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // The attributes are the link's own; opening it finds its target.
+        const HANDLE target =
+            ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (target == INVALID_HANDLE_VALUE) {
+            error = ::GetLastError();
+        } else {
+            ::CloseHandle(target);
+        }
+    }
+    if (error == ERROR_SUCCESS) {
+        return true;
+    }
+    if (is_missing(error)) {
+        return false;
+    }
+    throw std::filesystem::filesystem_error(
+        "exists", std::filesystem::path(path),
+        std::error_code(static_cast<int>(error), std::system_category()));
+}
+
+std::string utf8_or_empty(std::wstring_view text) {
+    return win::try_wide_to_utf8(text).value_or(std::string{});
+}
+
+// The process's database and its load state: constant-initialised, so they
+// exist before any code runs and need no construction order.
+constinit IDDatabase process_database;
+constinit std::atomic<bool> loaded{false};
+
+// std::mutex has no constant constructor with this run-time's threads; a local
+// static is still made once, under the compiler's thread-safe initialisation.
+std::mutex& load_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+std::string_view IDDatabase::platform_name(Platform platform) noexcept {
+    return platform == Platform::Steam ? "Steam" : "Microsoft Store";
+}
+
+IDDatabase& IDDatabase::get() {
+    if (!loaded.load(std::memory_order_acquire)) {
+        const std::lock_guard guard{load_lock()};
+        if (!loaded.load(std::memory_order_relaxed)) {
+            process_database.load();
+            loaded.store(true, std::memory_order_release);
+        }
+    }
+    return process_database;
+}
+
+void IDDatabase::load() {
+    const Version version = Module::get().version;
+    const std::wstring path = addresslib_filename();
+    load_file(path, version, true);
+}
+
+std::wstring IDDatabase::addresslib_filename() {
+    const Version version = Module::get().version;
+    std::wstring path = current_directory();
+    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
+        path += L'\\';
+    }
+    path += plugins_folder;
+    path += L"\\versionlib-";
+    // The version's text is digits and dashes only.
+    for (const char c : version.to_string("-")) {
+        path += static_cast<wchar_t>(c);
+    }
+    platform = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
+    if (platform != Platform::Steam) {
+        path += L"-" + std::to_wstring(static_cast<std::int32_t>(platform));
+    }
+    path += L".bin";
+    if (!exists(path)) {
+        // UTF-8, which is what the report reads, so that any path shows as it is.
+        ReportAndFail(database::messages::missing_file(utf8_or_empty(path)));
+    }
+    return path;
+}
+
+bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool failOnError) {
+    database::istream_t in{path};
+    if (!in.is_open()) {
+        ReportAndFail("failed to open address library file");
+    }
+    const auto fail = [&](const std::string& message) {
+        if (failOnError) {
+            ReportAndFail(message);
+        }
+        return false;
+    };
+    try {
+        database::header_t header;
+        header.read(in);
+        if (header.version != version) {
+            return fail(database::messages::version_mismatch(header.version));
+        }
+        const auto name = win::try_utf8_to_wide(
+            database::messages::mapping_name(version, static_cast<std::int32_t>(platform)));
+        if (!name) {
+            ReportAndFail("Failed to generate memory map name.");
+        }
+        const std::uint64_t count = header.address_count;
+        const std::uint64_t size = count * sizeof(database::entry_t);
+        if (mapping.open(*name, size)) {
+            // Another plugin decoded this table already; its entries are not read.
+            table = {static_cast<database::entry_t*>(mapping.view()), count};
+        } else {
+            if (!mapping.create(*name, size)) {
+                return fail("failed to create shared mapping");
+            }
+            table = {static_cast<database::entry_t*>(mapping.view()), count};
+            const std::optional<bool> sorted = unpack_entries(in, header, failOnError);
+            if (!sorted) {
+                return false;
+            }
+            database::sort_table(table, *sorted);
+        }
+        in.close();
+        return true;
+    } catch (const std::system_error&) {
+        // Stream errors: the file ends early or cannot be read.
+        const std::string message = database::messages::library_unusable(
+            utf8_or_empty(path), version, platform_name(platform));
+        if (failOnError) {
+            ReportAndFail(message);
+        }
+        return false;
+    }
+}
+
+bool IDDatabase::unpack_file(database::istream_t& in, const database::header_t& header,
+                             bool failOnError) {
+    return unpack_entries(in, header, failOnError).has_value();
+}
+
+std::optional<bool> IDDatabase::unpack_entries(database::istream_t& in,
+                                               const database::header_t& header,
+                                               bool failOnError) {
+    const std::uint64_t first_byte = in.position();
+    // One block holds every entry: none is longer than 17 bytes, and nothing
+    // after the last one is needed.
+    const std::span<const std::byte> bytes =
+        in.read_block(table.size() * database::max_packed_entry_size);
+    const auto result = database::unpack(bytes, header.pointer_size, table, first_byte);
+    if (!result.error) {
+        return result.sorted;
+    }
+    switch (result.error->what) {
+    case database::decode_errc::cut_short:
+        throw std::ios_base::failure("address library ends inside its entries");
+    case database::decode_errc::zero_pointer_size:
+        if (failOnError) {
+            ReportAndFail("address library pointer size is 0");
+        }
+        return std::nullopt;
+    default:
+        if (failOnError) {
+            ReportAndFail("unhandled type");
+        }
+        return std::nullopt;
+    }
+}
+
+std::uint64_t IDDatabase::id2offset(std::uint64_t id) const {
+    const database::entry_t* entry = database::find(table, id);
+    if (!entry) {
+        ReportAndFail(database::messages::id_not_found(id));
+    }
+    return entry->offset;
+}
+
+std::uint64_t ID::address() const {
+    const std::uint64_t base = Module::get().base;
+    return base + IDDatabase::get().id2offset(id_);
+}
+
+} // namespace REL

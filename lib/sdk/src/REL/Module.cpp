@@ -1,1 +1,95 @@
-// placeholder: filled in by its owner
+#include "REL/Module.h"
+
+#include "REL/SectionScan.h"
+#include "SFSE/ReportAndFail.h"
+#include "win/ModulePath.h"
+
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+#include <windows.h>
+
+namespace REL {
+namespace {
+
+constexpr DWORD process_path_capacity = MAX_PATH + 1;
+constexpr std::uint64_t base_flag_bits = 0x3;
+
+std::wstring executable_file_name() {
+    auto name = win::try_module_file_name(nullptr);
+    if (!name) {
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "GetModuleFileNameW");
+    }
+    return std::move(*name);
+}
+
+// Only the US-English Unicode string table is consulted; the fixed version
+// record would need no parsing, but the address library is named after the
+// text.
+Version read_product_version(const std::wstring& file_name) {
+    const DWORD size = ::GetFileVersionInfoSizeW(file_name.c_str(), nullptr);
+    if (size == 0) {
+        throw std::runtime_error("the game's executable has no version resource");
+    }
+    std::vector<std::byte> block(size);
+    if (!::GetFileVersionInfoW(file_name.c_str(), 0, size, block.data())) {
+        throw std::runtime_error("the version resource of the game's executable cannot be read");
+    }
+    void* value = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", &value,
+                          &length) ||
+        value == nullptr) {
+        throw std::runtime_error("the game's executable has no US-English ProductVersion");
+    }
+    // The reported length may or may not count the terminating zero,
+    // depending on the resource compiler; the text ends at the first zero.
+    std::u16string_view text(static_cast<const char16_t*>(value), length);
+    text = text.substr(0, text.find(u'\0'));
+    return parse_product_version(text);
+}
+
+std::map<std::uint64_t, Module>& registry() {
+    static std::map<std::uint64_t, Module> modules;
+    return modules;
+}
+
+} // namespace
+
+std::string_view process_path() {
+    static std::string buffer(process_path_capacity, ' ');
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), process_path_capacity);
+    if (length == 0) {
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "GetModuleFileNameA");
+    }
+    return {buffer.data(), length};
+}
+
+Module::Module(std::uint64_t module_base) {
+    if (module_base == 0) {
+        ReportAndFail("failed to initializing module info with null module base");
+    }
+    base = module_base;
+    segments = scan_sections(loaded_image_headers(base), base);
+    filename = executable_file_name();
+    version = read_product_version(filename);
+}
+
+const Module& Module::get(std::uint64_t module_base) {
+    const std::uint64_t key = module_base & ~base_flag_bits;
+    auto& modules = registry();
+    if (const auto found = modules.find(key); found != modules.end()) {
+        return found->second;
+    }
+    // Built in place: a constructor that throws leaves no entry behind.
+    return modules.try_emplace(key, key).first->second;
+}
+
+const Module& Module::get() {
+    return get(reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr)));
+}
+
+} // namespace REL

@@ -1,1 +1,103 @@
-// placeholder: filled in by its owner
+#include "REL/SectionScan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace REL {
+namespace {
+
+// PE layout, from the DOS header at the image base.
+constexpr std::size_t nt_offset_field = 0x3C;
+constexpr std::size_t section_count_field = 6;     // in the NT headers
+constexpr std::size_t optional_size_field = 0x14;  // in the NT headers
+constexpr std::size_t optional_header_offset = 24; // signature + file header
+constexpr std::size_t size_of_headers_field = 60;  // in the optional header
+constexpr std::size_t section_header_size = 40;
+constexpr std::size_t section_name_size = 8;
+constexpr std::size_t virtual_size_field = 8;
+constexpr std::size_t virtual_address_field = 12;
+constexpr std::size_t characteristics_field = 36;
+
+constexpr std::uint32_t executable = 0x20000000;
+constexpr std::uint32_t writable = 0x80000000;
+
+struct kind_row {
+    std::string_view name;
+    std::uint32_t required;
+};
+
+// Indexed by Segment::Kind.
+constexpr std::array<kind_row, Segment::total> kinds{{
+    {".text", executable},
+    {".idata", 0},
+    {".rdata", 0},
+    {".data", 0},
+    {".pdata", 0},
+    {".tls", 0},
+    {".text", writable},
+    {".gfids", 0},
+}};
+
+template <class T> std::optional<T> read(std::span<const std::byte> bytes, std::size_t offset) {
+    if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) {
+        return std::nullopt;
+    }
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+} // namespace
+
+Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) noexcept {
+    Segments segments{};
+    const auto nt_offset = read<std::int32_t>(headers, nt_offset_field);
+    if (!nt_offset || *nt_offset < 0) {
+        return segments;
+    }
+    const auto nt = static_cast<std::size_t>(*nt_offset);
+    const auto count = read<std::uint16_t>(headers, nt + section_count_field);
+    const auto optional_size = read<std::uint16_t>(headers, nt + optional_size_field);
+    if (!count || !optional_size) {
+        return segments;
+    }
+
+    const std::size_t table = nt + optional_header_offset + *optional_size;
+    const std::size_t examined = std::min<std::size_t>(*count, max_sections_examined);
+    for (std::size_t index = 0; index < examined; ++index) {
+        const std::size_t header = table + index * section_header_size;
+        if (header > headers.size() || headers.size() - header < section_header_size) {
+            break;
+        }
+        char name[section_name_size];
+        std::memcpy(name, headers.data() + header, section_name_size);
+        const auto virtual_size = *read<std::uint32_t>(headers, header + virtual_size_field);
+        const auto virtual_address = *read<std::uint32_t>(headers, header + virtual_address_field);
+        const auto characteristics = *read<std::uint32_t>(headers, header + characteristics_field);
+
+        for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+            const kind_row& row = kinds[kind];
+            if (std::string_view(name, row.name.size()) == row.name &&
+                (characteristics & row.required) == row.required) {
+                segments[kind] = Segment{base, base + virtual_address, virtual_size};
+                break;
+            }
+        }
+    }
+    return segments;
+}
+
+std::span<const std::byte> loaded_image_headers(std::uint64_t base) noexcept {
+    const auto* image = reinterpret_cast<const std::byte*>(base);
+    std::int32_t nt_offset = 0;
+    std::memcpy(&nt_offset, image + nt_offset_field, sizeof(nt_offset));
+    std::uint32_t size_of_headers = 0;
+    std::memcpy(&size_of_headers,
+                image + nt_offset + optional_header_offset + size_of_headers_field,
+                sizeof(size_of_headers));
+    return {image, size_of_headers};
+}
+
+} // namespace REL

@@ -1,1 +1,92 @@
-// placeholder: filled in by its owner
+#include "SFSE/API.h"
+
+#include "REL/ID.h"
+#include "REL/Module.h"
+#include "SFSE/Logger.h"
+#include "SFSE/ReportAndFail.h"
+#include "win/ModulePath.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <exception>
+#include <mutex>
+
+namespace SFSE {
+
+namespace detail {
+
+namespace {
+constinit APIState state{};
+} // namespace
+
+APIState& APIState::get() noexcept { return state; }
+
+namespace {
+
+/// Name and version from this module's own export, as the host sees them.
+/// Leaves both alone when the export is missing.
+void read_own_record(APIState& into) {
+    void* const symbol = reinterpret_cast<void*>(::GetProcAddress(win::current_module(), "SFSEPlugin_Version"));
+    if (!symbol) {
+        return;
+    }
+    const auto& record = *static_cast<const PluginVersionRecord*>(symbol);
+    // Bounded by the field, so a record without its NUL cannot run past it.
+    into.plugin_name = std::string_view(record.name, ::strnlen(record.name, sizeof record.name));
+    into.plugin_version = UnpackPluginVersion(record.plugin_version);
+}
+
+} // namespace
+
+} // namespace detail
+
+void Init(const LoadInterface* load, bool open_log) noexcept {
+    if (!load) {
+        ReportAndFail("interface is null");
+    }
+
+    // Without the executable's description and the address library the plugin
+    // cannot reach anything of the game: an error there ends the game.
+    try {
+        (void)REL::Module::get();
+        (void)REL::IDDatabase::get();
+    } catch (const std::exception& e) {
+        ReportAndFail(e.what());
+    } catch (...) {
+        ReportAndFail("unknown exception while loading the address library");
+    }
+
+    auto& state = detail::APIState::get();
+    const std::lock_guard guard(state.lock);
+    try {
+        detail::read_own_record(state);
+        if (open_log) {
+            log::init();
+            log::info("{} v{}", state.plugin_name, state.plugin_version.to_string("."));
+        }
+        if (!state.initialised) {
+            state.plugin_handle = load->get_plugin_handle();
+            state.messaging_interface =
+                detail::QueryInterface<MessagingInterface>(load, MessagingInterface::kId);
+            state.trampoline_interface =
+                detail::QueryInterface<TrampolineInterface>(load, TrampolineInterface::kId);
+            state.menu_interface = detail::QueryInterface<MenuInterface>(load, MenuInterface::kId);
+            state.task_interface = detail::QueryInterface<TaskInterface>(load, TaskInterface::kId);
+            state.initialised = true;
+        }
+    } catch (const std::exception& e) {
+        // Only allocation can throw here; the host must never see it.
+        log::error("host initialisation failed: {}", e.what());
+    } catch (...) {
+        log::error("host initialisation failed");
+    }
+}
+
+std::string_view GetPluginName() noexcept { return detail::APIState::get().plugin_name; }
+REL::Version GetPluginVersion() noexcept { return detail::APIState::get().plugin_version; }
+PluginHandle GetPluginHandle() noexcept { return detail::APIState::get().plugin_handle; }
+const MessagingInterface* GetMessagingInterface() noexcept { return detail::APIState::get().messaging_interface; }
+const MenuInterface* GetMenuInterface() noexcept { return detail::APIState::get().menu_interface; }
+
+} // namespace SFSE

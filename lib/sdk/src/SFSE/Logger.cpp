@@ -1,1 +1,77 @@
-// placeholder: filled in by its owner
+#include "SFSE/Logger.h"
+
+#include "SFSE/API.h"
+#include "SFSE/LogFile.h"
+#include "win/Handle.h"
+#include "win/Text.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace SFSE::log {
+
+namespace {
+
+/// Mirrors lines to a debugger, and only while one is attached, so that a
+/// player's game pays nothing for it.
+class debugger_sink final : public spdlog::sinks::base_sink<std::mutex> {
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        if (!::IsDebuggerPresent()) {
+            return;
+        }
+        spdlog::memory_buf_t line;
+        formatter_->format(message, line);
+        line.push_back('\0');
+        ::OutputDebugStringA(line.data());
+    }
+    void flush_() override {}
+};
+
+} // namespace
+
+std::optional<std::filesystem::path> log_directory() {
+    PWSTR raw = nullptr;
+    const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &raw);
+    // The text is ours to free even when the call fails.
+    const win::unique_cotaskmem_wstring documents(raw);
+    if (result != S_OK || !documents) {
+        log::error("failed to get known folder path");
+        return std::nullopt;
+    }
+    return std::filesystem::path(documents.get()) / L"My Games\\Starfield\\SFSE\\Logs";
+}
+
+void init() noexcept {
+    try {
+        const auto directory = log_directory();
+        if (!directory) {
+            return;
+        }
+        const std::wstring name = win::try_ansi_to_wide(GetPluginName()).value_or(std::wstring{}) + L".log";
+
+        std::vector<spdlog::sink_ptr> sinks;
+        std::string file_failure;
+        try {
+            sinks.push_back(std::make_shared<detail::file_sink>(*directory / name));
+        } catch (const std::exception& e) {
+            file_failure = e.what();
+        }
+        sinks.push_back(std::make_shared<debugger_sink>());
+        detail::install(std::move(sinks));
+        if (!file_failure.empty()) {
+            log::error("failed to open the log file: {}", file_failure);
+        }
+    } catch (...) {
+        // Only allocation can fail here; the plugin runs on with the logger it had.
+    }
+}
+
+} // namespace SFSE::log

@@ -1,1 +1,70 @@
-// placeholder: filled in by its owner
+#include "win/Text.h"
+
+#include <climits>
+#include <windows.h>
+
+namespace win {
+namespace {
+
+// No flags: invalid input is replaced (U+FFFD or the code page's default
+// character) rather than refused, so a failure here means the text is too long
+// or the code page is unusable.
+std::optional<std::wstring> to_wide(UINT code_page, std::string_view text) {
+    if (text.empty()) {
+        return std::wstring{};
+    }
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(text.size());
+    const int needed = ::MultiByteToWideChar(code_page, 0, text.data(), length, nullptr, 0);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::wstring result(static_cast<std::size_t>(needed), L'\0');
+    if (::MultiByteToWideChar(code_page, 0, text.data(), length, result.data(), needed) == 0) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<std::string> to_narrow(UINT code_page, std::wstring_view text) {
+    if (text.empty()) {
+        return std::string{};
+    }
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        ::WideCharToMultiByte(code_page, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed == 0) {
+        return std::nullopt;
+    }
+    std::string result(static_cast<std::size_t>(needed), '\0');
+    if (::WideCharToMultiByte(code_page, 0, text.data(), length, result.data(), needed, nullptr,
+                              nullptr) == 0) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<std::wstring> try_utf8_to_wide(std::string_view text) {
+    return to_wide(CP_UTF8, text);
+}
+
+std::optional<std::string> try_wide_to_utf8(std::wstring_view text) {
+    return to_narrow(CP_UTF8, text);
+}
+
+std::optional<std::wstring> try_ansi_to_wide(std::string_view text) {
+    return to_wide(CP_ACP, text);
+}
+
+std::optional<std::string> try_wide_to_ansi(std::wstring_view text) {
+    return to_narrow(CP_ACP, text);
+}
+
+} // namespace win

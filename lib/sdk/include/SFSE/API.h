@@ -1,0 +1,84 @@
+#pragma once
+
+// What host initialisation learns about the plugin and the host, and the
+// initialisation itself. The state and its accessors are platform-free; Init
+// and QueryInterface's users are the Windows side.
+
+#include "REL/Version.h"
+#include "SFSE/Interfaces.h"
+#include "SFSE/Logger.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+namespace SFSE {
+
+namespace detail {
+
+/// A plain, non-recursive lock that can be constant-initialised (std::mutex
+/// cannot be on mingw-w64's threads). Waits by blocking, not spinning.
+class constant_mutex {
+public:
+    constexpr constant_mutex() noexcept = default;
+    constant_mutex(const constant_mutex&) = delete;
+    constant_mutex& operator=(const constant_mutex&) = delete;
+
+    void lock() noexcept {
+        while (locked_.test_and_set(std::memory_order_acquire)) {
+            locked_.wait(true, std::memory_order_relaxed);
+        }
+    }
+    void unlock() noexcept {
+        locked_.clear(std::memory_order_release);
+        locked_.notify_one();
+    }
+
+private:
+    std::atomic_flag locked_;
+};
+
+/// Written by Init only (under `lock`), read by the accessors after it.
+struct APIState {
+    std::string_view plugin_name{};
+    REL::Version plugin_version{};
+    PluginHandle plugin_handle{kInvalidPluginHandle};
+    TrampolineInterface* trampoline_interface{nullptr};
+    MessagingInterface* messaging_interface{nullptr};
+    MenuInterface* menu_interface{nullptr};
+    TaskInterface* task_interface{nullptr};
+    constant_mutex lock;
+    bool initialised{false};
+
+    /// The one state, constant-initialised: valid before anything runs.
+    [[nodiscard]] static APIState& get() noexcept;
+};
+
+/// The host's table for `id`, null included, unchanged. A table whose version
+/// is newer than T::kVersion is logged as a warning and given all the same.
+template <class T>
+[[nodiscard]] T* QueryInterface(const LoadInterface* load, std::uint32_t id) {
+    auto* table = static_cast<T*>(load->query_interface(id));
+    if (table && table->version > T::kVersion) {
+        log::warn("interface definition is out of date");
+    }
+    return table;
+}
+
+} // namespace detail
+
+/// Describes the game's executable, loads the address library, reads the
+/// plugin's name and version back from its SFSEPlugin_Version export, opens the
+/// log when `open_log` (writing "<name> v<version>"), and on the first call
+/// fetches the plugin handle and the four interfaces. A null `load`, or an
+/// executable or address library that cannot be used, ends the process through
+/// ReportAndFail. Lets no exception out.
+void Init(const LoadInterface* load, bool open_log = true) noexcept;
+
+[[nodiscard]] std::string_view GetPluginName() noexcept;
+[[nodiscard]] REL::Version GetPluginVersion() noexcept;
+[[nodiscard]] PluginHandle GetPluginHandle() noexcept;
+[[nodiscard]] const MessagingInterface* GetMessagingInterface() noexcept;
+[[nodiscard]] const MenuInterface* GetMenuInterface() noexcept;
+
+} // namespace SFSE

@@ -1,0 +1,56 @@
+// The plugin's two exports: the version record by which the host identifies
+// it, and the entry the host calls once. Nothing of ours runs at attach time.
+
+#include "MainMenuMovie.h"
+#include "Plugin/Version.h"
+#include "StartupSettings.h"
+#include "config/Config.h"
+
+#include "SFSE/API.h"
+#include "SFSE/Interfaces.h"
+
+namespace {
+
+/// The host's listener: message type 0 comes once the game has built its
+/// settings, so that is when they are edited.
+void HandleMessage(SFSE::MessagingInterface::Message* message) noexcept {
+    try {
+        if (message && message->type == 0) {
+            ApplyStartupSettings();
+        }
+    } catch (...) {
+        // The host cannot take an exception; the edits are simply not made.
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+extern __declspec(dllexport) constinit const SFSE::PluginVersionRecord SFSEPlugin_Version = SFSE::MakePluginVersionRecord(
+    Plugin::NAME, "stillfront developers",
+    {static_cast<std::uint16_t>(Plugin::VERSION_MAJOR), static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
+     static_cast<std::uint16_t>(Plugin::VERSION_PATCH), static_cast<std::uint16_t>(Plugin::VERSION_BUILD)});
+
+__declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noexcept {
+    try {
+        SFSE::Init(sfse, true);
+
+        Config& config = Config::GetSingleton();
+        config.Load();
+        if (!ReadFlag(config.Get("MainMenu.Enable"), true)) {
+            return true;
+        }
+        if (const auto* messaging = SFSE::GetMessagingInterface()) {
+            (void)messaging->RegisterListener(&HandleMessage, "SFSE");
+        }
+        if (const auto* menu = SFSE::GetMenuInterface()) {
+            (void)menu->RegisterMenuCallback(&HandleMenuMovie);
+        }
+    } catch (...) {
+        // Only allocation can fail here; what was registered stays registered.
+    }
+    return true;
+}
+
+} // extern "C"

@@ -1,0 +1,131 @@
+#include "GameFixture.h"
+
+
+namespace {
+
+using namespace addresslib_test;
+using REL::database::entry_t;
+
+class LoadingTheLibrary : public GameDirectory {
+protected:
+    // Each case loads for a game version of its own, so that no two cases meet
+    // in the same shared mapping.
+    static REL::Version version_for(unsigned line) {
+        return {7, static_cast<std::uint16_t>(line), 0, 1};
+    }
+
+    std::wstring library(const REL::Version& version, const bytes& content) {
+        const auto path = library_path(version, false);
+        write(path, content);
+        return path.wstring();
+    }
+};
+
+TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
+    const REL::Version version = version_for(__LINE__);
+    const std::vector<entry_t> unsorted{{406, 0x1018}, {100, 0x1000}, {106, 0x1008}, {101, 0x1001}};
+    REL::IDDatabase database;
+    ASSERT_TRUE(database.load_file(library(version, packed(unsorted, version)), version, true));
+    EXPECT_EQ(std::vector(database.table.begin(), database.table.end()),
+              (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
+
+    // Other plugins find the table by this exact name, 16 bytes an entry.
+    const HANDLE shared = ::OpenFileMappingW(
+        FILE_MAP_READ, FALSE,
+        (L"CommonLibSF-Offsets-v2-7-" + std::to_wstring(version.minor) + L"-0-1-1").c_str());
+    ASSERT_NE(shared, nullptr);
+    const auto* view = static_cast<const entry_t*>(::MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 64));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view[2], (entry_t{106, 0x1008}));
+    ::UnmapViewOfFile(view);
+    ::CloseHandle(shared);
+}
+
+TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
+    const REL::Version version = version_for(__LINE__);
+    const std::wstring first_path = library(version, packed({{1, 0x10}, {2, 0x20}}, version));
+    REL::IDDatabase first;
+    ASSERT_TRUE(first.load_file(first_path, version, true));
+
+    // Another plugin's copy of the file for the same game: its entries would be
+    // rejected if they were decoded; its header is still read and compared.
+    std::filesystem::create_directories("other");
+    const std::wstring second_path = L"other\\versionlib.bin";
+    write(second_path, header(2, {7, version.minor, 0, 1}, "", 8, 2) + bytes(2, std::byte{0x0F}));
+    REL::IDDatabase second;
+    ASSERT_TRUE(second.load_file(second_path, version, true));
+    EXPECT_EQ(std::vector(second.table.begin(), second.table.end()),
+              (std::vector<entry_t>{{1, 0x10}, {2, 0x20}}));
+
+    write(second_path, header(2, {7, version.minor, 0, 2}, "", 8, 2));
+    REL::IDDatabase mismatched;
+    EXPECT_EXIT(mismatched.load_file(second_path, version, true), testing::ExitedWithCode(1),
+                literal("Address library version mismatch.\nRead-in: 7." +
+                        std::to_string(version.minor) + ".0.2"));
+}
+
+TEST_F(LoadingTheLibrary, MappingHeldWithSmallerSizeFails) {
+    const REL::Version version = version_for(__LINE__);
+    const std::wstring path = library(version, packed(std::vector<entry_t>(1000, {1, 1}), version));
+    const HANDLE held = ::CreateFileMappingW(
+        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
+        (L"CommonLibSF-Offsets-v2-7-" + std::to_wstring(version.minor) + L"-0-1-1").c_str());
+    ASSERT_NE(held, nullptr);
+    REL::IDDatabase database;
+    EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1),
+                "failed to create shared mapping");
+    ::CloseHandle(held);
+}
+
+struct failure_case {
+    bytes content; // its version is replaced by the case's own
+    std::string message;
+};
+
+TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
+    const auto head = [](std::uint32_t pointer_size, std::uint32_t count) {
+        return header(2, {7, 99, 0, 1}, "name", pointer_size, count);
+    };
+    const bytes whole = head(8, 4) + worked_example_entries();
+    const bytes long_name = header(2, {7, 99, 0, 1}, std::string(25, 'n'), 8, 0);
+    const std::string unusable_end =
+        "\nCurrent version: 7.99.0.1\nCurrent platform: Microsoft Store";
+    const failure_case cases[] = {
+        {header(2, {7, 99, 0, 2}, "", 8, 0), "Address library version mismatch.\nRead-in: 7.99.0.2"},
+        {header(1, {7, 99, 0, 1}, "", 8, 0),
+         "Unsupported address library format: 1\nCompiled IDDatabase version: 2\n"},
+        {bytes(whole.begin(), whole.begin() + 10), unusable_end},
+        {bytes(whole.begin(), whole.begin() + 30), unusable_end},
+        {bytes(whole.begin(), whole.begin() + 3), unusable_end},
+        {bytes(long_name.begin(), long_name.begin() + 30), unusable_end},
+        {bytes(whole.begin(), whole.end() - 2), unusable_end}, // inside the last entry
+        {head(8, 0), "failed to create shared mapping"},
+        {head(8, 2) + bytes{std::byte{0x11}, std::byte{0x18}}, "unhandled type"},
+        {head(0, 2) + bytes{std::byte{0x11}, std::byte{0x91}}, "address library pointer size is 0"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const failure_case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        // The case's own version keeps its mapping apart from the others'.
+        bytes content = c.content;
+        const REL::Version version = version_for(1000 + static_cast<unsigned>(i));
+        if (content.size() >= 10) {
+            content[4] = std::byte{7};
+            content[8] = static_cast<std::byte>(version.minor & 0xFF);
+            content[9] = static_cast<std::byte>(version.minor >> 8);
+        }
+        std::string message = c.message;
+        if (message == unusable_end) {
+            message = REL::database::messages::library_unusable(
+                library_path(version, false).string(), version, "Microsoft Store");
+        } else if (const auto at = message.find("7.99.0.2"); at != std::string::npos) {
+            message.replace(at, 8, "7." + std::to_string(version.minor) + ".0.2");
+        }
+        message = literal(message);
+        const std::wstring path = library(version, content);
+        REL::IDDatabase database;
+        EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1), message);
+    }
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// Config::Load and Config::Get over real files in a scratch directory: which
+// file wins for each key, and which failures are worth a log line.
+
+#include "config/Config.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view enable_key = "MainMenu.Enable";
+constexpr std::string_view delay_key = "MainMenu.UI.Delay";
+constexpr std::string_view intro_key = "MainMenu.UI.Intro";
+constexpr std::string_view motd_key = "MainMenu.UI.Motd";
+
+// Each test runs in a fresh current directory with a capturing default logger.
+class LoadingConfig : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_directory_ = fs::current_path();
+        // Tests run as parallel processes: each needs a directory of its own.
+        std::random_device random;
+        directory_ = fs::temp_directory_path() /
+                     ("stillfront-config-" + std::to_string(random()) + std::to_string(random()));
+        ASSERT_TRUE(fs::create_directories(directory_));
+        fs::current_path(directory_);
+        fs::create_directories("data/sfse/plugins");
+
+        previous_logger_ = spdlog::default_logger();
+        sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
+        sink_->set_pattern("%l|%v");
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
+    }
+
+    void TearDown() override {
+        spdlog::set_default_logger(previous_logger_);
+        fs::current_path(previous_directory_);
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+
+    static void write(const fs::path& path, std::string_view text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static void write_default(std::string_view text) { write(Config::default_path, text); }
+    static void write_custom(std::string_view text) { write(Config::custom_path, text); }
+
+    // The lines logged so far, as "level|message".
+    [[nodiscard]] std::vector<std::string> lines() const {
+        std::vector<std::string> result = sink_->last_formatted();
+        for (std::string& line : result) {
+            line.erase(line.find_last_not_of("\r\n") + 1);
+        }
+        return result;
+    }
+
+    static Config& loaded() {
+        Config& config = Config::GetSingleton();
+        config.Load();
+        return config;
+    }
+
+private:
+    fs::path previous_directory_;
+    fs::path directory_;
+    std::shared_ptr<spdlog::logger> previous_logger_;
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+};
+
+TEST_F(LoadingConfig, NeitherFileLogsOnlyTheDefaultFileAndEveryKeyFallsBack) {
+    const Config& config = loaded();
+
+    EXPECT_EQ(lines(),
+              std::vector<std::string>{
+                  "error|failed to load default config: File could not be opened for reading"});
+    EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
+    for (const auto key : {delay_key, intro_key, motd_key, std::string_view("MainMenu.UI.BethLogo"),
+                           std::string_view("MainMenu.UI.GameLogo")}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(config.Get(key));
+    }
+}
+
+TEST_F(LoadingConfig, CustomKeysHideDefaultKeysOneByOne) {
+    write_default("[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n");
+    // Delay holds a non-boolean: its node is still the custom one, so the
+    // default file's true must not show through.
+    write_custom("[MainMenu]\nEnable = false\n[MainMenu.UI]\nDelay = 1\n");
+    const Config& config = loaded();
+
+    EXPECT_TRUE(lines().empty());
+    EXPECT_FALSE(ReadFlag(config.Get(enable_key), true));
+    EXPECT_FALSE(ReadFlag(config.Get(delay_key), false));
+    EXPECT_TRUE(config.Get(delay_key).is_integer());
+    EXPECT_TRUE(ReadFlag(config.Get(intro_key), false));
+    EXPECT_FALSE(config.Get(motd_key));
+}
+
+TEST_F(LoadingConfig, EmptyCustomFileLeavesEveryKeyToTheDefaultFile) {
+    write_default("[MainMenu]\nEnable = false\n[MainMenu.UI]\nMotd = true\n");
+    write_custom("");
+    const Config& config = loaded();
+
+    EXPECT_TRUE(lines().empty());
+    EXPECT_FALSE(ReadFlag(config.Get(enable_key), true));
+    EXPECT_TRUE(ReadFlag(config.Get(motd_key), false));
+}
+
+TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
+    struct Case {
+        const char* name;
+        void (*make_custom)();
+    };
+    const Case cases[] = {
+        {"syntax error", [] { write_custom("[MainMenu\nEnable = false\n"); }},
+#ifdef _WIN32
+        // (On Linux a directory opens as an empty stream and parses as an empty
+        // document, so only Windows sees this failure.)
+        {"directory", [] { fs::create_directory(Config::custom_path); }},
+#else
+        // A link to itself cannot even be examined (ELOOP): reported, not thrown.
+        {"link loop",
+         [] { fs::create_symlink("sfse-stillfront_custom.toml", Config::custom_path); }},
+#endif
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::error_code ignored;
+        fs::remove_all(Config::custom_path, ignored);
+        write_default("[MainMenu]\nEnable = false\n");
+        row.make_custom();
+        const auto before = lines().size();
+
+        Config* config = nullptr;
+        ASSERT_NO_THROW(config = &loaded());
+
+        const auto logged = lines();
+        ASSERT_EQ(logged.size(), before + 1);
+        EXPECT_EQ(logged.back().rfind("error|failed to load custom config: ", 0), 0u)
+            << logged.back();
+        EXPECT_GT(logged.back().size(), std::string("error|failed to load custom config: ").size());
+        EXPECT_FALSE(ReadFlag(config->Get(enable_key), true));
+    }
+}
+
+TEST_F(LoadingConfig, InvalidDefaultFileLeavesTheCustomKeysAndFallbacks) {
+    write_default("this is = = not toml");
+    write_custom("[MainMenu.UI]\nIntro = true\n");
+    const Config& config = loaded();
+
+    const auto logged = lines();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].rfind("error|failed to load default config: ", 0), 0u) << logged[0];
+    // The description alone: no line or column from the parse error's region.
+    EXPECT_EQ(logged[0].find("line"), std::string::npos) << logged[0];
+    EXPECT_TRUE(ReadFlag(config.Get(intro_key), false));
+    EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
+    EXPECT_FALSE(config.Get(delay_key));
+}
+
+TEST_F(LoadingConfig, KeysCompareCaseSensitivelyAndStopAtValues) {
+    write_default(
+        "[mainmenu]\nEnable = false\n[MainMenu]\nenable = false\n[MainMenu.UI]\nDelay = true\n");
+    const Config& config = loaded();
+
+    EXPECT_FALSE(config.Get(enable_key));
+    EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
+    EXPECT_TRUE(config.Get(delay_key));
+    EXPECT_FALSE(config.Get("MainMenu.UI.Delay.More"));
+}
+
+TEST_F(LoadingConfig, ReloadReplacesWhatAnEarlierLoadHeld) {
+    write_custom("[MainMenu]\nEnable = false\n");
+    EXPECT_FALSE(ReadFlag(loaded().Get(enable_key), true));
+
+    fs::remove(Config::custom_path);
+    EXPECT_FALSE(loaded().Get(enable_key));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#include "GameStandIn.h"
+
+#include "GameAddress.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace stand_in {
+
+Game& game() {
+    static Game instance;
+    return instance;
+}
+
+UiValue make_value(void* object_interface, std::uint32_t type, std::uint64_t word) {
+    UiValue value{};
+    value.object_interface = object_interface;
+    value.type = type;
+    value.word = word;
+    return value;
+}
+
+namespace {
+
+bool get_member(void* object_interface, std::uint64_t word, const char* member, UiValue* out, bool display_object) {
+    game().calls.push_back({"get", object_interface, word, member, {}, display_object});
+    for (const auto& [name, value] : game().members) {
+        if (name == member) {
+            *out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool set_member(void* object_interface, std::uint64_t word, const char* member, const UiValue* value,
+                bool display_object) {
+    game().calls.push_back({"set", object_interface, word, member, *value, display_object});
+    return true;
+}
+
+void release_value(void* object_interface, UiValue* value, std::uint64_t word) {
+    game().calls.push_back({"release", object_interface, word, {}, *value, false});
+}
+
+} // namespace
+
+} // namespace stand_in
+
+std::uint64_t ResolveGameAddress(std::uint64_t id) {
+    using namespace stand_in;
+    game().resolved.push_back(id);
+    switch (id) {
+    case GameId::SettingCollectionGlobal: return reinterpret_cast<std::uint64_t>(&game().collection);
+    case GameId::UiGetMember: return reinterpret_cast<std::uint64_t>(&get_member);
+    case GameId::UiSetMember: return reinterpret_cast<std::uint64_t>(&set_member);
+    case GameId::UiReleaseValue: return reinterpret_cast<std::uint64_t>(&release_value);
+    default:
+        std::cerr << "unexpected address-library ID " << id << '\n';
+        std::abort();
+    }
+}

@@ -1,0 +1,93 @@
+// TOML text to the six flags through Config::Get and ReadFlag, against a walk
+// of the two parsed documents key by key: a key the custom document holds
+// hides the default document's, whatever its kind, and only a boolean is a
+// flag. The input is the default document, a zero byte, the custom document,
+// and after another zero byte an extra path to look up.
+
+#include "FuzzCheck.h"
+
+#include "config/Config.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+struct key {
+    std::string_view path;
+    std::initializer_list<std::string_view> parts;
+    bool fallback;
+};
+
+const key keys[] = {
+    {"MainMenu.Enable", {"MainMenu", "Enable"}, true},
+    {"MainMenu.UI.Delay", {"MainMenu", "UI", "Delay"}, false},
+    {"MainMenu.UI.Intro", {"MainMenu", "UI", "Intro"}, false},
+    {"MainMenu.UI.Motd", {"MainMenu", "UI", "Motd"}, false},
+    {"MainMenu.UI.BethLogo", {"MainMenu", "UI", "BethLogo"}, false},
+    {"MainMenu.UI.GameLogo", {"MainMenu", "UI", "GameLogo"}, false},
+};
+
+std::string_view next_part(std::string_view& rest) {
+    const std::size_t end = rest.find('\0');
+    const std::string_view part = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    return part;
+}
+
+const toml::node* walk(const toml::parse_result& document, const key& k) {
+    if (!document) {
+        return nullptr;
+    }
+    const toml::node* node = &document.table();
+    for (const std::string_view part : k.parts) {
+        const toml::table* table = node->as_table();
+        node = table ? table->get(part) : nullptr;
+        if (!node) {
+            return nullptr;
+        }
+    }
+    return node;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    const std::string_view default_text = next_part(rest);
+    const std::string_view custom_text = next_part(rest);
+    const std::string_view extra_path = rest;
+
+    Config& config = Config::GetSingleton();
+    config.LoadFromText(default_text, custom_text);
+    // Parsed under the files' names, so a node's source says which file it is from.
+    const toml::parse_result default_document = toml::parse(default_text, Config::default_path);
+    const toml::parse_result custom_document = toml::parse(custom_text, Config::custom_path);
+
+    for (const key& k : keys) {
+        const toml::node* custom_node = walk(custom_document, k);
+        const toml::node* want = custom_node ? custom_node : walk(default_document, k);
+        const auto got = config.Get(k.path);
+        // The same file and place in it: the same node.
+        FUZZ_CHECK((got.node() == nullptr) == (want == nullptr));
+        if (want) {
+            const toml::source_region& got_source = got.node()->source();
+            const toml::source_region& want_source = want->source();
+            FUZZ_CHECK(got.node()->type() == want->type());
+            FUZZ_CHECK(got_source.begin == want_source.begin);
+            FUZZ_CHECK(got_source.path && want_source.path && *got_source.path == *want_source.path);
+        }
+        const auto* flag = want ? want->as_boolean() : nullptr;
+        FUZZ_CHECK(ReadFlag(got, k.fallback) == (flag ? flag->get() : k.fallback));
+        FUZZ_CHECK(ReadFlag(got, !k.fallback) == (flag ? flag->get() : !k.fallback));
+    }
+
+    // Any path at all, brackets and empty keys included, is looked up without
+    // harm; a boolean found there reads the same with either fallback.
+    const auto found = config.Get(extra_path);
+    FUZZ_CHECK(ReadFlag(found, true) == ReadFlag(found, false) || !found.is_boolean());
+    return 0;
+}

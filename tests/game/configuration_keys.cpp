@@ -1,0 +1,116 @@
+// The six keys as the shipped plugin reads them inside the simulated game:
+// only a TOML boolean true keeps an element, the custom file wins key by key,
+// the master switch, and a game without any configuration file.
+
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <source_location>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace scenario;
+
+const std::string kAllKept = "[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n"
+                             "Motd = true\nBethLogo = true\nGameLogo = true\n";
+
+std::string ui(const std::string& keys) {
+    return "[MainMenu]\nEnable = true\n[MainMenu.UI]\n" + keys + "\n";
+}
+
+Outcome expect_config(std::optional<std::string> default_text, std::optional<std::string> custom_text,
+                      unsigned removed, std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    Outcome outcome = run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
+    expect_elements(outcome, removed);
+    return outcome;
+}
+
+int count_messages(const Outcome& outcome, std::string_view prefix) {
+    const auto messages = outcome.log_messages();
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(),
+                                          [&](const std::string& m) { return m.starts_with(prefix); }));
+}
+
+TEST(ConfigurationKeys, OnlyABooleanTrueKeepsAnElement) {
+    expect_config(ui("Delay = true"), std::nullopt, kAll & ~kDelay);
+    expect_config(ui("Delay = false"), std::nullopt, kAll);
+    expect_config(ui("Delay = 1"), std::nullopt, kAll);
+    expect_config(ui("Delay = \"true\""), std::nullopt, kAll);
+    expect_config(ui("Delay = 1.0"), std::nullopt, kAll);
+    expect_config(ui("Intro = true"), std::nullopt, kAll & ~kIntro);
+    expect_config(ui("Motd = true"), std::nullopt, kAll & ~kMotd);
+    expect_config(ui("BethLogo = true"), std::nullopt, kAll & ~kBethLogo);
+    expect_config(ui("GameLogo = true"), std::nullopt, kAll & ~kGameLogo);
+    expect_config(ui("GameLogo = [true]"), std::nullopt, kAll);
+    expect_config(kAllKept, std::nullopt, kNone);
+    // Keys are case-sensitive: neither of these is found.
+    expect_config("[mainmenu.ui]\nDelay = true\n", std::nullopt, kAll);
+    expect_config(ui("delay = true"), std::nullopt, kAll);
+}
+
+TEST(ConfigurationKeys, CustomFileWinsKeyByKey) {
+    expect_config(kAllKept, ui("Delay = false"), kDelay);
+    // A custom value that is no boolean still hides the default file's true.
+    expect_config(kAllKept, ui("Motd = 1"), kMotd);
+    expect_config(ui("Intro = false"), ui("Intro = true"), kAll & ~kIntro);
+    expect_config(kAllKept, "", kNone);
+}
+
+TEST(ConfigurationKeys, FilesThatFailAreLoggedAndLeaveTheOtherInCharge) {
+    const Outcome broken_custom = expect_config(kAllKept, "[MainMenu.UI\nDelay = ", kNone);
+    EXPECT_EQ(count_messages(broken_custom, "E failed to load custom config: "), 1);
+    EXPECT_EQ(count_messages(broken_custom, "E failed to load default config"), 0);
+
+    const Outcome broken_default = expect_config("Delay = = true", ui("Motd = true"), kAll & ~kMotd);
+    EXPECT_EQ(count_messages(broken_default, "E failed to load default config: "), 1);
+    EXPECT_EQ(count_messages(broken_default, "E failed to load custom config"), 0);
+
+    const Outcome missing_default = expect_config(std::nullopt, kAllKept, kNone);
+    EXPECT_EQ(count_messages(missing_default, "E failed to load default config: "), 1);
+}
+
+TEST(ConfigurationKeys, NoConfigurationAtAllRemovesEverything) {
+    const Outcome outcome = expect_config(std::nullopt, std::nullopt, kAll);
+    EXPECT_EQ(count_messages(outcome, "E failed to load default config: File could not be opened for reading"), 1);
+    EXPECT_EQ(count_messages(outcome, "E failed to load custom config"), 0);
+}
+
+TEST(ConfigurationKeys, ShippedDefaultFileRemovesEverything) {
+    std::ifstream in(shipped_config_path(), std::ios::binary);
+    ASSERT_TRUE(in) << shipped_config_path();
+    std::ostringstream text;
+    text << in.rdbuf();
+    const Outcome outcome = expect_config(text.str(), std::nullopt, kAll);
+    EXPECT_EQ(count_messages(outcome, "E "), 0);
+}
+
+void expect_master_switch(std::optional<std::string> default_text, std::optional<std::string> custom_text,
+                          bool active, std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Outcome outcome =
+        run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
+    expect_elements(outcome, active ? kAll : kNone);
+    EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
+    EXPECT_EQ(outcome.count("host listener"), active ? 1 : 0);
+    EXPECT_EQ(outcome.count("host menu callback registered"), active ? 1 : 0);
+    if (!active) {
+        EXPECT_TRUE(outcome.has_line("check ui gets=0 sets=0 releases=0 outstanding=0 bad_calls=0"));
+    }
+}
+
+TEST(ConfigurationKeys, MasterSwitchOffRegistersNothing) {
+    expect_master_switch("[MainMenu]\nEnable = false\n", std::nullopt, false);
+    expect_master_switch("[MainMenu]\nEnable = true\n", "[MainMenu]\nEnable = false\n", false);
+    expect_master_switch("[MainMenu]\nEnable = false\n", "[MainMenu]\nEnable = true\n", true);
+    expect_master_switch("[MainMenu]\nEnable = 0\n", std::nullopt, true);
+    expect_master_switch("[MainMenu]\nEnable = \"false\"\n", std::nullopt, true);
+}
+
+} // namespace

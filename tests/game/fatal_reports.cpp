@@ -1,0 +1,90 @@
+// The ends of the game that the plugin causes: no address library, a library
+// of another version, one that cannot be decoded or is cut short, and IDs the
+// library lacks, each with its message box and exit code 1.
+
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace scenario;
+
+const std::string kActive = "[MainMenu]\nEnable = true\n";
+
+// `message` is the text after the box's "FILE(LINE): " source position.
+Outcome expect_fatal(std::vector<std::string> args, const std::string& message,
+                     std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    Outcome outcome = run({kActive, std::nullopt, std::move(args)});
+    EXPECT_EQ(outcome.exit_code, 1u);
+    EXPECT_EQ(outcome.count("MessageBoxW body=<"), 1) << outcome.output;
+    static const std::regex box(
+        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+    std::smatch match;
+    const bool shown = std::regex_search(outcome.output, match, box);
+    EXPECT_TRUE(shown) << outcome.output;
+    if (shown) {
+        EXPECT_EQ(match[3].str(), message);
+        EXPECT_EQ(match[4].str(), "sfse-stillfront.dll");
+    }
+    EXPECT_FALSE(outcome.has_line("end"));
+    return outcome;
+}
+
+std::string library_path(const std::string& directory, const std::string& name) {
+    return directory + "\\Data\\SFSE\\Plugins\\" + name;
+}
+
+TEST(FatalReports, MissingLibraryNamesThePathLookedFor) {
+    expect_fatal({"--no-library"},
+                 "Failed to find address library file: \n" + library_path(run_directory(), "versionlib-1-7-23-0-1.bin"));
+    expect_fatal({"--no-library", "--steam", steam_dll_path()},
+                 "Failed to find address library file: \n" + library_path(run_directory(), "versionlib-1-7-23-0.bin"));
+}
+
+TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
+    expect_fatal({"--library-version", "1.7.23.1"}, "Address library version mismatch.\nRead-in: 1.7.23.1");
+    expect_fatal({"--library-version", "1.7.22.0", "--steam", steam_dll_path()},
+                 "Address library version mismatch.\nRead-in: 1.7.22.0");
+}
+
+TEST(FatalReports, LibraryThatCannotBeDecoded) {
+    expect_fatal({"--library-cut", "50"},
+                 "Failed to locate an appropriate address library with the path: " +
+                     library_path(run_directory(), "versionlib-1-7-23-0-1.bin") +
+                     "\nThis means you are either missing the address library for this specific version of the game "
+                     "or running on unsupported platform.\nPlease continue to the mod page for address library to "
+                     "download an appropriate version or platform. \nIf one is not available, then it is likely that "
+                     "address library has not yet added support for this version of the game or this platform.\n"
+                     "Current version: 1.7.23.0\nCurrent platform: Microsoft Store");
+}
+
+std::string id_not_found(const std::string& id) {
+    return "Failed to find the id within the address library: " + id +
+           "\nCompiled IDDatabase version: 2\nThis means this script extender plugin is incompatible with the "
+           "address library for this version of the game, and thus does not support it.";
+}
+
+TEST(FatalReports, IdMissingFromTheLibraryEndsTheGameWhereItIsFirstNeeded) {
+    {
+        const Outcome outcome = expect_fatal({"--omit-id", "885862", "--send", "0"}, id_not_found("885862"));
+        EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
+        EXPECT_TRUE(outcome.has_line("event message 0"));
+        ASSERT_TRUE(outcome.log.has_value());
+        EXPECT_NE(outcome.log->find("[C] Failed to find the id within the address library: 885862\nCompiled IDDatabase version: 2\n"),
+                  std::string::npos)
+            << *outcome.log;
+    }
+    for (const char* id : {"57291", "1867815", "57289"}) {
+        const Outcome outcome = expect_fatal({"--omit-id", id, "--send", "0", "--menu", "MainMenu"}, id_not_found(id));
+        EXPECT_TRUE(outcome.has_line("event menu MainMenu"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "Scenario.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace scenario {
+namespace {
+
+// The build gives Unix paths; Wine shows the Unix root as drive Z:.
+std::string windows_path(std::string_view unix_path) {
+    std::string path = "Z:" + std::string(unix_path);
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
+std::wstring widen(std::string_view text) {
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed);
+    return result;
+}
+
+std::wstring quote(const std::string& arg) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : widen(arg)) {
+        if (c == L'"') {
+            quoted += L'\\';
+        }
+        quoted += c;
+    }
+    return quoted + L"\"";
+}
+
+class OwnedHandle {
+public:
+    OwnedHandle() = default;
+    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { reset(); }
+    void reset() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+        handle_ = nullptr;
+    }
+    HANDLE get() const { return handle_; }
+    HANDLE* put() { reset(); return &handle_; }
+
+private:
+    HANDLE handle_{nullptr};
+};
+
+std::filesystem::path test_directory() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::current_path() / "scenarios" / (std::string(info->test_suite_name()) + "." + info->name());
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
+std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
+std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
+
+std::string run_directory() {
+    return test_directory().string();
+}
+
+std::string log_path() {
+    PWSTR documents = nullptr;
+    std::string path;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
+        path = (std::filesystem::path(documents) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
+                   .string();
+    }
+    CoTaskMemFree(documents);
+    return path;
+}
+
+Outcome run(const Scene& setup) {
+    const std::filesystem::path directory = test_directory();
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    if (!setup.keep_previous_log) {
+        std::filesystem::remove(log_path());
+    }
+
+    std::wstring command = quote(windows_path(STILLFRONT_SIMGAME)) + L" --plugin " + quote(plugin_path());
+    if (setup.default_config) {
+        write_file(directory / "default.toml", *setup.default_config);
+        command += L" --default-config default.toml";
+    }
+    if (setup.custom_config) {
+        write_file(directory / "custom.toml", *setup.custom_config);
+        command += L" --custom-config custom.toml";
+    }
+    for (const std::string& arg : setup.args) {
+        command += L" " + quote(arg);
+    }
+
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    OwnedHandle read_end;
+    OwnedHandle write_end;
+    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) {
+        ADD_FAILURE() << "CreatePipe failed";
+        return {};
+    }
+    SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
+    OwnedHandle nothing(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    OPEN_EXISTING, 0, nullptr));
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nothing.get();
+    startup.hStdOutput = write_end.get();
+    startup.hStdError = write_end.get();
+    PROCESS_INFORMATION process{};
+    const std::wstring working_directory = directory.wstring();
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, working_directory.c_str(),
+                        &startup, &process)) {
+        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+        return {};
+    }
+    OwnedHandle process_handle(process.hProcess);
+    OwnedHandle thread_handle(process.hThread);
+    write_end.reset(); // the pipe ends when the child's copy closes
+
+    Outcome outcome;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        outcome.output.append(buffer, got);
+    }
+    if (WaitForSingleObject(process_handle.get(), 120'000) != WAIT_OBJECT_0) {
+        TerminateProcess(process_handle.get(), 99);
+        ADD_FAILURE() << "the game did not end";
+    }
+    DWORD exit_code = 0;
+    GetExitCodeProcess(process_handle.get(), &exit_code);
+    outcome.exit_code = exit_code;
+    outcome.log = read_file(log_path());
+    outcome.directory = directory.string();
+    write_file(directory / "output.txt", outcome.output);
+    return outcome;
+}
+
+bool Outcome::has_line(std::string_view line) const {
+    for (std::string_view candidate : lines_of(output)) {
+        if (candidate == line) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Outcome::count(std::string_view fragment) const {
+    int found = 0;
+    for (auto at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) {
+        ++found;
+    }
+    return found;
+}
+
+std::string Outcome::element(std::string_view name) const {
+    const std::string prefix = "element " + std::string(name) + ": ";
+    std::string value = "(not reported)";
+    for (std::string_view line : lines_of(output)) {
+        if (line.starts_with(prefix)) {
+            value = std::string(line.substr(prefix.size()));
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> Outcome::log_messages() const {
+    std::vector<std::string> messages;
+    if (!log) {
+        return messages;
+    }
+    for (std::string_view line : lines_of(*log)) {
+        // "[12:34:56.789] [ 123 ] [I] text"
+        const auto level = line.find("] [", line.find("] [") + 1);
+        if (level == std::string_view::npos || line.size() < level + 6) {
+            messages.emplace_back(line);
+            continue;
+        }
+        messages.push_back(std::string(1, line[level + 3]) + " " + std::string(line.substr(level + 6)));
+    }
+    return messages;
+}
+
+void expect_elements(const Outcome& outcome, unsigned removed) {
+    SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
+    const auto pick = [&](unsigned bit, const char* gone, const char* kept) { return removed & bit ? gone : kept; };
+    EXPECT_EQ(outcome.element("uMainMenuDelayBeforeAllowSkip:General"), pick(kDelay, "5000 -> 0", "5000 -> 5000"));
+    EXPECT_EQ(outcome.element("bPreloadIntroSequence:General"), pick(kIntro, "true -> false", "true -> true"));
+    EXPECT_EQ(outcome.element("sIntroSequence:General"),
+              pick(kIntro, R"("BGS_Logo.bk2" -> "")", R"("BGS_Logo.bk2" -> "BGS_Logo.bk2")"));
+    EXPECT_EQ(outcome.element("bEnableMessageOfTheDay:General"), pick(kMotd, "true -> false", "true -> true"));
+    EXPECT_EQ(outcome.element("BethesdaLogo_mc"), pick(kBethLogo, "100 -> -500", "100 -> 100"));
+    EXPECT_EQ(outcome.element("GameLogo_mc"), pick(kGameLogo, "100 -> -500", "100 -> 100"));
+    EXPECT_TRUE(outcome.has_line("check settings ok"));
+    EXPECT_EQ(outcome.count("outstanding=0 bad_calls=0"), 1);
+    EXPECT_EQ(outcome.exit_code, 0u);
+    EXPECT_TRUE(outcome.has_line("end"));
+}
+
+} // namespace scenario

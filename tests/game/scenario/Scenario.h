@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the simulated game (simgame.exe) with the shipped plugin as a child
+// process, each scenario in a fresh working directory named after the test,
+// and gives back what it printed, its exit code and the plugin's log file.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenario {
+
+/// Paths in the form the game and the plugin see them.
+[[nodiscard]] std::string plugin_path();
+[[nodiscard]] std::string steam_dll_path();
+[[nodiscard]] std::string shipped_config_path();
+/// Documents\My Games\Starfield\SFSE\Logs\stillfront.log of this Wine prefix.
+[[nodiscard]] std::string log_path();
+
+/// The working directory of the current test's runs.
+[[nodiscard]] std::string run_directory();
+
+struct Scene {
+    std::optional<std::string> default_config; // text of the default file; none: no file
+    std::optional<std::string> custom_config;
+    std::vector<std::string> args;             // after --plugin
+    bool keep_previous_log{false};              // otherwise the log is deleted before the run
+};
+
+struct Outcome {
+    std::uint32_t exit_code{0};
+    std::string output;              // stdout and stderr, interleaved as written
+    std::optional<std::string> log;  // the log file's bytes, when there is one
+    std::string directory;           // where the run happened (output.txt lies there)
+
+    /// Whether `line` is one whole line of the output.
+    [[nodiscard]] bool has_line(std::string_view line) const;
+    /// How often `fragment` occurs in the output.
+    [[nodiscard]] int count(std::string_view fragment) const;
+    /// "BEFORE -> AFTER" of the element's last report.
+    [[nodiscard]] std::string element(std::string_view name) const;
+    /// The log's lines without their "[time] [thread] [level] " prefix, with
+    /// the level letter in front: "I stillfront v0.3.2.0".
+    [[nodiscard]] std::vector<std::string> log_messages() const;
+};
+
+/// Runs the game in the test's own directory.
+[[nodiscard]] Outcome run(const Scene& setup);
+
+/// The element lines that mean "removed": bits of Removed.
+enum Removed : unsigned {
+    kNone = 0,
+    kDelay = 1,
+    kIntro = 2,
+    kMotd = 4,
+    kBethLogo = 8,
+    kGameLogo = 16,
+    kAll = 31,
+};
+
+/// Checks the six elements against `removed`, that nothing else in the game
+/// was touched, and that the run ended normally.
+void expect_elements(const Outcome& outcome, unsigned removed);
+
+} // namespace scenario

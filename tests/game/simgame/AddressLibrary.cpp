@@ -1,0 +1,137 @@
+#include "AddressLibrary.h"
+
+#include "Game.h"
+#include "Text.h"
+
+#include "REL/Database.h"
+#include "REL/Pack.h"
+
+#include <windows.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <vector>
+
+namespace simgame {
+namespace {
+
+// "1.7.23.1" for a header that must not match; malformed text gives 0.0.0.0.
+REL::Version parse_version(std::string_view text) {
+    std::uint16_t parts[4]{};
+    for (auto& part : parts) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), part);
+        if (error != std::errc{}) {
+            break;
+        }
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (!text.empty() && text.front() == '.') {
+            text.remove_prefix(1);
+        }
+    }
+    return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+// Filler in the manner of a real library: IDs ascending with small gaps,
+// offsets mostly a few pointer sizes apart and now and then far away.
+void add_filler(std::vector<REL::database::entry_t>& entries, std::uint32_t count,
+                const std::vector<std::uint64_t>& taken) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::uint64_t id = 1;
+    std::uint64_t offset = 0x1000;
+    entries.reserve(entries.size() + count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t roll = next();
+        id += (roll % 4 == 0) ? 2 + (roll >> 8) % 40 : 1;
+        while (std::find(taken.begin(), taken.end(), id) != taken.end()) {
+            ++id;
+        }
+        offset = (roll % 16 == 0) ? 0x1000 + ((roll >> 16) % 0x4000000) * 8 : offset + 8 * (1 + (roll >> 24) % 64);
+        entries.push_back({id, offset});
+    }
+}
+
+} // namespace
+
+REL::Version game_version() {
+    return {SIMGAME_VERSION_MAJOR, SIMGAME_VERSION_MINOR, SIMGAME_VERSION_PATCH, SIMGAME_VERSION_BUILD};
+}
+
+LibraryFile write_library(const Options& options, bool steam) {
+    LibraryFile library;
+    library.path = std::filesystem::current_path() / L"Data" / L"SFSE" / L"Plugins" /
+                   to_wide(fmt::format("versionlib-{}{}.bin", game_version().to_string("-"), steam ? "" : "-1"));
+    std::filesystem::create_directories(library.path.parent_path());
+    if (options.library_folder) {
+        std::filesystem::create_directories(library.path);
+        say("library folder " + to_utf8(library.path.wstring()));
+        return library;
+    }
+
+    const auto base = reinterpret_cast<std::uintptr_t>(GetModuleHandleW(nullptr));
+    std::vector<REL::database::entry_t> entries;
+    std::vector<std::uint64_t> real_ids;
+    for (const GameAddress& address : game_addresses()) {
+        real_ids.push_back(address.id);
+        if (std::find(options.omitted_ids.begin(), options.omitted_ids.end(), address.id) ==
+            options.omitted_ids.end()) {
+            entries.push_back({address.id, address.address - base});
+        }
+    }
+    add_filler(entries, options.filler_entries, real_ids);
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+
+    REL::database::pack_options pack_options;
+    pack_options.version = options.library_version ? parse_version(*options.library_version) : game_version();
+    pack_options.name = "simgame";
+    const std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
+    library.header_size = 32 + pack_options.name.size();
+    library.size = options.library_cut ? std::min<std::uint64_t>(*options.library_cut, bytes.size()) : bytes.size();
+
+    std::ofstream out(library.path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(library.size));
+    out.close();
+    say(fmt::format("library {} entries={} bytes={} version={}", to_utf8(library.path.wstring()), entries.size(),
+                    library.size, pack_options.version.to_string(".")));
+    return library;
+}
+
+void corrupt_entries(const LibraryFile& library) {
+    if (library.size <= library.header_size) {
+        return;
+    }
+    std::fstream file(library.path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(library.header_size));
+    const std::vector<char> garbage(library.size - library.header_size, static_cast<char>(0x0F));
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    say("library entries corrupted");
+}
+
+void report_decode_timing(const LibraryFile& library) {
+    double best = std::numeric_limits<double>::max();
+    std::size_t decoded = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        std::ifstream in(library.path, std::ios::binary);
+        std::vector<std::byte> bytes(library.size);
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        REL::database::file_result result = REL::database::decode_file(bytes);
+        REL::database::sort_table(result.entries, result.sorted);
+        const auto end = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::micro>(end - start).count());
+        decoded = result.entries.size();
+    }
+    say(fmt::format("timing decode {:.1f} entries={}", best, decoded));
+}
+
+} // namespace simgame

@@ -1,0 +1,37 @@
+#pragma once
+
+// The address library of the simulated game's own process: the file that the
+// plugin looks for below the current directory, holding the game's four IDs
+// (offsets from this executable's base) and, for timing, many filler entries.
+
+#include "Options.h"
+
+#include "REL/Version.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace simgame {
+
+/// The game's version, as its version resource gives it.
+[[nodiscard]] REL::Version game_version();
+
+struct LibraryFile {
+    std::filesystem::path path;
+    std::uint64_t header_size{0};
+    std::uint64_t size{0};
+};
+
+/// Writes (or, for the fault cases, cuts or replaces by a folder) the file for
+/// this game's version and platform as the scenario says. Prints what it wrote.
+[[nodiscard]] LibraryFile write_library(const Options& options, bool steam);
+
+/// Makes every byte after the header an entry type that no reader accepts, so
+/// that only a reader that never decodes the entries can succeed.
+void corrupt_entries(const LibraryFile& library);
+
+/// Times reading and decoding the file alone, the way a first loader must.
+void report_decode_timing(const LibraryFile& library);
+
+} // namespace simgame

@@ -1,0 +1,363 @@
+#include "Game.h"
+
+#include "Text.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace simgame {
+
+SettingCollection* SettingCollectionGlobal = nullptr;
+
+namespace {
+
+// Bytes around the ones the plugin may change: an edit that writes more than
+// its field shows up as a changed sentinel.
+constexpr std::uint64_t kNumberSentinel = 0x5EAF5EAF'00000000;
+constexpr std::uint64_t kBoolSentinel = 0x5EAF5EAF'5EAF5E00;
+constexpr std::byte kUnusedByte{0xC5};
+constexpr std::int32_t kLogoStartX = 100;
+
+char intro_text[32] = "BGS_Logo.bk2";
+const int vtable_stand_in = 0;
+
+enum class Kind : std::uint8_t { number, boolean, text };
+
+struct SettingSpec {
+    const char* name;
+    Kind kind;
+    std::uint64_t initial;
+    bool element; // one of the four the plugin edits; every other one is a decoy
+};
+
+// In list order. The decoys are a setting without a name, the key without its
+// section, the key under another kind, the section in other letter case and a
+// duplicate name after the real one.
+const std::array<SettingSpec, 9>& setting_specs() {
+    static const std::array<SettingSpec, 9> specs{{
+        {nullptr, Kind::number, kNumberSentinel | 1, false},
+        {"uMainMenuDelayBeforeAllowSkip", Kind::number, kNumberSentinel | 7000, false},
+        {"fMainMenuDelayBeforeAllowSkip:General", Kind::number, kNumberSentinel | 6000, false},
+        {"uMainMenuDelayBeforeAllowSkip:General", Kind::number, kNumberSentinel | 5000, true},
+        {"bPreloadIntroSequence:general", Kind::boolean, kBoolSentinel | 1, false},
+        {"bPreloadIntroSequence:General", Kind::boolean, kBoolSentinel | 1, true},
+        {"sIntroSequence:General", Kind::text, reinterpret_cast<std::uintptr_t>(intro_text), true},
+        {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, true},
+        {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, false},
+    }};
+    return specs;
+}
+
+struct Logo {
+    const char* name;
+    bool present{true};
+    std::atomic<std::int32_t> x{kLogoStartX};
+    std::atomic<int> outstanding{0}; // managed values handed out and not yet released
+};
+
+struct UiObjectInterface {
+    std::uint64_t marker{0x1F1F1F1F};
+};
+struct Movie {
+    std::uint64_t marker{0x2E2E2E2E};
+};
+
+struct GameState {
+    Options options;
+    SettingCollection collection;
+    std::array<Setting, 9> settings{};
+    std::array<SettingEntry, 8> more_entries{};
+    std::array<Logo, 2> logos{{{"BethesdaLogo_mc"}, {"GameLogo_mc"}}};
+    UiObjectInterface ui_interface;
+    Movie movie;
+    std::deque<GameMenu> menus;
+    std::deque<StringEntry> names;
+    std::atomic<bool> quiet{false};
+    std::atomic<int> gets{0};
+    std::atomic<int> sets{0};
+    std::atomic<int> releases{0};
+    std::atomic<int> bad_calls{0};
+};
+
+GameState& state() {
+    static GameState game;
+    return game;
+}
+
+Logo* logo_named(std::string_view name) {
+    for (Logo& logo : state().logos) {
+        if (name == logo.name) {
+            return &logo;
+        }
+    }
+    return nullptr;
+}
+
+Logo* logo_at(std::uint64_t value) {
+    for (Logo& logo : state().logos) {
+        if (value == reinterpret_cast<std::uintptr_t>(&logo)) {
+            return &logo;
+        }
+    }
+    return nullptr;
+}
+
+void note_call(const std::string& line, bool args_ok) {
+    if (!args_ok) {
+        ++state().bad_calls;
+    }
+    if (!state().quiet) {
+        say(line);
+    }
+}
+
+bool all_zero(const std::byte* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (bytes[i] != std::byte{0}) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string element_text(const SettingSpec& spec, std::uint64_t value) {
+    switch (spec.kind) {
+    case Kind::number:
+        return std::to_string(static_cast<std::uint32_t>(value));
+    case Kind::boolean: {
+        const auto byte = static_cast<std::uint8_t>(value);
+        return byte == 0 ? "false" : byte == 1 ? "true" : fmt::format("0x{:02X}", byte);
+    }
+    case Kind::text: {
+        const auto* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
+        return text == nullptr ? "null" : fmt::format("\"{}\"", text);
+    }
+    }
+    return "?";
+}
+
+std::string logo_text(const Logo& logo) {
+    return logo.present ? std::to_string(logo.x.load()) : "absent";
+}
+
+} // namespace
+
+// The game's UI functions, in the platform's x64 calling convention, called by
+// the plugin at the addresses that the address library gives for them.
+extern "C" {
+
+bool UiGetMember(void* object_interface, std::uint64_t value, const char* name, UiValue* out,
+                 bool display_object) {
+    GameState& game = state();
+    ++game.gets;
+    const bool args_ok = object_interface == &game.ui_interface &&
+                         value == reinterpret_cast<std::uintptr_t>(&game.movie) && name != nullptr &&
+                         out != nullptr;
+    Logo* logo = args_ok ? logo_named(name) : nullptr;
+    const bool found = logo != nullptr && logo->present;
+    note_call(fmt::format("ui get {} display={} args={} found={}", name ? name : "(null)",
+                          display_object ? 1 : 0, args_ok ? "ok" : "bad", found ? 1 : 0),
+              args_ok);
+    if (!found) {
+        return false;
+    }
+    out->object_interface = &game.ui_interface;
+    out->type = game.options.logo_tag;
+    out->value = reinterpret_cast<std::uintptr_t>(logo);
+    if ((game.options.logo_tag & kUiManagedBit) != 0) {
+        ++logo->outstanding;
+    }
+    return true;
+}
+
+bool UiSetMember(void* object_interface, std::uint64_t value, const char* name, const UiValue* in,
+                 bool display_object) {
+    GameState& game = state();
+    ++game.sets;
+    Logo* logo = logo_at(value);
+    const bool args_ok = object_interface == &game.ui_interface && logo != nullptr && name != nullptr &&
+                         in != nullptr;
+    if (!args_ok) {
+        note_call("ui set args=bad", false);
+        return false;
+    }
+    // Only the tag and the low half of the value word may be non-zero in a
+    // value that the plugin makes.
+    const auto* bytes = reinterpret_cast<const std::byte*>(in);
+    const bool clean = all_zero(bytes, 24) && all_zero(bytes + 28, 4) && all_zero(bytes + 36, 12);
+    const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(in->value));
+    note_call(fmt::format("ui set {} {} tag={} int={} display={} clean={} args=ok", logo->name, name,
+                          in->type, number, display_object ? 1 : 0, clean ? 1 : 0),
+              true);
+    if (std::string_view(name) == "x" && in->type == kUiTagInt) {
+        logo->x = number;
+    }
+    return true;
+}
+
+void UiReleaseValue(void* object_interface, UiValue* released, std::uint64_t value) {
+    GameState& game = state();
+    ++game.releases;
+    Logo* logo = released != nullptr ? logo_at(released->value) : nullptr;
+    const bool args_ok = logo != nullptr && object_interface == &game.ui_interface &&
+                         released->object_interface == &game.ui_interface &&
+                         released->value == value && (released->type & kUiManagedBit) != 0;
+    note_call(fmt::format("ui release {} args={}", logo ? logo->name : "?", args_ok ? "ok" : "bad"),
+              args_ok);
+    if (logo != nullptr) {
+        --logo->outstanding;
+    }
+}
+
+} // extern "C"
+
+std::vector<GameAddress> game_addresses() {
+    return {
+        {885862, reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
+        {57291, reinterpret_cast<std::uintptr_t>(&UiGetMember)},
+        {1867815, reinterpret_cast<std::uintptr_t>(&UiSetMember)},
+        {57289, reinterpret_cast<std::uintptr_t>(&UiReleaseValue)},
+    };
+}
+
+void start_game(const Options& options) {
+    GameState& game = state();
+    game.options = options;
+    std::memset(game.collection.unused0, std::to_integer<int>(kUnusedByte), sizeof game.collection.unused0);
+    const auto& specs = setting_specs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        game.settings[i].vtable = &vtable_stand_in;
+        game.settings[i].unused16 = 0xA11CE5 + i;
+        game.settings[i].name = specs[i].name;
+    }
+    game.collection.first = {&game.settings[0], &game.more_entries[0]};
+    for (std::size_t i = 0; i < game.more_entries.size(); ++i) {
+        game.more_entries[i].setting = &game.settings[i + 1];
+        game.more_entries[i].next = i + 1 < game.more_entries.size() ? &game.more_entries[i + 1] : nullptr;
+    }
+    for (const std::string& missing : options.missing_logos) {
+        if (Logo* logo = logo_named(missing)) {
+            logo->present = false;
+        }
+    }
+    reset_game();
+    restore_collection();
+}
+
+void restore_collection() {
+    SettingCollectionGlobal = &state().collection;
+}
+
+void reset_game() {
+    GameState& game = state();
+    const auto& specs = setting_specs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        game.settings[i].value = specs[i].initial;
+    }
+    for (Logo& logo : game.logos) {
+        logo.x = kLogoStartX;
+    }
+}
+
+void set_quiet_calls(bool quiet) {
+    state().quiet = quiet;
+}
+
+GameMenu* make_menu(const MenuSpec& spec) {
+    GameState& game = state();
+    if (spec.shape == MenuSpec::Shape::null_menu) {
+        return nullptr;
+    }
+    GameMenu& menu = game.menus.emplace_back();
+    std::memset(menu.unused0, 0xC7, sizeof menu.unused0);
+    std::memset(menu.unused136, 0xC7, sizeof menu.unused136);
+    menu.ui.object_interface = &game.ui_interface;
+    menu.ui.type = game.options.menu_ui_tag;
+    menu.ui.unused28 = 0xFFFFFFFF;
+    menu.ui.value = reinterpret_cast<std::uintptr_t>(&game.movie);
+    if (spec.shape == MenuSpec::Shape::no_name_entry) {
+        return &menu;
+    }
+
+    StringEntry* target = nullptr;
+    if (spec.shape == MenuSpec::Shape::named) {
+        StringEntry& entry = game.names.emplace_back();
+        entry.flags = 0x01; // a bit the plugin must not mistake for the indirection
+        const auto length = static_cast<std::uint32_t>(spec.length.value_or(spec.text.size()));
+        // Only the low 32 bits are the length.
+        entry.length_or_target = 0xCDCDCDCD'00000000ULL | length;
+        std::strncpy(entry.text, spec.text.c_str(), kStringCapacity - 1);
+        target = &entry;
+    }
+    for (int i = 0; i < spec.indirections; ++i) {
+        StringEntry& entry = game.names.emplace_back();
+        entry.flags = kStringIndirect | 0x01;
+        entry.length_or_target = reinterpret_cast<std::uintptr_t>(target);
+        std::strncpy(entry.text, "LoadingMenu", kStringCapacity - 1);
+        target = &entry;
+    }
+    menu.name = target;
+    return &menu;
+}
+
+void report_elements() {
+    GameState& game = state();
+    const auto& specs = setting_specs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].element) {
+            say(fmt::format("element {}: {} -> {}", specs[i].name, element_text(specs[i], specs[i].initial),
+                            element_text(specs[i], game.settings[i].value)));
+        }
+    }
+    for (const Logo& logo : game.logos) {
+        say(fmt::format("element {}: {} -> {}", logo.name, logo.present ? std::to_string(kLogoStartX) : "absent",
+                        logo_text(logo)));
+    }
+}
+
+void report_checks() {
+    GameState& game = state();
+    const auto& specs = setting_specs();
+    std::string broken;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const Setting& setting = game.settings[i];
+        const char* name = specs[i].name ? specs[i].name : "(no name)";
+        if (setting.vtable != &vtable_stand_in || setting.unused16 != 0xA11CE5 + i || setting.name != specs[i].name) {
+            broken += fmt::format(" {}:fields", name);
+        }
+        if (!specs[i].element) {
+            if (setting.value != specs[i].initial) {
+                broken += fmt::format(" {}:decoy-changed", name);
+            }
+        } else if (specs[i].kind == Kind::number && (setting.value & ~0xFFFFFFFFULL) != kNumberSentinel) {
+            broken += fmt::format(" {}:wrote-past-32-bits", name);
+        } else if (specs[i].kind == Kind::boolean && (setting.value & ~0xFFULL) != kBoolSentinel) {
+            broken += fmt::format(" {}:wrote-past-1-byte", name);
+        }
+    }
+    if (std::string_view(intro_text) != "BGS_Logo.bk2") {
+        broken += " sIntroSequence:old-text-overwritten";
+    }
+    for (std::byte byte : game.collection.unused0) {
+        if (byte != kUnusedByte) {
+            broken += " collection:header";
+            break;
+        }
+    }
+    say(broken.empty() ? "check settings ok" : "check settings broken:" + broken);
+
+    int outstanding = 0;
+    for (const Logo& logo : game.logos) {
+        outstanding += logo.outstanding;
+    }
+    say(fmt::format("check ui gets={} sets={} releases={} outstanding={} bad_calls={}", game.gets.load(),
+                    game.sets.load(), game.releases.load(), outstanding, game.bad_calls.load()));
+}
+
+} // namespace simgame

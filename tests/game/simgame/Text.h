@@ -1,0 +1,18 @@
+#pragma once
+
+// UTF-8 and UTF-16 text for the simulated game's own use, and its output: one
+// line at a time on stdout, flushed at once, so that a line printed just before
+// the plugin ends the process is never lost.
+
+#include <string>
+#include <string_view>
+
+namespace simgame {
+
+[[nodiscard]] std::string to_utf8(std::wstring_view text);
+[[nodiscard]] std::wstring to_wide(std::string_view text);
+
+/// Prints `line` and a line break; safe from any thread.
+void say(std::string_view line);
+
+} // namespace simgame

@@ -1,0 +1,154 @@
+#include "FakeHost.h"
+
+#include "ImportPatch.h"
+#include "SFSE/API.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <regex>
+#include <source_location>
+#include <string>
+
+namespace {
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+class HostInitialisation : public testing::Test {
+protected:
+    void SetUp() override {
+        fake_host::reset();
+        fake_host::reset_api_state();
+    }
+    void TearDown() override { fake_host::reset_api_state(); }
+    fake_host::Host& host() { return fake_host::host(); }
+};
+
+TEST_F(HostInitialisation, BeforeInitTheStateHoldsItsInitialValues) {
+    EXPECT_EQ(SFSE::GetPluginHandle(), 0xFFFF'FFFFu);
+    EXPECT_EQ(SFSE::GetMessagingInterface(), nullptr);
+    EXPECT_EQ(SFSE::GetMenuInterface(), nullptr);
+    EXPECT_TRUE(SFSE::GetPluginName().empty());
+}
+
+TEST_F(HostInitialisation, ReadsItsRecordOpensTheLogAndAsksTheHostOnce) {
+    SFSE::Init(&host().load, true);
+
+    EXPECT_EQ(SFSE::GetPluginName(), "hosttest");
+    EXPECT_EQ(SFSE::GetPluginVersion(), (REL::Version{1, 2, 3, 4}));
+    EXPECT_EQ(SFSE::GetPluginHandle(), 42u);
+    EXPECT_EQ(SFSE::GetMessagingInterface(), &host().messaging);
+    EXPECT_EQ(SFSE::GetMenuInterface(), &host().menu);
+    EXPECT_EQ(host().queried, (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(host().handle_calls, 1);
+
+    const std::wstring path = fake_host::log_file().wstring();
+    EXPECT_TRUE(path.ends_with(L"\\Documents\\My Games\\Starfield\\SFSE\\Logs\\hosttest.log")) << fake_host::log_file();
+    const std::regex first_line(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] hosttest v1\.2\.3\.4\r\n)");
+    EXPECT_TRUE(std::regex_match(fake_host::read_log(), first_line)) << fake_host::read_log();
+
+    // A later call reads the record and opens (empties) the log again, but
+    // leaves the host alone.
+    host().handle = 7;
+    SFSE::Init(&host().load, true);
+    EXPECT_EQ(host().handle_calls, 1);
+    EXPECT_EQ(host().queried.size(), 4u);
+    EXPECT_EQ(SFSE::GetPluginHandle(), 42u);
+    EXPECT_EQ(CountOf(fake_host::read_log(), "hosttest v1.2.3.4"), 1u) << fake_host::read_log();
+}
+
+struct Versions {
+    std::uint32_t messaging, trampoline, menu, task;
+};
+
+void ExpectWarnings(Versions versions, std::size_t expected,
+                    std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line());
+    auto& host = fake_host::reset();
+    fake_host::reset_api_state();
+    host.messaging.version = versions.messaging;
+    host.trampoline.version = versions.trampoline;
+    host.menu.version = versions.menu;
+    host.task.version = versions.task;
+
+    SFSE::Init(&host.load, true);
+    const std::string log = fake_host::read_log();
+    EXPECT_EQ(CountOf(log, "[W] interface definition is out of date\r\n"), expected) << log;
+    EXPECT_EQ(SFSE::GetMessagingInterface(), &host.messaging) << "a newer table is used all the same";
+    EXPECT_EQ(SFSE::GetMenuInterface(), &host.menu);
+}
+
+TEST_F(HostInitialisation, WarnsOnceForEachInterfaceNewerThanUnderstood) {
+    ExpectWarnings({1, 1, 2, 1}, 0);
+    ExpectWarnings({2, 1, 2, 1}, 1);
+    ExpectWarnings({1, 1, 3, 1}, 1);
+    ExpectWarnings({1, 2, 2, 2}, 2);
+    ExpectWarnings({9, 9, 9, 9}, 4);
+    ExpectWarnings({0, 0, 0, 0}, 0);
+}
+
+TEST_F(HostInitialisation, InterfaceNotOfferedStaysNullSilently) {
+    host().offer_menu = false;
+    SFSE::Init(&host().load, true);
+    EXPECT_EQ(SFSE::GetMenuInterface(), nullptr);
+    EXPECT_EQ(SFSE::GetMessagingInterface(), &host().messaging);
+    const std::string log = fake_host::read_log();
+    EXPECT_EQ(log.find("[W]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[E]"), std::string::npos) << log;
+}
+
+TEST_F(HostInitialisation, WithoutTheLogFlagNoFileIsOpened) {
+    std::filesystem::remove(fake_host::log_file());
+    SFSE::Init(&host().load, false);
+    EXPECT_FALSE(std::filesystem::exists(fake_host::log_file()));
+    EXPECT_EQ(SFSE::GetPluginName(), "hosttest");
+    EXPECT_EQ(SFSE::GetPluginHandle(), 42u);
+    EXPECT_EQ(host().queried.size(), 4u);
+}
+
+TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            test_support::capture_message_boxes(GetModuleHandleW(nullptr));
+            SFSE::Init(nullptr, true);
+        },
+        testing::ExitedWithCode(1), R"(body=<SFSE/API\.cpp\(\d+\): interface is null>)");
+}
+
+// The debugger sink asks IsDebuggerPresent for every line.
+BOOL WINAPI NoDebugger() { return FALSE; }
+BOOL WINAPI Debugger() { return TRUE; }
+std::string g_debugger_output;
+void WINAPI CaptureDebugString(LPCSTR text) { g_debugger_output += text; }
+
+TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
+    const HMODULE self = GetModuleHandleW(nullptr);
+    void* const original_present = test_support::patch_import(
+        self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&NoDebugger));
+    void* const original_output = test_support::patch_import(
+        self, "kernel32.dll", "OutputDebugStringA", reinterpret_cast<void*>(&CaptureDebugString));
+    ASSERT_NE(original_present, nullptr);
+    ASSERT_NE(original_output, nullptr);
+    g_debugger_output.clear();
+
+    SFSE::Init(&host().load, true);
+    EXPECT_EQ(g_debugger_output, "");
+
+    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&Debugger));
+    SFSE::log::warn("seen by the debugger");
+    EXPECT_TRUE(std::regex_match(g_debugger_output,
+                                 std::regex(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] seen by the debugger\r\n)")))
+        << g_debugger_output;
+
+    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);
+    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringA", original_output);
+}
+
+} // namespace

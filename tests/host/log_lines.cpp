@@ -1,0 +1,73 @@
+#include "SFSE/LogFile.h"
+#include "SFSE/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <regex>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LogLines : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("stillfront-log-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        path_ = root_ / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log";
+    }
+    void TearDown() override {
+        // Closes the file before it is removed.
+        spdlog::set_default_logger(std::make_shared<spdlog::logger>("closed"));
+        fs::remove_all(root_);
+    }
+    void Open() { SFSE::log::detail::install({std::make_shared<SFSE::log::detail::file_sink>(path_)}); }
+
+    fs::path root_;
+    fs::path path_;
+};
+
+TEST_F(LogLines, LayoutLevelLettersAndWindowsLineEnds) {
+    Open(); // the whole chain of folders is missing
+    SFSE::log::info("{} v{}", "stillfront", "0.3.2.0");
+    SFSE::log::warn("interface definition is out of date");
+    SFSE::log::error("Failed to register messaging listener for {}", "SFSE");
+    spdlog::debug("below info: dropped");
+
+    EXPECT_EQ(spdlog::default_logger()->name(), "global");
+    const std::regex layout(
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] stillfront v0\.3\.2\.0\r\n)"
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] interface definition is out of date\r\n)"
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[E\] Failed to register messaging listener for SFSE\r\n)");
+    const std::string text = ReadAll(path_);
+    EXPECT_TRUE(std::regex_match(text, layout)) << text;
+}
+
+TEST_F(LogLines, NextRunStartsAFreshFile) {
+    Open();
+    SFSE::log::info("first run");
+    Open();
+    SFSE::log::info("second run");
+    const std::string text = ReadAll(path_);
+    EXPECT_EQ(text.find("first run"), std::string::npos) << text;
+    EXPECT_NE(text.find("second run"), std::string::npos) << text;
+}
+
+TEST_F(LogLines, UnopenableFileThrows) {
+    fs::create_directories(path_); // a folder where the file should be
+    EXPECT_ANY_THROW(SFSE::log::detail::file_sink sink(path_));
+}
+
+} // namespace
