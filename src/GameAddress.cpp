@@ -2,4 +2,6 @@
 
 #include "REL/ID.h"
 
-std::uint64_t ResolveGameAddress(std::uint64_t id) { return REL::ID(id).address(); }
+std::uint64_t ResolveGameAddress(std::uint64_t id) {
+    return REL::ID(id).address();
+}

@@ -17,9 +17,9 @@ inline constexpr std::uint64_t UiReleaseValue = 57289;
 
 struct Setting {
     union Value {
-        bool boolean;        // kind 1: first byte
-        std::uint32_t uint;  // kind 5: low 32 bits
-        const char* text;    // kind 7: NUL-terminated
+        bool boolean;       // kind 1: first byte
+        std::uint32_t uint; // kind 5: low 32 bits
+        const char* text;   // kind 7: NUL-terminated
         std::uint64_t word;
     };
 
@@ -60,8 +60,12 @@ static_assert(offsetof(UiValue, object_interface) == 16);
 static_assert(offsetof(UiValue, type) == 24);
 static_assert(offsetof(UiValue, word) == 32);
 
-[[nodiscard]] constexpr bool IsDisplayObject(std::uint32_t type) noexcept { return (type & 0x8F) == 0x0A; }
-[[nodiscard]] constexpr bool IsManaged(std::uint32_t type) noexcept { return (type & UiValue::kManaged) != 0; }
+[[nodiscard]] constexpr bool IsDisplayObject(std::uint32_t type) noexcept {
+    return (type & 0x8F) == 0x0A;
+}
+[[nodiscard]] constexpr bool IsManaged(std::uint32_t type) noexcept {
+    return (type & UiValue::kManaged) != 0;
+}
 
 struct StringEntry {
     static constexpr std::uint8_t kIndirect = 0x02;
@@ -76,7 +80,9 @@ struct StringEntry {
     std::byte unused2[3];
 
     /// The characters, stored inline right after the record.
-    [[nodiscard]] const char* text() const noexcept { return reinterpret_cast<const char*>(this) + sizeof(StringEntry); }
+    [[nodiscard]] const char* text() const noexcept {
+        return reinterpret_cast<const char*>(this) + sizeof(StringEntry);
+    }
 };
 static_assert(offsetof(StringEntry, target) == 8);
 static_assert(offsetof(StringEntry, flags) == 20);
@@ -95,8 +101,8 @@ static_assert(offsetof(GameMenu, ui_object) + offsetof(UiValue, word) == 120);
 static_assert(offsetof(GameMenu, name) == 176);
 
 // The game's UI functions (x64 calling convention, `display_object` one byte).
-using UiGetMemberFn = bool (*)(void* object_interface, std::uint64_t word, const char* member, UiValue* out,
-                               bool display_object);
-using UiSetMemberFn = bool (*)(void* object_interface, std::uint64_t word, const char* member, const UiValue* value,
-                               bool display_object);
+using UiGetMemberFn = bool (*)(void* object_interface, std::uint64_t word, const char* member,
+                               UiValue* out, bool display_object);
+using UiSetMemberFn = bool (*)(void* object_interface, std::uint64_t word, const char* member,
+                               const UiValue* value, bool display_object);
 using UiReleaseValueFn = void (*)(void* object_interface, UiValue* value, std::uint64_t word);

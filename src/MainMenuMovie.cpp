@@ -11,7 +11,9 @@ namespace {
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::int32_t kOutOfView = -500;
 
-[[nodiscard]] char ToLowerAscii(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+[[nodiscard]] char ToLowerAscii(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
@@ -42,8 +44,10 @@ void MoveLogoOutOfView(const GameMenu& menu, const char* member) {
     ScopedUiValue logo;
     const UiValue& object = menu.ui_object;
 
-    static const auto get_member = reinterpret_cast<UiGetMemberFn>(ResolveGameAddress(GameId::UiGetMember));
-    if (!get_member(object.object_interface, object.word, member, &logo.get(), IsDisplayObject(object.type))) {
+    static const auto get_member =
+        reinterpret_cast<UiGetMemberFn>(ResolveGameAddress(GameId::UiGetMember));
+    if (!get_member(object.object_interface, object.word, member, &logo.get(),
+                    IsDisplayObject(object.type))) {
         return;
     }
 
@@ -52,7 +56,8 @@ void MoveLogoOutOfView(const GameMenu& menu, const char* member) {
     integer.word = std::bit_cast<std::uint32_t>(kOutOfView); // low half; the high half stays zero
     ScopedUiValue position(integer);
 
-    static const auto set_member = reinterpret_cast<UiSetMemberFn>(ResolveGameAddress(GameId::UiSetMember));
+    static const auto set_member =
+        reinterpret_cast<UiSetMemberFn>(ResolveGameAddress(GameId::UiSetMember));
     (void)set_member(logo.get().object_interface, logo.get().word, "x", &position.get(),
                      IsDisplayObject(logo.get().type));
 }

@@ -3,11 +3,10 @@
 
 #include "MainMenuMovie.h"
 #include "Plugin/Version.h"
-#include "StartupSettings.h"
-#include "config/Config.h"
-
 #include "SFSE/API.h"
 #include "SFSE/Interfaces.h"
+#include "StartupSettings.h"
+#include "config/Config.h"
 
 namespace {
 
@@ -27,17 +26,22 @@ void HandleMessage(SFSE::MessagingInterface::Message* message) noexcept {
 
 extern "C" {
 
-extern __declspec(dllexport) constinit const SFSE::PluginVersionRecord SFSEPlugin_Version = SFSE::MakePluginVersionRecord(
-    Plugin::NAME, "stillfront developers",
-    {static_cast<std::uint16_t>(Plugin::VERSION_MAJOR), static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
-     static_cast<std::uint16_t>(Plugin::VERSION_PATCH), static_cast<std::uint16_t>(Plugin::VERSION_BUILD)});
+extern __declspec(dllexport) constinit const SFSE::PluginVersionRecord SFSEPlugin_Version =
+    SFSE::MakePluginVersionRecord(Plugin::NAME, "stillfront developers",
+                                  {static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
+                                   static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
+                                   static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
+                                   static_cast<std::uint16_t>(Plugin::VERSION_BUILD)});
 
 __declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noexcept {
+    SFSE::Init(sfse, true);
     try {
-        SFSE::Init(sfse, true);
-
         Config& config = Config::GetSingleton();
-        config.Load();
+        try {
+            config.Load();
+        } catch (...) {
+            // Loading can only run out of memory; the keys then take their fallbacks.
+        }
         if (!ReadFlag(config.Get("MainMenu.Enable"), true)) {
             return true;
         }

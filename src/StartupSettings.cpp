@@ -19,17 +19,27 @@ int SettingKind(const Setting& setting) noexcept {
         return 0;
     }
     switch (setting.name[0]) {
-    case 'b': return 1;
-    case 'c': return 2;
-    case 'h': return 3;
-    case 'i': return 4;
-    case 'u': return 5;
-    case 'f': return 6;
+    case 'b':
+        return 1;
+    case 'c':
+        return 2;
+    case 'h':
+        return 3;
+    case 'i':
+        return 4;
+    case 'u':
+        return 5;
+    case 'f':
+        return 6;
     case 'S':
-    case 's': return 7;
-    case 'r': return 8;
-    case 'a': return 9;
-    default: return 0;
+    case 's':
+        return 7;
+    case 'r':
+        return 8;
+    case 'a':
+        return 9;
+    default:
+        return 0;
     }
 }
 
@@ -89,7 +99,8 @@ void ApplyStartupSettings() {
     if (!collection) {
         return; // the game has not built its settings yet
     }
-    ApplyStartupSettings(*collection, {.keep_delay = ReadFlag(config.Get("MainMenu.UI.Delay"), false),
-                                       .keep_intro = ReadFlag(config.Get("MainMenu.UI.Intro"), false),
-                                       .keep_motd = ReadFlag(config.Get("MainMenu.UI.Motd"), false)});
+    ApplyStartupSettings(*collection,
+                         {.keep_delay = ReadFlag(config.Get("MainMenu.UI.Delay"), false),
+                          .keep_intro = ReadFlag(config.Get("MainMenu.UI.Intro"), false),
+                          .keep_motd = ReadFlag(config.Get("MainMenu.UI.Motd"), false)});
 }

@@ -17,7 +17,8 @@ class ScopedUiValue {
 public:
     using Releaser = void (*)(UiValue&) noexcept;
 
-    explicit ScopedUiValue(const UiValue& initial = {}, Releaser releaser = &ReleaseUiValue) noexcept
+    explicit ScopedUiValue(const UiValue& initial = {},
+                           Releaser releaser = &ReleaseUiValue) noexcept
         : value_(initial), releaser_(releaser) {}
     ~ScopedUiValue() { releaser_(value_); }
 

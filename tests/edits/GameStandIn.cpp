@@ -22,7 +22,8 @@ UiValue make_value(void* object_interface, std::uint32_t type, std::uint64_t wor
 
 namespace {
 
-bool get_member(void* object_interface, std::uint64_t word, const char* member, UiValue* out, bool display_object) {
+bool get_member(void* object_interface, std::uint64_t word, const char* member, UiValue* out,
+                bool display_object) {
     game().calls.push_back({"get", object_interface, word, member, {}, display_object});
     for (const auto& [name, value] : game().members) {
         if (name == member) {
@@ -33,8 +34,8 @@ bool get_member(void* object_interface, std::uint64_t word, const char* member, 
     return false;
 }
 
-bool set_member(void* object_interface, std::uint64_t word, const char* member, const UiValue* value,
-                bool display_object) {
+bool set_member(void* object_interface, std::uint64_t word, const char* member,
+                const UiValue* value, bool display_object) {
     game().calls.push_back({"set", object_interface, word, member, *value, display_object});
     return true;
 }
@@ -51,10 +52,14 @@ std::uint64_t ResolveGameAddress(std::uint64_t id) {
     using namespace stand_in;
     game().resolved.push_back(id);
     switch (id) {
-    case GameId::SettingCollectionGlobal: return reinterpret_cast<std::uint64_t>(&game().collection);
-    case GameId::UiGetMember: return reinterpret_cast<std::uint64_t>(&get_member);
-    case GameId::UiSetMember: return reinterpret_cast<std::uint64_t>(&set_member);
-    case GameId::UiReleaseValue: return reinterpret_cast<std::uint64_t>(&release_value);
+    case GameId::SettingCollectionGlobal:
+        return reinterpret_cast<std::uint64_t>(&game().collection);
+    case GameId::UiGetMember:
+        return reinterpret_cast<std::uint64_t>(&get_member);
+    case GameId::UiSetMember:
+        return reinterpret_cast<std::uint64_t>(&set_member);
+    case GameId::UiReleaseValue:
+        return reinterpret_cast<std::uint64_t>(&release_value);
     default:
         std::cerr << "unexpected address-library ID " << id << '\n';
         std::abort();

@@ -15,9 +15,9 @@ struct UiCall {
     std::string function; // "get", "set" or "release"
     void* object_interface;
     std::uint64_t word;
-    std::string member;   // get/set
-    UiValue value;        // set: the value written; release: the value released
-    bool display_object;  // get/set
+    std::string member;  // get/set
+    UiValue value;       // set: the value written; release: the value released
+    bool display_object; // get/set
 };
 
 struct Game {

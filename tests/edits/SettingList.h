@@ -27,7 +27,8 @@ public:
         }
         SettingCollection::Entry* previous = nullptr;
         for (Setting& setting : settings_) {
-            SettingCollection::Entry* entry = previous ? &entries_.emplace_back() : &collection_.first;
+            SettingCollection::Entry* entry =
+                previous ? &entries_.emplace_back() : &collection_.first;
             entry->setting = &setting;
             if (previous) {
                 previous->next = entry;

@@ -12,11 +12,11 @@ TEST(FindingSettings, EmptyListFindsNothing) {
 }
 
 TEST(FindingSettings, WholeNameComparedByteForByte) {
-    SettingList list{{"bPreloadIntroSequence"},           // key without its section
-                     {"bPreloadIntroSequence:general"},   // section in other case
-                     {"bPreloadIntroSequence:General "},  // trailing blank
-                     {"bPreloadIntroSequence:General"},   // the one
-                     {"bPreloadIntroSequence:General"}};  // later duplicate
+    SettingList list{{"bPreloadIntroSequence"},          // key without its section
+                     {"bPreloadIntroSequence:general"},  // section in other case
+                     {"bPreloadIntroSequence:General "}, // trailing blank
+                     {"bPreloadIntroSequence:General"},  // the one
+                     {"bPreloadIntroSequence:General"}}; // later duplicate
     EXPECT_EQ(FindSetting(list.collection(), "bPreloadIntroSequence:General"), &list[3]);
     EXPECT_EQ(FindSetting(list.collection(), "bPreloadIntroSequence:Gen"), nullptr);
     EXPECT_EQ(FindSetting(list.collection(), "BPreloadIntroSequence:General"), nullptr);

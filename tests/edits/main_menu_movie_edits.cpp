@@ -1,9 +1,8 @@
 #include "GameStandIn.h"
 #include "MainMenuMovie.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,9 @@ protected:
         stand_in::game() = {};
         // Bethesda's logo is a display object, the game's logo a managed plain
         // object, so the flags passed on can be told apart.
-        stand_in::game().members = {{"BethesdaLogo_mc", stand_in::make_value(&g_logo_interface, 0x0A, 0xB0B0)},
-                                    {"GameLogo_mc", stand_in::make_value(&g_logo_interface, 0x41, 0xC0C0)}};
+        stand_in::game().members = {
+            {"BethesdaLogo_mc", stand_in::make_value(&g_logo_interface, 0x0A, 0xB0B0)},
+            {"GameLogo_mc", stand_in::make_value(&g_logo_interface, 0x41, 0xC0C0)}};
     }
     const std::vector<stand_in::UiCall>& calls() { return stand_in::game().calls; }
     std::vector<std::string> functions() {
@@ -48,8 +48,8 @@ protected:
 TEST_F(MainMenuMovieEdits, BothLogosMovedToMinus500WithoutConfiguration) {
     Menu main("mainMENU");
     HandleMenuMovie(&main.menu);
-    EXPECT_EQ(functions(), (std::vector<std::string>{"get BethesdaLogo_mc", "set x", "get GameLogo_mc", "set x",
-                                                     "release"}));
+    EXPECT_EQ(functions(), (std::vector<std::string>{"get BethesdaLogo_mc", "set x",
+                                                     "get GameLogo_mc", "set x", "release"}));
     ASSERT_EQ(calls().size(), 5u);
 
     // get: the menu's UI object, with the flag from its tag.
@@ -79,7 +79,8 @@ TEST_F(MainMenuMovieEdits, MissingLogoIsSkippedAndTheOtherStillMoved) {
     stand_in::game().members.erase(stand_in::game().members.begin());
     Menu main("MainMenu");
     HandleMenuMovie(&main.menu);
-    EXPECT_EQ(functions(), (std::vector<std::string>{"get BethesdaLogo_mc", "get GameLogo_mc", "set x", "release"}));
+    EXPECT_EQ(functions(), (std::vector<std::string>{"get BethesdaLogo_mc", "get GameLogo_mc",
+                                                     "set x", "release"}));
 }
 
 TEST_F(MainMenuMovieEdits, OtherMenusAndNoMenuAreLeftAlone) {

@@ -1,9 +1,8 @@
 #include "MainMenuMovie.h"
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <source_location>
 #include <string>
 
@@ -56,7 +55,8 @@ TEST(MenuNames, ReadThroughIndirectEntries) {
 
 void ExpectMainMenu(const char* name, std::size_t length, bool expected,
                     std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line() << " name " << name);
+    SCOPED_TRACE(testing::Message()
+                 << where.file_name() << ':' << where.line() << " name " << name);
     EXPECT_EQ(IsMainMenuName(std::string_view(name, length)), expected);
 }
 

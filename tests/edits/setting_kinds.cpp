@@ -1,12 +1,12 @@
 #include "StartupSettings.h"
 
 #include <gtest/gtest.h>
-
 #include <source_location>
 
 namespace {
 
-void ExpectKind(const char* name, int expected, std::source_location where = std::source_location::current()) {
+void ExpectKind(const char* name, int expected,
+                std::source_location where = std::source_location::current()) {
     SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line() << " name "
                                     << (name ? name : "(null)"));
     Setting setting{};

@@ -2,11 +2,10 @@
 #include "SettingList.h"
 #include "StartupSettings.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <source_location>
 
 namespace {
@@ -21,7 +20,7 @@ struct GameSettings {
                      {"bPreloadIntroSequence:General", kTrue},
                      {"sIntroSequence:General", reinterpret_cast<std::uint64_t>(kIntroVideo)},
                      {"bEnableMessageOfTheDay:General", kTrue},
-                     {"bEnableMessageOfTheDay", kTrue},         // without its section
+                     {"bEnableMessageOfTheDay", kTrue},                  // without its section
                      {"uMainMenuDelayBeforeAllowSkip:General", kDelay}}; // later duplicate
     Setting& delay() { return list[0]; }
     Setting& preload() { return list[1]; }
@@ -39,7 +38,8 @@ struct Expected {
     bool delay_removed, intro_removed, motd_removed;
 };
 
-void ExpectEdits(StartupEdits edits, Expected expected, std::source_location where = std::source_location::current()) {
+void ExpectEdits(StartupEdits edits, Expected expected,
+                 std::source_location where = std::source_location::current()) {
     SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line());
     GameSettings game;
     ApplyStartupSettings(game.list.collection(), edits);
@@ -68,7 +68,8 @@ TEST(StartupSettingsEdits, IntroEditsApplyIndependently) {
     ApplyStartupSettings(without_text.collection(), {true, false, true});
     EXPECT_FALSE(without_text[0].value.boolean);
 
-    SettingList without_preload{{"sIntroSequence:General", reinterpret_cast<std::uint64_t>(kIntroVideo)}};
+    SettingList without_preload{
+        {"sIntroSequence:General", reinterpret_cast<std::uint64_t>(kIntroVideo)}};
     ApplyStartupSettings(without_preload.collection(), {true, false, true});
     EXPECT_STREQ(without_preload[0].value.text, "");
     std::free(const_cast<char*>(without_preload[0].value.text));

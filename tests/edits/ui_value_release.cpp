@@ -1,9 +1,8 @@
 #include "GameStandIn.h"
 #include "UiValue.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {

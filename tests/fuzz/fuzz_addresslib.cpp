@@ -182,6 +182,15 @@ void check_in_pieces(std::span<const std::byte> entry_bytes, const reference_fil
                      std::uint64_t split) {
     std::vector<entry_t> table(expected.entries.size());
     split = std::min<std::uint64_t>(split, table.size());
+    // No bytes at all (a null span), as a caller whose data ran out would pass.
+    if (!table.empty()) {
+        entry_t scratch{};
+        const auto none = REL::database::unpack({}, expected.pointer_size, std::span(&scratch, 1),
+                                                expected.header_size, split);
+        FUZZ_CHECK(none.error == (decode_error{decode_errc::cut_short, false, split,
+                                               expected.header_size, 0}));
+        FUZZ_CHECK(none.decoded == 0 && none.size == 0);
+    }
     const auto first = REL::database::unpack(entry_bytes, expected.pointer_size,
                                              std::span(table).first(split), expected.header_size);
     FUZZ_CHECK(first);

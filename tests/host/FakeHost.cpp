@@ -3,9 +3,8 @@
 #include "REL/Pack.h"
 #include "SFSE/Logger.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 // The record that Init reads back from this program's own exports.
@@ -21,11 +20,16 @@ Host g_host;
 void* query_interface(std::uint32_t id) {
     g_host.queried.push_back(id);
     switch (id) {
-    case SFSE::MessagingInterface::kId: return g_host.offer_messaging ? &g_host.messaging : nullptr;
-    case SFSE::TrampolineInterface::kId: return &g_host.trampoline;
-    case SFSE::MenuInterface::kId: return g_host.offer_menu ? &g_host.menu : nullptr;
-    case SFSE::TaskInterface::kId: return &g_host.task;
-    default: return nullptr;
+    case SFSE::MessagingInterface::kId:
+        return g_host.offer_messaging ? &g_host.messaging : nullptr;
+    case SFSE::TrampolineInterface::kId:
+        return &g_host.trampoline;
+    case SFSE::MenuInterface::kId:
+        return g_host.offer_menu ? &g_host.menu : nullptr;
+    case SFSE::TaskInterface::kId:
+        return &g_host.task;
+    default:
+        return nullptr;
     }
 }
 
@@ -34,7 +38,8 @@ SFSE::PluginHandle get_plugin_handle() {
     return g_host.handle;
 }
 
-bool register_listener(SFSE::PluginHandle handle, const char* sender, SFSE::MessagingInterface::EventCallback cb) {
+bool register_listener(SFSE::PluginHandle handle, const char* sender,
+                       SFSE::MessagingInterface::EventCallback cb) {
     g_host.listener_handles.push_back(handle);
     g_host.listener_senders.emplace_back(sender);
     g_host.listeners.push_back(cb);
@@ -52,17 +57,22 @@ class AddressLibrary : public testing::Environment {
 public:
     void SetUp() override {
         const REL::database::entry_t entries[] = {{1, 0x1000}, {2, 0x2000}};
-        const auto bytes = REL::database::pack(entries, {.version = {1, 0, 77, 3}, .pointer_size = 8, .name = "hosttest"});
+        const auto bytes = REL::database::pack(
+            entries, {.version = {1, 0, 77, 3}, .pointer_size = 8, .name = "hosttest"});
         std::filesystem::create_directories("Data/SFSE/Plugins");
         std::ofstream("Data/SFSE/Plugins/versionlib-1-0-77-3-1.bin", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
 };
-[[maybe_unused]] testing::Environment* const g_library = testing::AddGlobalTestEnvironment(new AddressLibrary);
+[[maybe_unused]] testing::Environment* const g_library =
+    testing::AddGlobalTestEnvironment(new AddressLibrary);
 
 } // namespace
 
-Host& host() { return g_host; }
+Host& host() {
+    return g_host;
+}
 
 Host& reset() {
     g_host = Host{};
@@ -88,7 +98,9 @@ void reset_api_state() {
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("closed"));
 }
 
-std::filesystem::path log_file() { return SFSE::log::log_directory().value() / L"hosttest.log"; }
+std::filesystem::path log_file() {
+    return SFSE::log::log_directory().value() / L"hosttest.log";
+}
 
 std::string read_log() {
     std::ifstream in(log_file(), std::ios::binary);

@@ -1,21 +1,19 @@
 #include "FakeHost.h"
-
 #include "ImportPatch.h"
 #include "SFSE/API.h"
 
 #include <gtest/gtest.h>
-
-#include <windows.h>
-
 #include <regex>
 #include <source_location>
 #include <string>
+#include <windows.h>
 
 namespace {
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
     std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+    for (auto at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
         ++count;
     }
     return count;
@@ -50,8 +48,10 @@ TEST_F(HostInitialisation, ReadsItsRecordOpensTheLogAndAsksTheHostOnce) {
     EXPECT_EQ(host().handle_calls, 1);
 
     const std::wstring path = fake_host::log_file().wstring();
-    EXPECT_TRUE(path.ends_with(L"\\Documents\\My Games\\Starfield\\SFSE\\Logs\\hosttest.log")) << fake_host::log_file();
-    const std::regex first_line(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] hosttest v1\.2\.3\.4\r\n)");
+    EXPECT_TRUE(path.ends_with(L"\\Documents\\My Games\\Starfield\\SFSE\\Logs\\hosttest.log"))
+        << fake_host::log_file();
+    const std::regex first_line(
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] hosttest v1\.2\.3\.4\r\n)");
     EXPECT_TRUE(std::regex_match(fake_host::read_log(), first_line)) << fake_host::read_log();
 
     // A later call reads the record and opens (empties) the log again, but
@@ -81,7 +81,8 @@ void ExpectWarnings(Versions versions, std::size_t expected,
     SFSE::Init(&host.load, true);
     const std::string log = fake_host::read_log();
     EXPECT_EQ(CountOf(log, "[W] interface definition is out of date\r\n"), expected) << log;
-    EXPECT_EQ(SFSE::GetMessagingInterface(), &host.messaging) << "a newer table is used all the same";
+    EXPECT_EQ(SFSE::GetMessagingInterface(), &host.messaging)
+        << "a newer table is used all the same";
     EXPECT_EQ(SFSE::GetMenuInterface(), &host.menu);
 }
 
@@ -113,6 +114,18 @@ TEST_F(HostInitialisation, WithoutTheLogFlagNoFileIsOpened) {
     EXPECT_EQ(host().queried.size(), 4u);
 }
 
+TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone) {
+    std::filesystem::remove(fake_host::log_file());
+    std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
+    SFSE::Init(&host().load, true);
+    const auto logger = spdlog::default_logger();
+    EXPECT_EQ(logger->name(), "global");
+    EXPECT_EQ(logger->sinks().size(), 1u) << "the debugger sink alone";
+    EXPECT_EQ(SFSE::GetMessagingInterface(), &host().messaging) << "initialisation goes on";
+    fake_host::reset_api_state();
+    std::filesystem::remove(fake_host::log_file());
+}
+
 TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
     EXPECT_EXIT(
         {
@@ -123,10 +136,16 @@ TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
 }
 
 // The debugger sink asks IsDebuggerPresent for every line.
-BOOL WINAPI NoDebugger() { return FALSE; }
-BOOL WINAPI Debugger() { return TRUE; }
+BOOL WINAPI NoDebugger() {
+    return FALSE;
+}
+BOOL WINAPI Debugger() {
+    return TRUE;
+}
 std::string g_debugger_output;
-void WINAPI CaptureDebugString(LPCSTR text) { g_debugger_output += text; }
+void WINAPI CaptureDebugString(LPCSTR text) {
+    g_debugger_output += text;
+}
 
 TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
     const HMODULE self = GetModuleHandleW(nullptr);
@@ -141,10 +160,12 @@ TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
     SFSE::Init(&host().load, true);
     EXPECT_EQ(g_debugger_output, "");
 
-    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&Debugger));
+    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent",
+                               reinterpret_cast<void*>(&Debugger));
     SFSE::log::warn("seen by the debugger");
-    EXPECT_TRUE(std::regex_match(g_debugger_output,
-                                 std::regex(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] seen by the debugger\r\n)")))
+    EXPECT_TRUE(std::regex_match(
+        g_debugger_output,
+        std::regex(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] seen by the debugger\r\n)")))
         << g_debugger_output;
 
     test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);

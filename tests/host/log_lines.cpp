@@ -1,12 +1,11 @@
 #include "SFSE/LogFile.h"
 #include "SFSE/Logger.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -24,7 +23,8 @@ class LogLines : public testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("stillfront-log-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("stillfront-log-" +
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         path_ = root_ / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log";
     }
@@ -33,7 +33,9 @@ protected:
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("closed"));
         fs::remove_all(root_);
     }
-    void Open() { SFSE::log::detail::install({std::make_shared<SFSE::log::detail::file_sink>(path_)}); }
+    void Open() {
+        SFSE::log::detail::install({std::make_shared<SFSE::log::detail::file_sink>(path_)});
+    }
 
     fs::path root_;
     fs::path path_;

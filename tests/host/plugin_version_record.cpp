@@ -1,16 +1,16 @@
 #include "SFSE/Interfaces.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <source_location>
 
 namespace {
 
 void ExpectUnpacked(std::uint32_t packed, REL::Version expected,
                     std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line() << " packed 0x" << std::hex << packed);
+    SCOPED_TRACE(testing::Message()
+                 << where.file_name() << ':' << where.line() << " packed 0x" << std::hex << packed);
     EXPECT_EQ(SFSE::UnpackPluginVersion(packed), expected);
     EXPECT_EQ(SFSE::PackPluginVersion(expected), packed);
 }
@@ -32,7 +32,8 @@ TEST(PluginVersionPacking, WiderPartsAreCutToTheirField) {
 }
 
 TEST(PluginVersionRecord, HoldsNameAuthorFlagsAndZeroTail) {
-    static constexpr auto record = SFSE::MakePluginVersionRecord("stillfront", "stillfront developers", {0, 3, 2, 0});
+    static constexpr auto record =
+        SFSE::MakePluginVersionRecord("stillfront", "stillfront developers", {0, 3, 2, 0});
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
 
     EXPECT_EQ(record.record_version, 1u);

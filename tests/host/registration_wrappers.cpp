@@ -1,10 +1,8 @@
 #include "FakeHost.h"
 
+#include <gtest/gtest.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/ostream_sink.h>
-
-#include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace {
@@ -19,8 +17,8 @@ protected:
         fake_host::reset_api_state();
         SFSE::detail::APIState::get().plugin_handle = 42;
         auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
-        sink->set_formatter(
-            std::make_unique<spdlog::pattern_formatter>("[%L] %v", spdlog::pattern_time_type::local, "\n"));
+        sink->set_formatter(std::make_unique<spdlog::pattern_formatter>(
+            "[%L] %v", spdlog::pattern_time_type::local, "\n"));
         spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
     }
     void TearDown() override { fake_host::reset_api_state(); }
@@ -48,7 +46,8 @@ TEST_F(RegistrationWrappers, MenuCallbackGivesTheHostsAnswerSilently) {
     EXPECT_TRUE(host().menu.RegisterMenuCallback(&MenuCallback));
     host().menu_answer = false;
     EXPECT_FALSE(host().menu.RegisterMenuCallback(&MenuCallback));
-    EXPECT_EQ(host().menu_callbacks, (std::vector<SFSE::MenuInterface::MenuCallback>{&MenuCallback, &MenuCallback}));
+    EXPECT_EQ(host().menu_callbacks,
+              (std::vector<SFSE::MenuInterface::MenuCallback>{&MenuCallback, &MenuCallback}));
     EXPECT_EQ(lines_.str(), "");
 }
 

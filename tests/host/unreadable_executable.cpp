@@ -3,11 +3,9 @@
 // the error's own text instead of letting the exception reach the host.
 
 #include "FakeHost.h"
-
 #include "ImportPatch.h"
 
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 namespace {
@@ -19,7 +17,8 @@ TEST(UnreadableExecutableDeathTest, EndsTheProcessWithTheErrorsText) {
             test_support::capture_message_boxes(GetModuleHandleW(nullptr));
             SFSE::Init(&host.load, true);
         },
-        testing::ExitedWithCode(1), R"(MessageBoxW body=<SFSE/API\.cpp\(\d+\): .+> caption=<host_unreadable_executable_tests\.exe>)");
+        testing::ExitedWithCode(1),
+        R"(MessageBoxW body=<SFSE/API\.cpp\(\d+\): .+> caption=<host_unreadable_executable_tests\.exe>)");
     EXPECT_EQ(host.handle_calls, 0);
 }
 

@@ -64,11 +64,12 @@ TEST(ReportingAndFailingDeathTest, LogsTheMessageAtCriticalLevelWithTheCallSite)
         {
             capture_boxes();
             log_to_stderr();
-            report("the address library is missing");
+            // Braces in the message are text, not placeholders.
+            report("the address library {} is missing");
         },
         testing::ExitedWithCode(1),
         "critical reporting_and_failing\\.cpp:" + std::to_string(report_line) +
-            " .*report\\(.* \\| the address library is missing\n");
+            " .*report\\(.* \\| the address library \\{\\} is missing\n");
 }
 
 TEST(ReportingAndFailingDeathTest, KeepsUtf8TextAndShowsTheBoxWithoutAnyLogger) {

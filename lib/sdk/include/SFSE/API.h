@@ -56,8 +56,7 @@ struct APIState {
 
 /// The host's table for `id`, null included, unchanged. A table whose version
 /// is newer than T::kVersion is logged as a warning and given all the same.
-template <class T>
-[[nodiscard]] T* QueryInterface(const LoadInterface* load, std::uint32_t id) {
+template <class T> [[nodiscard]] T* QueryInterface(const LoadInterface* load, std::uint32_t id) {
     auto* table = static_cast<T*>(load->query_interface(id));
     if (table && table->version > T::kVersion) {
         log::warn("interface definition is out of date");

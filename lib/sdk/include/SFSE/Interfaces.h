@@ -26,7 +26,7 @@ struct LoadInterface {
     using GetPluginHandleFn = PluginHandle (*)();
 
     std::byte unused[16];
-    QueryInterfaceFn query_interface;     // null result: interface not offered
+    QueryInterfaceFn query_interface; // null result: interface not offered
     GetPluginHandleFn get_plugin_handle;
 };
 static_assert(offsetof(LoadInterface, query_interface) == 16);
@@ -98,8 +98,10 @@ struct TaskInterface {
 }
 
 [[nodiscard]] constexpr REL::Version UnpackPluginVersion(std::uint32_t packed) noexcept {
-    return {static_cast<std::uint16_t>(packed >> 24), static_cast<std::uint16_t>((packed >> 16) & 0xFFu),
-            static_cast<std::uint16_t>((packed >> 4) & 0xFFFu), static_cast<std::uint16_t>(packed & 0xFu)};
+    return {static_cast<std::uint16_t>(packed >> 24),
+            static_cast<std::uint16_t>((packed >> 16) & 0xFFu),
+            static_cast<std::uint16_t>((packed >> 4) & 0xFFFu),
+            static_cast<std::uint16_t>(packed & 0xFu)};
 }
 
 /// The record the host reads from the export SFSEPlugin_Version (604 bytes).
@@ -128,12 +130,13 @@ static_assert(offsetof(PluginVersionRecord, tail_words) == 592);
 /// The record for a plugin, built at compile time: flag words 2 and 8, every
 /// other word zero. A name or author that does not fit with its NUL is a
 /// compile error.
-[[nodiscard]] consteval PluginVersionRecord MakePluginVersionRecord(std::string_view name, std::string_view author,
-                                                                    REL::Version version) {
+[[nodiscard]] consteval PluginVersionRecord
+MakePluginVersionRecord(std::string_view name, std::string_view author, REL::Version version) {
     PluginVersionRecord record{};
     record.record_version = PluginVersionRecord::kRecordVersion;
     record.plugin_version = PackPluginVersion(version);
-    if (name.size() >= PluginVersionRecord::kTextSize || author.size() >= PluginVersionRecord::kTextSize) {
+    if (name.size() >= PluginVersionRecord::kTextSize ||
+        author.size() >= PluginVersionRecord::kTextSize) {
         throw "plugin name or author too long for the version record";
     }
     for (std::size_t i = 0; i < name.size(); ++i) {

@@ -3,12 +3,11 @@
 // The platform-free half of the log: the file sink and the logger's assembly.
 // The Windows side adds the folder and the debugger sink (Logger.cpp).
 
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
-
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 #include <string_view>
 #include <vector>
 

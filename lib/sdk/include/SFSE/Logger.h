@@ -4,11 +4,10 @@
 // attached debugger, through spdlog's default logger. The log functions here
 // are platform-free; the directory and the set-up are the Windows side.
 
-#include <spdlog/spdlog.h>
-
 #include <filesystem>
 #include <optional>
 #include <source_location>
+#include <spdlog/spdlog.h>
 #include <utility>
 
 namespace SFSE::log {
@@ -25,25 +24,24 @@ void init() noexcept;
 
 namespace detail {
 template <class... Args>
-void write(spdlog::level::level_enum level, const std::source_location& where, fmt::format_string<Args...> format,
-           Args&&... args) {
-    spdlog::default_logger_raw()->log(
-        spdlog::source_loc{where.file_name(), static_cast<int>(where.line()), where.function_name()}, level, format,
-        std::forward<Args>(args)...);
+void write(spdlog::level::level_enum level, const std::source_location& where,
+           fmt::format_string<Args...> format, Args&&... args) {
+    spdlog::default_logger_raw()->log(spdlog::source_loc{where.file_name(),
+                                                         static_cast<int>(where.line()),
+                                                         where.function_name()},
+                                      level, format, std::forward<Args>(args)...);
 }
 } // namespace detail
 
 // SFSE::log::error("failed to open {}", path); carries the caller's position.
-#define SFSE_LOG_FUNCTION(name, level)                                                                         \
-    template <class... Args>                                                                                   \
-    struct name {                                                                                              \
-        explicit name(fmt::format_string<Args...> format, Args&&... args,                                      \
-                      const std::source_location& where = std::source_location::current()) {                   \
-            detail::write(level, where, format, std::forward<Args>(args)...);                                  \
-        }                                                                                                      \
-    };                                                                                                         \
-    template <class... Args>                                                                                   \
-    name(fmt::format_string<Args...>, Args&&...) -> name<Args...>;
+#define SFSE_LOG_FUNCTION(name, level)                                                             \
+    template <class... Args> struct name {                                                         \
+        explicit name(fmt::format_string<Args...> format, Args&&... args,                          \
+                      const std::source_location& where = std::source_location::current()) {       \
+            detail::write(level, where, format, std::forward<Args>(args)...);                      \
+        }                                                                                          \
+    };                                                                                             \
+    template <class... Args> name(fmt::format_string<Args...>, Args&&...) -> name<Args...>;
 
 SFSE_LOG_FUNCTION(info, spdlog::level::info)
 SFSE_LOG_FUNCTION(warn, spdlog::level::warn)

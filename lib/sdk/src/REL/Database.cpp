@@ -33,10 +33,6 @@ constexpr std::array<field_code, 8> field_codes{{
 constexpr std::uint8_t scaled_bit = 0x80;
 constexpr std::uint8_t invalid_id_codes = 0x08;
 
-[[nodiscard]] std::uint64_t payload_mask(std::uint8_t length) noexcept {
-    return length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-}
-
 // Eight bytes from `p`, little-endian. Reads past the payload are masked off;
 // the caller guarantees the eight bytes are inside the buffer.
 [[nodiscard]] std::uint64_t load_u64(const std::byte* p) noexcept {
@@ -73,6 +69,52 @@ struct cursor {
     bool sorted;
 };
 
+// Everything the hot loop needs about a type byte, as masks, so that decoding
+// is arithmetic without branches: the mix of codes in a real file is not
+// predictable, and mispredictions would cost more than the decoding.
+struct field_masks {
+    std::uint64_t payload;  // keeps the payload's bytes of an 8-byte load
+    std::uint64_t absolute; // all ones: the value itself
+    std::uint64_t negate;   // all ones: subtract the distance
+    std::uint64_t implicit; // the distance of code 1
+};
+
+struct type_plan {
+    field_masks id;
+    field_masks offset;
+    std::uint8_t id_length;
+    std::uint8_t length; // the whole entry's
+    std::uint8_t scaled;
+};
+
+constexpr field_masks masks_of(field_code code) {
+    return {code.length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * code.length)) - 1,
+            code.absolute ? ~std::uint64_t{0} : 0, code.subtract ? ~std::uint64_t{0} : 0,
+            code.implicit};
+}
+
+constexpr std::array<type_plan, 256> make_plans() {
+    std::array<type_plan, 256> plans{};
+    for (unsigned t = 0; t < 256; ++t) {
+        const field_code id = field_codes[t & 0x07];
+        const field_code offset = field_codes[(t >> 4) & 0x07];
+        plans[t] = {masks_of(id), masks_of(offset), id.length,
+                    static_cast<std::uint8_t>(1 + id.length + offset.length),
+                    static_cast<std::uint8_t>((t & scaled_bit) ? 1 : 0)};
+    }
+    return plans;
+}
+
+constexpr std::array<type_plan, 256> type_plans = make_plans();
+
+[[nodiscard]] inline std::uint64_t apply_masks(const field_masks& m, std::uint64_t raw,
+                                               std::uint64_t previous) noexcept {
+    const std::uint64_t value = raw & m.payload;
+    const std::uint64_t distance = value + m.implicit;
+    const std::uint64_t relative = previous + ((distance ^ m.negate) - m.negate);
+    return (value & m.absolute) | (relative & ~m.absolute);
+}
+
 // The hot loop: every entry has its 17 bytes of room, and the pointer size is a
 // power of two, so scaling is a shift. The state lives in locals: stores to the
 // table could otherwise alias it and force reloads on every entry.
@@ -84,27 +126,22 @@ void unpack_fast(cursor& c, const std::byte* end, entry_t* out, std::uint64_t co
     std::uint64_t id = c.previous.id;
     std::uint64_t offset = c.previous.offset;
     bool sorted = c.sorted;
-    const std::byte* const last = end - max_packed_entry_size;
-    while (index < count && at <= last) {
+    while (index < count && static_cast<std::size_t>(end - at) >= max_packed_entry_size) {
         const auto type = std::to_integer<std::uint8_t>(*at);
         if (type & invalid_id_codes) [[unlikely]] {
             error = decode_error{decode_errc::unhandled_type, false, index,
                                  first_byte + static_cast<std::uint64_t>(at - begin), type};
             break;
         }
-        const field_code id_code = field_codes[type & 0x07];
-        const field_code offset_code = field_codes[(type >> 4) & 0x07];
-        const std::uint64_t next_id =
-            apply(id_code, load_u64(at + 1) & payload_mask(id_code.length), id);
-        const std::byte* offset_at = at + 1 + id_code.length;
-        const unsigned scale = (type & scaled_bit) ? shift : 0;
-        offset = apply(offset_code, load_u64(offset_at) & payload_mask(offset_code.length),
-                       offset >> scale)
+        const type_plan& plan = type_plans[type];
+        const std::uint64_t next_id = apply_masks(plan.id, load_u64(at + 1), id);
+        const unsigned scale = shift * plan.scaled;
+        offset = apply_masks(plan.offset, load_u64(at + 1 + plan.id_length), offset >> scale)
                  << scale;
         sorted &= next_id >= id;
         id = next_id;
         out[index] = {id, offset};
-        at = offset_at + offset_code.length;
+        at += plan.length;
         ++index;
     }
     c = {at, index, {id, offset}, sorted};

@@ -6,11 +6,10 @@
 #include "SFSE/ReportAndFail.h"
 #include "win/ModulePath.h"
 
-#include <windows.h>
-
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <windows.h>
 
 namespace SFSE {
 
@@ -20,14 +19,17 @@ namespace {
 constinit APIState state{};
 } // namespace
 
-APIState& APIState::get() noexcept { return state; }
+APIState& APIState::get() noexcept {
+    return state;
+}
 
 namespace {
 
 /// Name and version from this module's own export, as the host sees them.
 /// Leaves both alone when the export is missing.
 void read_own_record(APIState& into) {
-    void* const symbol = reinterpret_cast<void*>(::GetProcAddress(win::current_module(), "SFSEPlugin_Version"));
+    void* const symbol =
+        reinterpret_cast<void*>(::GetProcAddress(win::current_module(), "SFSEPlugin_Version"));
     if (!symbol) {
         return;
     }
@@ -83,10 +85,20 @@ void Init(const LoadInterface* load, bool open_log) noexcept {
     }
 }
 
-std::string_view GetPluginName() noexcept { return detail::APIState::get().plugin_name; }
-REL::Version GetPluginVersion() noexcept { return detail::APIState::get().plugin_version; }
-PluginHandle GetPluginHandle() noexcept { return detail::APIState::get().plugin_handle; }
-const MessagingInterface* GetMessagingInterface() noexcept { return detail::APIState::get().messaging_interface; }
-const MenuInterface* GetMenuInterface() noexcept { return detail::APIState::get().menu_interface; }
+std::string_view GetPluginName() noexcept {
+    return detail::APIState::get().plugin_name;
+}
+REL::Version GetPluginVersion() noexcept {
+    return detail::APIState::get().plugin_version;
+}
+PluginHandle GetPluginHandle() noexcept {
+    return detail::APIState::get().plugin_handle;
+}
+const MessagingInterface* GetMessagingInterface() noexcept {
+    return detail::APIState::get().messaging_interface;
+}
+const MenuInterface* GetMenuInterface() noexcept {
+    return detail::APIState::get().menu_interface;
+}
 
 } // namespace SFSE

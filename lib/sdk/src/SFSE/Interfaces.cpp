@@ -13,6 +13,8 @@ bool MessagingInterface::RegisterListener(EventCallback callback, const char* se
     return registered;
 }
 
-bool MenuInterface::RegisterMenuCallback(MenuCallback callback) const { return register_callback(callback); }
+bool MenuInterface::RegisterMenuCallback(MenuCallback callback) const {
+    return register_callback(callback);
+}
 
 } // namespace SFSE

@@ -1,9 +1,8 @@
 #include "SFSE/LogFile.h"
 
-#include <spdlog/pattern_formatter.h>
-
 #include <cerrno>
 #include <memory>
+#include <spdlog/pattern_formatter.h>
 #include <string>
 #include <system_error>
 
@@ -26,10 +25,13 @@ void file_sink::sink_it_(const spdlog::details::log_msg& message) {
     file_.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
-void file_sink::flush_() { file_.flush(); }
+void file_sink::flush_() {
+    file_.flush();
+}
 
 void install(std::vector<spdlog::sink_ptr> sinks) {
-    auto logger = std::make_shared<spdlog::logger>(std::string(kLoggerName), sinks.begin(), sinks.end());
+    auto logger =
+        std::make_shared<spdlog::logger>(std::string(kLoggerName), sinks.begin(), sinks.end());
     logger->set_level(spdlog::level::info);
     logger->flush_on(spdlog::level::info);
     spdlog::set_default_logger(std::move(logger));

@@ -5,15 +5,13 @@
 #include "win/Handle.h"
 #include "win/Text.h"
 
-#include <windows.h>
-
-#include <knownfolders.h>
-#include <shlobj.h>
-
 #include <exception>
+#include <knownfolders.h>
 #include <memory>
 #include <mutex>
+#include <shlobj.h>
 #include <string>
+#include <windows.h>
 
 namespace SFSE::log {
 
@@ -55,7 +53,8 @@ void init() noexcept {
         if (!directory) {
             return;
         }
-        const std::wstring name = win::try_ansi_to_wide(GetPluginName()).value_or(std::wstring{}) + L".log";
+        const std::wstring name =
+            win::try_ansi_to_wide(GetPluginName()).value_or(std::wstring{}) + L".log";
 
         std::vector<spdlog::sink_ptr> sinks;
         std::string file_failure;
