@@ -2,7 +2,8 @@
 // and shuffled tables, every pointer size that takes another path through the
 // decoder) and hand-made bytes for what the encoder never writes (every type
 // byte, a declared count far beyond the data, a file cut short, a bad format).
-// Deterministic, so the committed seeds can be rebuilt byte for byte.
+// Deterministic, so the committed seeds can be rebuilt byte for byte (with the
+// same standard library, whose std::shuffle is its own).
 
 #include "REL/Database.h"
 #include "REL/Pack.h"
