@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -22,30 +21,15 @@ Outcome expect_fatal(std::vector<std::string> args, const std::string& message,
                      std::source_location where = std::source_location::current()) {
     SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
     Outcome outcome = run({kActive, std::nullopt, std::move(args)});
-    EXPECT_EQ(outcome.exit_code, 1u);
-    EXPECT_EQ(outcome.count("MessageBoxW body=<"), 1) << outcome.output;
-    static const std::regex box(
-        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
-    std::smatch match;
-    const bool shown = std::regex_search(outcome.output, match, box);
-    EXPECT_TRUE(shown) << outcome.output;
-    if (shown) {
-        EXPECT_EQ(match[3].str(), message);
-        EXPECT_EQ(match[4].str(), "sfse-stillfront.dll");
-    }
-    EXPECT_FALSE(outcome.has_line("end"));
+    expect_fatal_box(outcome, message);
     return outcome;
-}
-
-std::string library_path(const std::string& directory, const std::string& name) {
-    return directory + "\\Data\\SFSE\\Plugins\\" + name;
 }
 
 TEST(FatalReports, MissingLibraryNamesThePathLookedFor) {
     expect_fatal({"--no-library"},
-                 "Failed to find address library file: \n" + library_path(run_directory(), "versionlib-1-7-23-0-1.bin"));
+                 "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0-1.bin"));
     expect_fatal({"--no-library", "--steam", steam_dll_path()},
-                 "Failed to find address library file: \n" + library_path(run_directory(), "versionlib-1-7-23-0.bin"));
+                 "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0.bin"));
 }
 
 TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
@@ -56,13 +40,7 @@ TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
 
 TEST(FatalReports, LibraryThatCannotBeDecoded) {
     expect_fatal({"--library-cut", "50"},
-                 "Failed to locate an appropriate address library with the path: " +
-                     library_path(run_directory(), "versionlib-1-7-23-0-1.bin") +
-                     "\nThis means you are either missing the address library for this specific version of the game "
-                     "or running on unsupported platform.\nPlease continue to the mod page for address library to "
-                     "download an appropriate version or platform. \nIf one is not available, then it is likely that "
-                     "address library has not yet added support for this version of the game or this platform.\n"
-                     "Current version: 1.7.23.0\nCurrent platform: Microsoft Store");
+                 library_unusable(library_path("versionlib-1-7-23-0-1.bin"), "Microsoft Store"));
 }
 
 std::string id_not_found(const std::string& id) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace scenario {
@@ -106,6 +107,19 @@ std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFI
 
 std::string run_directory() {
     return test_directory().string();
+}
+
+std::string library_path(const std::string& name) {
+    return run_directory() + "\\Data\\SFSE\\Plugins\\" + name;
+}
+
+std::string library_unusable(const std::string& path, const std::string& platform) {
+    return "Failed to locate an appropriate address library with the path: " + path +
+           "\nThis means you are either missing the address library for this specific version of the game "
+           "or running on unsupported platform.\nPlease continue to the mod page for address library to "
+           "download an appropriate version or platform. \nIf one is not available, then it is likely that "
+           "address library has not yet added support for this version of the game or this platform.\n"
+           "Current version: 1.7.23.0\nCurrent platform: " + platform;
 }
 
 std::string log_path() {
@@ -246,6 +260,22 @@ void expect_elements(const Outcome& outcome, unsigned removed) {
     EXPECT_EQ(outcome.count("outstanding=0 bad_calls=0"), 1);
     EXPECT_EQ(outcome.exit_code, 0u);
     EXPECT_TRUE(outcome.has_line("end"));
+}
+
+void expect_fatal_box(const Outcome& outcome, std::string_view message) {
+    SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
+    EXPECT_EQ(outcome.exit_code, 1u);
+    EXPECT_EQ(outcome.count("MessageBoxW body=<"), 1) << outcome.output;
+    static const std::regex box(
+        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+    std::smatch match;
+    const bool shown = std::regex_search(outcome.output, match, box);
+    EXPECT_TRUE(shown) << outcome.output;
+    if (shown) {
+        EXPECT_EQ(match[3].str(), message);
+        EXPECT_EQ(match[4].str(), "sfse-stillfront.dll");
+    }
+    EXPECT_FALSE(outcome.has_line("end"));
 }
 
 } // namespace scenario

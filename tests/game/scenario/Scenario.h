@@ -22,6 +22,12 @@ namespace scenario {
 /// The working directory of the current test's runs.
 [[nodiscard]] std::string run_directory();
 
+/// Data\SFSE\Plugins\`name` below the current test's working directory.
+[[nodiscard]] std::string library_path(const std::string& name);
+
+/// The report of a library that cannot be read to its end, for game 1.7.23.0.
+[[nodiscard]] std::string library_unusable(const std::string& path, const std::string& platform);
+
 struct Scene {
     std::optional<std::string> default_config; // text of the default file; none: no file
     std::optional<std::string> custom_config;
@@ -63,5 +69,10 @@ enum Removed : unsigned {
 /// Checks the six elements against `removed`, that nothing else in the game
 /// was touched, and that the run ended normally.
 void expect_elements(const Outcome& outcome, unsigned removed);
+
+/// Checks that the plugin ended the game with exit code 1 after one message
+/// box captioned with the DLL's name, whose body is a "FILE(LINE): " source
+/// position and then `message`.
+void expect_fatal_box(const Outcome& outcome, std::string_view message);
 
 } // namespace scenario

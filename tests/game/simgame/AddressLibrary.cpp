@@ -101,6 +101,7 @@ LibraryFile write_library(const Options& options, bool steam) {
     std::ofstream out(library.path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(library.size));
     out.close();
+    library.entries = entries;
     say(fmt::format("library {} entries={} bytes={} version={}", to_utf8(library.path.wstring()), entries.size(),
                     library.size, pack_options.version.to_string(".")));
     return library;
@@ -115,6 +116,22 @@ void corrupt_entries(const LibraryFile& library) {
     const std::vector<char> garbage(library.size - library.header_size, static_cast<char>(0x0F));
     file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     say("library entries corrupted");
+}
+
+void precreate_table(const LibraryFile& library, bool steam) {
+    const std::string name = REL::database::messages::mapping_name(game_version(), steam ? 0 : 1);
+    const std::uint64_t size = library.entries.size() * sizeof(REL::database::entry_t);
+    // Held, like another plugin's database, until the process ends.
+    const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                              static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
+                                              to_wide(name).c_str());
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr;
+    if (view == nullptr) {
+        say(fmt::format("table {} failed: error {}", name, GetLastError()));
+        return;
+    }
+    std::copy(library.entries.begin(), library.entries.end(), static_cast<REL::database::entry_t*>(view));
+    say(fmt::format("table {} precreated entries={}", name, library.entries.size()));
 }
 
 void report_decode_timing(const LibraryFile& library) {

@@ -6,11 +6,13 @@
 
 #include "Options.h"
 
+#include "REL/Database.h"
 #include "REL/Version.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace simgame {
 
@@ -21,6 +23,7 @@ struct LibraryFile {
     std::filesystem::path path;
     std::uint64_t header_size{0};
     std::uint64_t size{0};
+    std::vector<REL::database::entry_t> entries; // sorted, as a decoder leaves them
 };
 
 /// Writes (or, for the fault cases, cuts or replaces by a folder) the file for
@@ -30,6 +33,11 @@ struct LibraryFile {
 /// Makes every byte after the header an entry type that no reader accepts, so
 /// that only a reader that never decodes the entries can succeed.
 void corrupt_entries(const LibraryFile& library);
+
+/// Creates the shared table of this game's version and platform and writes
+/// the library's decoded entries into it, as another plugin that loaded first
+/// would, and holds it until the process ends. Prints what it made.
+void precreate_table(const LibraryFile& library, bool steam);
 
 /// Times reading and decoding the file alone, the way a first loader must.
 void report_decode_timing(const LibraryFile& library);

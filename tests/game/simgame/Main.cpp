@@ -151,6 +151,9 @@ int wmain(int argc, wchar_t** argv) {
         if (options.timing) {
             report_decode_timing(library);
         }
+        if (options.precreate_table) {
+            precreate_table(library, steam);
+        }
         if (options.corrupt_entries_before_load) {
             corrupt_entries(library);
         }

@@ -53,6 +53,7 @@ const char* usage() {
            "        --steam DLL   --timing   --null-load-record\n"
            "library: --no-library --library-version V --omit-id ID --filler N --library-cut BYTES\n"
            "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
+           "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
            "host:   --messaging|--trampoline|--menu-interface|--task absent|VERSION --refuse-listener\n"
            "game:   --missing-logo NAME --menu-ui-tag TAG --logo-tag TAG\n"
@@ -80,6 +81,7 @@ parse_result parse_options(int argc, wchar_t** argv) {
         if (flag == "--no-library") { options.write_library = false; continue; }
         if (flag == "--library-folder") { options.library_folder = true; continue; }
         if (flag == "--corrupt-entries") { options.corrupt_entries_before_load = true; continue; }
+        if (flag == "--precreate-table") { options.precreate_table = true; continue; }
         if (flag == "--corrupt-entries-after-first-load") { options.corrupt_entries_after_first_load = true; continue; }
         if (flag == "--custom-config-folder") { options.custom_config_folder = true; continue; }
         if (flag == "--refuse-listener") { options.refuse_listener = true; continue; }

@@ -58,6 +58,7 @@ struct Options {
     bool library_folder{false};               // a folder where the file should be
     bool corrupt_entries_before_load{false};  // entries after the header made undecodable ...
     bool corrupt_entries_after_first_load{false}; // ... or only once the first plugin has loaded
+    bool precreate_table{false}; // the shared table made by "another plugin" before any load
 
     std::optional<std::wstring> default_config; // copied to data/sfse/plugins/
     std::optional<std::wstring> custom_config;

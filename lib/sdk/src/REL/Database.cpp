@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace REL::database {
 namespace {
 
@@ -69,82 +73,165 @@ struct cursor {
     bool sorted;
 };
 
-// Everything the hot loop needs about a type byte, as masks, so that decoding
-// is arithmetic without branches: the mix of codes in a real file is not
-// predictable, and mispredictions would cost more than the decoding.
-struct field_masks {
-    std::uint64_t payload;  // keeps the payload's bytes of an 8-byte load
-    std::uint64_t absolute; // all ones: the value itself
-    std::uint64_t negate;   // all ones: subtract the distance
-    std::uint64_t implicit; // the distance of code 1
+// Everything the hot loop needs about a type byte, for one pointer size, so
+// that decoding is arithmetic without branches: the mix of codes in a real
+// file is not predictable, and mispredictions would cost more than the
+// decoding. A field decodes as
+//     (previous & keep) + (payload & mask) * multiplier + addend
+// which covers absolute values (keep 0), distances either way (multiplier
+// +1 or -1), code 1 (mask 0, addend 1) and scaling by a power of two
+// (multiplier and addend shifted, keep without the low bits: rounding the
+// previous value down is what dividing and multiplying again does).
+struct field_plan {
+    std::uint64_t keep;
+    std::uint64_t mask;
+    std::uint64_t multiplier;
+    std::uint64_t addend;
 };
 
 struct type_plan {
-    field_masks id;
-    field_masks offset;
-    std::uint8_t id_length;
-    std::uint8_t length; // the whole entry's
-    std::uint8_t scaled;
+    field_plan id;
+    field_plan offset;
 };
+static_assert(sizeof(type_plan) == 64, "one cache line per type byte");
 
-constexpr field_masks masks_of(field_code code) {
-    return {code.length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * code.length)) - 1,
-            code.absolute ? ~std::uint64_t{0} : 0, code.subtract ? ~std::uint64_t{0} : 0,
-            code.implicit};
+constexpr field_plan plan_of(field_code code, unsigned shift) {
+    const std::uint64_t scale = std::uint64_t{1} << shift;
+    return {code.absolute ? 0 : ~(scale - 1),
+            code.length >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * code.length)) - 1,
+            (code.subtract ? ~std::uint64_t{0} : 1) * scale, code.implicit * scale};
 }
 
-constexpr std::array<type_plan, 256> make_plans() {
-    std::array<type_plan, 256> plans{};
-    for (unsigned t = 0; t < 256; ++t) {
+using type_plans = std::array<type_plan, 256>;
+
+// For a pointer size of 1 << `shift`. Type bytes with an ID code of 8 or more
+// are rejected before their plan is looked at.
+void make_plans(type_plans& plans, unsigned shift) {
+    for (unsigned t = 0; t < plans.size(); ++t) {
         const field_code id = field_codes[t & 0x07];
         const field_code offset = field_codes[(t >> 4) & 0x07];
-        plans[t] = {masks_of(id), masks_of(offset), id.length,
-                    static_cast<std::uint8_t>(1 + id.length + offset.length),
-                    static_cast<std::uint8_t>((t & scaled_bit) ? 1 : 0)};
+        plans[t] = {plan_of(id, 0), plan_of(offset, (t & scaled_bit) ? shift : 0)};
     }
-    return plans;
 }
 
-constexpr std::array<type_plan, 256> type_plans = make_plans();
-
-[[nodiscard]] inline std::uint64_t apply_masks(const field_masks& m, std::uint64_t raw,
-                                               std::uint64_t previous) noexcept {
-    const std::uint64_t value = raw & m.payload;
-    const std::uint64_t distance = value + m.implicit;
-    const std::uint64_t relative = previous + ((distance ^ m.negate) - m.negate);
-    return (value & m.absolute) | (relative & ~m.absolute);
+constexpr std::array<std::uint8_t, 256> make_id_lengths() {
+    std::array<std::uint8_t, 256> lengths{};
+    for (unsigned t = 0; t < lengths.size(); ++t) {
+        lengths[t] = field_codes[t & 0x07].length;
+    }
+    return lengths;
 }
 
-// The hot loop: every entry has its 17 bytes of room, and the pointer size is a
-// power of two, so scaling is a shift. The state lives in locals: stores to the
+constexpr std::array<std::uint8_t, 256> id_lengths = make_id_lengths();
+
+// The entries are walked one block of bytes at a time. For every byte of a
+// block the length of an entry starting there is worked out beforehand, in
+// bulk: the walk from one entry to the next is then a single load and add,
+// where looking up the type byte and then its length would be two loads in a
+// row on the loop's critical path, which otherwise bounds the whole decoding.
+constexpr std::size_t block_bytes = 4096;
+constexpr std::size_t length_lanes = 16;
+
+#if defined(__SSE2__)
+// Payload lengths of the 3-bit codes 0 to 7, {8, 0, 1, 1, 2, 2, 2, 4}, as
+// 8 * (c == 0) + (c > 1) + (c > 3) + 2 * (c == 7), with comparisons giving -1.
+inline __m128i payload_lengths(__m128i code) {
+    const __m128i zero = _mm_cmpeq_epi8(code, _mm_setzero_si128());
+    const __m128i above1 = _mm_cmpgt_epi8(code, _mm_set1_epi8(1));
+    const __m128i above3 = _mm_cmpgt_epi8(code, _mm_set1_epi8(3));
+    const __m128i seven = _mm_cmpeq_epi8(code, _mm_set1_epi8(7));
+    const __m128i length = _mm_sub_epi8(_mm_and_si128(zero, _mm_set1_epi8(8)),
+                                        _mm_add_epi8(above1, above3));
+    return _mm_sub_epi8(length, _mm_add_epi8(seven, seven));
+}
+#endif
+
+constexpr std::array<std::uint8_t, 256> make_entry_lengths() {
+    std::array<std::uint8_t, 256> lengths{};
+    for (unsigned t = 0; t < lengths.size(); ++t) {
+        lengths[t] = static_cast<std::uint8_t>(1 + field_codes[t & 0x07].length +
+                                               field_codes[(t >> 4) & 0x07].length);
+    }
+    return lengths;
+}
+
+constexpr std::array<std::uint8_t, 256> entry_lengths = make_entry_lengths();
+
+// `lengths[i]`: the length of an entry whose type byte is `bytes[i]`, for
+// `count` bytes rounded up to whole lanes (the caller has them).
+void fill_entry_lengths(const std::byte* bytes, std::size_t count, std::uint8_t* lengths) {
+#if defined(__SSE2__)
+    const __m128i low3 = _mm_set1_epi8(0x07);
+    for (std::size_t i = 0; i < count; i += length_lanes) {
+        const __m128i types = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i id = _mm_and_si128(types, low3);
+        const __m128i offset = _mm_and_si128(_mm_srli_epi16(types, 4), low3);
+        const __m128i length = _mm_add_epi8(_mm_add_epi8(payload_lengths(id), payload_lengths(offset)),
+                                            _mm_set1_epi8(1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lengths + i), length);
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        lengths[i] = entry_lengths[std::to_integer<std::uint8_t>(bytes[i])];
+    }
+#endif
+}
+
+// The hot loop, for a pointer size that is a power of two: runs while every
+// entry has its 17 bytes of room. The state lives in locals: stores to the
 // table could otherwise alias it and force reloads on every entry.
 void unpack_fast(cursor& c, const std::byte* end, entry_t* out, std::uint64_t count,
                  unsigned shift, std::optional<decode_error>& error, const std::byte* begin,
                  std::uint64_t first_byte) {
+    if (c.index >= count || static_cast<std::size_t>(end - c.at) < max_packed_entry_size) {
+        return;
+    }
+    type_plans plans;
+    make_plans(plans, shift);
+    alignas(16) std::array<std::uint8_t, block_bytes + length_lanes> lengths;
+
+    // The last byte at which an entry still has its room.
+    const std::byte* const last_start = end - max_packed_entry_size;
     const std::byte* at = c.at;
-    std::uint64_t index = c.index;
+    entry_t* next = out + c.index;
+    entry_t* const table_end = out + count;
     std::uint64_t id = c.previous.id;
     std::uint64_t offset = c.previous.offset;
-    bool sorted = c.sorted;
-    while (index < count && static_cast<std::size_t>(end - at) >= max_packed_entry_size) {
-        const auto type = std::to_integer<std::uint8_t>(*at);
-        if (type & invalid_id_codes) [[unlikely]] {
-            error = decode_error{decode_errc::unhandled_type, false, index,
-                                 first_byte + static_cast<std::uint64_t>(at - begin), type};
-            break;
+    std::uint64_t descents = 0;
+    while (next < table_end && at <= last_start) {
+        const std::byte* const block = at;
+        const auto starts =
+            std::min<std::size_t>(block_bytes, static_cast<std::size_t>(last_start - at) + 1);
+        // Rounded up, the lanes stay inside the 17 bytes of room of the last start.
+        fill_entry_lengths(block, starts, lengths.data());
+        const std::byte* const block_end = block + starts;
+        while (at < block_end && next < table_end) {
+            const auto type = std::to_integer<std::uint8_t>(*at);
+            if (type & invalid_id_codes) [[unlikely]] {
+                error = decode_error{decode_errc::unhandled_type, false,
+                                     static_cast<std::uint64_t>(next - out),
+                                     first_byte + static_cast<std::uint64_t>(at - begin), type};
+                goto done;
+            }
+            {
+                const type_plan& plan = plans[type];
+                const std::uint64_t id_payload = load_u64(at + 1);
+                const std::uint64_t offset_payload = load_u64(at + 1 + id_lengths[type]);
+                const std::uint64_t next_id = (id & plan.id.keep) +
+                                              (id_payload & plan.id.mask) * plan.id.multiplier +
+                                              plan.id.addend;
+                offset = (offset & plan.offset.keep) +
+                         (offset_payload & plan.offset.mask) * plan.offset.multiplier +
+                         plan.offset.addend;
+                descents += next_id < id;
+                id = next_id;
+                *next++ = {id, offset};
+                at += lengths[static_cast<std::size_t>(at - block)];
+            }
         }
-        const type_plan& plan = type_plans[type];
-        const std::uint64_t next_id = apply_masks(plan.id, load_u64(at + 1), id);
-        const unsigned scale = shift * plan.scaled;
-        offset = apply_masks(plan.offset, load_u64(at + 1 + plan.id_length), offset >> scale)
-                 << scale;
-        sorted &= next_id >= id;
-        id = next_id;
-        out[index] = {id, offset};
-        at += plan.length;
-        ++index;
     }
-    c = {at, index, {id, offset}, sorted};
+done:
+    c = {at, static_cast<std::uint64_t>(next - out), {id, offset}, c.sorted && descents == 0};
 }
 
 // Any pointer size, and the end of the buffer: checks the room of each entry.

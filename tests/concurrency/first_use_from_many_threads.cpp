@@ -1,0 +1,137 @@
+// The address library's first use from many threads at once: the database is
+// loaded once, every ID is resolved once at its place of use, and every thread
+// sees the same addresses. Opening the library file is slowed down, so that
+// the other threads arrive while the first load is still running.
+
+#include "GameFixture.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cwchar>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace addresslib_test;
+
+constexpr int kThreads = 16;
+
+std::atomic<int> library_opens{0};
+void* original_create_file = nullptr;
+
+HANDLE WINAPI counting_create_file(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                   DWORD disposition, DWORD flags, HANDLE template_file) {
+    if (name != nullptr && std::wcsstr(name, L"versionlib-") != nullptr) {
+        ++library_opens;
+        ::Sleep(50);
+    }
+    const auto create = reinterpret_cast<decltype(&::CreateFileW)>(original_create_file);
+    return create(name, access, share, security, disposition, flags, template_file);
+}
+
+// Runs `work(i)` on kThreads threads released together.
+template <class Work>
+void all_at_once(Work work) {
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load()) {
+                std::this_thread::yield();
+            }
+            work(i);
+        });
+    }
+    go = true;
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+class FirstUse : public GameDirectory {
+protected:
+    void SetUp() override {
+        GameDirectory::SetUp();
+        write(library_path(game_version, false),
+              header(2, {1, 13, 61, 0}, "game", 8, 4) + worked_example_entries());
+        original_create_file = test_support::patch_import(::GetModuleHandleW(nullptr), "kernel32.dll",
+                                                          "CreateFileW",
+                                                          reinterpret_cast<void*>(&counting_create_file));
+        ASSERT_NE(original_create_file, nullptr);
+    }
+    void TearDown() override {
+        test_support::patch_import(::GetModuleHandleW(nullptr), "kernel32.dll", "CreateFileW",
+                                   original_create_file);
+        GameDirectory::TearDown();
+    }
+
+    const std::uint64_t base_ = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr));
+};
+
+TEST_F(FirstUse, DatabaseLoadsOnceAndEveryThreadSeesTheSameTable) {
+    std::vector<const REL::IDDatabase*> databases(kThreads);
+    std::vector<const REL::database::entry_t*> tables(kThreads);
+    std::vector<std::uint64_t> addresses(kThreads);
+    all_at_once([&](int i) {
+        const REL::IDDatabase& database = REL::IDDatabase::get();
+        databases[i] = &database;
+        tables[i] = database.table.data();
+        addresses[i] = REL::ID(106).address();
+    });
+    EXPECT_EQ(library_opens.load(), 1);
+    ASSERT_NE(tables[0], nullptr);
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(testing::Message() << "thread " << i);
+        EXPECT_EQ(databases[i], databases[0]);
+        EXPECT_EQ(tables[i], tables[0]);
+        EXPECT_EQ(addresses[i], base_ + 0x1008);
+    }
+    EXPECT_EQ(REL::IDDatabase::get().table.size(), 4u);
+}
+
+// A place of use in the plugin's manner, its resolution counted.
+std::atomic<int> resolutions{0};
+std::uint64_t counted_address(std::uint64_t id) {
+    ++resolutions;
+    ::Sleep(50);
+    return REL::ID(id).address();
+}
+std::uint64_t place_of_use() {
+    static const std::uint64_t address = counted_address(101);
+    return address;
+}
+
+TEST_F(FirstUse, EachPlaceResolvesOnceAndLateThreadsWaitForIt) {
+    // Half the threads start at a counted place, half at the library's own
+    // kept addresses: both kinds of first use race with the database's load.
+    std::vector<std::uint64_t> counted(kThreads);
+    std::vector<std::uint64_t> kept_100(kThreads);
+    std::vector<std::uint64_t> kept_406(kThreads);
+    all_at_once([&](int i) {
+        if (i % 2 == 0) {
+            counted[i] = place_of_use();
+            kept_100[i] = REL::resolve_once<100>();
+        } else {
+            kept_406[i] = REL::resolve_once<406>();
+            counted[i] = place_of_use();
+        }
+        if (i % 2 == 1) {
+            kept_100[i] = REL::resolve_once<100>();
+        } else {
+            kept_406[i] = REL::resolve_once<406>();
+        }
+    });
+    EXPECT_EQ(resolutions.load(), 1);
+    EXPECT_EQ(library_opens.load(), 1);
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(testing::Message() << "thread " << i);
+        EXPECT_EQ(counted[i], base_ + 0x1001);
+        EXPECT_EQ(kept_100[i], base_ + 0x1000);
+        EXPECT_EQ(kept_406[i], base_ + 0x1018);
+    }
+}
+
+} // namespace
