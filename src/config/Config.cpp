@@ -1,7 +1,14 @@
 #include "config/Config.h"
 
+#include "config/KeyDepth.h"
+
+#include <array>
+#include <fstream>
+#include <ios>
+#include <memory>
 #include <source_location>
 #include <spdlog/spdlog.h>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -24,6 +31,37 @@ bool something_at(const std::filesystem::path& path) {
     return exists || error;
 }
 
+// The TOML library's parse, unless the document's keys reach so deep that its
+// recursive walks over the tables could exhaust the stack: such a document is
+// turned down like any other that does not parse.
+toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
+    if (LongestKeyPath(text) > max_key_parts) {
+        return toml::parse_result(
+            toml::parse_error("a key has more than " + std::to_string(max_key_parts) + " parts",
+                              toml::source_position{}, std::make_shared<const std::string>(path)));
+    }
+    return toml::parse(text, path);
+}
+
+// The file's bytes, parsed as above. A file that cannot be opened or sized is
+// left to the TOML library's own file parse, which describes the failure in
+// its own words. The bytes are read to the end rather than to the size found,
+// which need not be a file's length (a directory's, on Linux).
+toml::parse_result ParseFile(std::string_view path) {
+    std::ifstream file(std::filesystem::path(path),
+                       std::ios::in | std::ios::binary | std::ios::ate);
+    if (!file.is_open() || file.tellg() == std::streampos(-1)) {
+        return toml::parse_file(path);
+    }
+    file.seekg(0, std::ios::beg);
+    std::string text;
+    std::array<char, 16384> chunk;
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    return ParseDocument(text, path);
+}
+
 } // namespace
 
 Config::Config() = default;
@@ -34,20 +72,20 @@ Config& Config::GetSingleton() {
 }
 
 void Config::Load() {
-    default_result_ = toml::parse_file(default_path);
+    default_result_ = ParseFile(default_path);
     if (!default_result_) {
         log_error("failed to load default config: ", default_result_.error().description());
     }
 
-    custom_result_ = toml::parse_file(custom_path);
+    custom_result_ = ParseFile(custom_path);
     if (!custom_result_ && something_at(std::filesystem::path(custom_path))) {
         log_error("failed to load custom config: ", custom_result_.error().description());
     }
 }
 
 void Config::LoadFromText(std::string_view default_text, std::string_view custom_text) {
-    default_result_ = toml::parse(default_text, default_path);
-    custom_result_ = toml::parse(custom_text, custom_path);
+    default_result_ = ParseDocument(default_text, default_path);
+    custom_result_ = ParseDocument(custom_text, custom_path);
 }
 
 toml::node_view<const toml::node> Config::Get(std::string_view path) const noexcept {

@@ -19,8 +19,9 @@ public:
     /// Parses both files relative to the current directory, replacing what an
     /// earlier load held, and logs at error level what failed: the default
     /// file's failure always, the custom file's only when something exists at
-    /// its path or the path cannot be examined. Throws nothing but
-    /// std::bad_alloc.
+    /// its path or the path cannot be examined. A document with a key of more
+    /// than max_key_parts parts fails like one that is not valid TOML. Throws
+    /// nothing but std::bad_alloc.
     void Load();
 
     /// Parses the two documents from memory, as if they were the files'

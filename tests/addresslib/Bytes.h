@@ -3,6 +3,8 @@
 // Building address-library bytes by hand in tests, so that the decoder is checked
 // against files that its own encoder did not write.
 
+#include "REL/Database.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -56,6 +58,20 @@ inline bytes worked_example_entries() {
     append(out, {0x92, 0x05});
     append(out, {0xA4, 0x2C, 0x01, 0x02});
     return out;
+}
+
+using decoder = REL::database::detail::decoder;
+
+/// Every decoder that this processor runs.
+inline std::vector<decoder> decoders() {
+    if (REL::database::detail::vector_decoder_available()) {
+        return {decoder::automatic, decoder::portable};
+    }
+    return {decoder::portable};
+}
+
+inline const char* name_of(decoder which) {
+    return which == decoder::portable ? "portable decoder" : "vector decoder";
 }
 
 } // namespace addresslib_test

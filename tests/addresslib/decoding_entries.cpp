@@ -15,23 +15,29 @@ using REL::database::entry_t;
 
 constexpr std::uint64_t wrap(std::uint64_t below_zero) { return 0 - below_zero; }
 
-// Decodes `packed` (entries only) with `count` entries; each case runs twice:
-// as the last bytes of the buffer (the bounds-checked path) and followed by
-// padding that must be ignored (the path for entries with room to spare).
+// Decodes `packed` (entries only) with `count` entries; each case runs as the
+// last bytes of the buffer (the bounds-checked path) and followed by padding
+// that must be ignored (the paths for entries with room to spare), through
+// every decoder this processor runs. The table is the last decoder's.
 std::vector<entry_t> decode(const bytes& packed, std::uint32_t pointer_size, std::size_t count,
                             bool padded, REL::database::unpack_result* result_out = nullptr) {
     bytes input = packed;
     if (padded) {
         input.insert(input.end(), 40, std::byte{0xFF});
     }
-    std::vector<entry_t> table(count);
-    const auto result = REL::database::unpack(input, pointer_size, table);
-    if (result_out) {
-        *result_out = result;
+    std::vector<entry_t> table;
+    for (const decoder which : decoders()) {
+        SCOPED_TRACE(name_of(which));
+        table.assign(count, entry_t{});
+        const auto result = REL::database::detail::unpack_with(which, input, pointer_size, table,
+                                                               0, 0, {0, 0});
+        if (result_out) {
+            *result_out = result;
+        }
+        EXPECT_FALSE(result.error) << REL::database::to_string(*result.error);
+        EXPECT_EQ(result.size, packed.size()) << "bytes consumed";
+        table.resize(static_cast<std::size_t>(result.decoded));
     }
-    EXPECT_FALSE(result.error) << REL::database::to_string(*result.error);
-    EXPECT_EQ(result.size, packed.size()) << "bytes consumed";
-    table.resize(static_cast<std::size_t>(result.decoded));
     return table;
 }
 
@@ -140,15 +146,19 @@ struct failure_case {
 
 void expect_failure(const failure_case& c) {
     SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
-    std::vector<entry_t> table(c.count);
-    // Entries are reported at their offset in the file: here 100 bytes of header.
-    const auto result = REL::database::unpack(c.packed, c.pointer_size, table, 100);
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->what, c.what) << REL::database::to_string(*result.error);
-    EXPECT_FALSE(result.error->in_header);
-    EXPECT_EQ(result.error->entry, c.entry);
-    EXPECT_EQ(result.error->byte, c.byte);
-    EXPECT_EQ(result.decoded, c.entry) << "entries before the failing one are kept";
+    for (const decoder which : decoders()) {
+        SCOPED_TRACE(name_of(which));
+        std::vector<entry_t> table(c.count);
+        // Entries are reported at their offset in the file: here 100 bytes of header.
+        const auto result = REL::database::detail::unpack_with(which, c.packed, c.pointer_size,
+                                                               table, 100, 0, {0, 0});
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->what, c.what) << REL::database::to_string(*result.error);
+        EXPECT_FALSE(result.error->in_header);
+        EXPECT_EQ(result.error->entry, c.entry);
+        EXPECT_EQ(result.error->byte, c.byte);
+        EXPECT_EQ(result.decoded, c.entry) << "entries before the failing one are kept";
+    }
 }
 
 bytes padded(bytes b) {

@@ -21,6 +21,20 @@ constexpr std::string_view delay_key = "MainMenu.UI.Delay";
 constexpr std::string_view intro_key = "MainMenu.UI.Intro";
 constexpr std::string_view motd_key = "MainMenu.UI.Motd";
 
+// `before`, a key of `parts` parts (a.a. ... .a), then `after`: with tens of
+// thousands of parts, enough to exhaust the stack when the TOML library walks
+// or destroys the tables it nests. (Appended in place: GCC 12 warns falsely,
+// -Wrestrict, on "literal" + string.)
+std::string repeated_parts(std::string_view before, std::size_t parts, std::string_view after) {
+    std::string text(before);
+    text += 'a';
+    for (std::size_t i = 1; i < parts; ++i) {
+        text += ".a";
+    }
+    text += after;
+    return text;
+}
+
 // Each test runs in a fresh current directory with a capturing default logger.
 class LoadingConfig : public testing::Test {
 protected:
@@ -121,6 +135,8 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
     };
     const Case cases[] = {
         {"syntax error", [] { write_custom("[MainMenu\nEnable = false\n"); }},
+        {"key of too many parts",
+         [] { write_custom(repeated_parts("[", 30000, "]\n[MainMenu]\nEnable = true\n")); }},
 #ifdef _WIN32
         // (On Linux a directory opens as an empty stream and parses as an empty
         // document, so only Windows sees this failure.)
@@ -164,6 +180,18 @@ TEST_F(LoadingConfig, InvalidDefaultFileLeavesTheCustomKeysAndFallbacks) {
     EXPECT_TRUE(ReadFlag(config.Get(intro_key), false));
     EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
     EXPECT_FALSE(config.Get(delay_key));
+}
+
+TEST_F(LoadingConfig, KeysOfTooManyPartsFailLikeSyntaxErrors) {
+    write_default(repeated_parts("[MainMenu]\nEnable = false\n", 100000, " = 1\n"));
+    write_custom(repeated_parts("[MainMenu.UI]\nMotd = true\n[", 30000, "]\n"));
+    const Config& config = loaded();
+
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "error|failed to load default config: a key has more than 256 parts",
+                           "error|failed to load custom config: a key has more than 256 parts"}));
+    EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
+    EXPECT_FALSE(config.Get(motd_key));
 }
 
 TEST_F(LoadingConfig, KeysCompareCaseSensitivelyAndStopAtValues) {

@@ -7,6 +7,7 @@
 #include "FuzzCheck.h"
 
 #include "config/Config.h"
+#include "config/KeyDepth.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Config& config = Config::GetSingleton();
     config.LoadFromText(default_text, custom_text);
     // Parsed under the files' names, so a node's source says which file it is from.
-    const toml::parse_result default_document = toml::parse(default_text, Config::default_path);
-    const toml::parse_result custom_document = toml::parse(custom_text, Config::custom_path);
+    // A document with too deep a key is turned down like one that is not TOML.
+    const auto parse = [](std::string_view text, std::string_view path) {
+        return LongestKeyPath(text) > max_key_parts ? toml::parse_result{}
+                                                    : toml::parse(text, path);
+    };
+    const toml::parse_result default_document = parse(default_text, Config::default_path);
+    const toml::parse_result custom_document = parse(custom_text, Config::custom_path);
 
     for (const key& k : keys) {
         const toml::node* custom_node = walk(custom_document, k);

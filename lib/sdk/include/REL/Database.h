@@ -182,6 +182,18 @@ struct unpack_result {
                                    std::span<entry_t> table, std::uint64_t first_byte = 0,
                                    std::uint64_t first_entry = 0, entry_t previous = {0, 0});
 
+namespace detail {
+/// The decoders behind `unpack`: `automatic` takes the vector decoder where the
+/// processor has AVX2, `portable` never does. Both give the same results; tests
+/// run both.
+enum class decoder : std::uint8_t { automatic, portable };
+[[nodiscard]] bool vector_decoder_available() noexcept;
+[[nodiscard]] unpack_result unpack_with(decoder which, std::span<const std::byte> bytes,
+                                        std::uint32_t pointer_size, std::span<entry_t> table,
+                                        std::uint64_t first_byte, std::uint64_t first_entry,
+                                        entry_t previous);
+} // namespace detail
+
 [[nodiscard]] bool is_ascending(std::span<const entry_t> table) noexcept;
 
 /// Sorts by ascending ID unless `already_sorted` (the table is then left as
