@@ -1,5 +1,8 @@
 #include "GameFixture.h"
 
+#include <algorithm>
+#include <random>
+
 
 namespace {
 
@@ -75,6 +78,56 @@ TEST_F(LoadingTheLibrary, MappingHeldWithSmallerSizeFails) {
     EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1),
                 "failed to create shared mapping");
     ::CloseHandle(held);
+}
+
+TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
+    // About a megabyte of entries, many of them long: the file is read a piece
+    // at a time, and pieces end inside entries.
+    std::mt19937_64 random{5};
+    std::vector<entry_t> entries;
+    std::uint64_t id = 0;
+    for (int i = 0; i < 160'000; ++i) {
+        id += 1 + random() % 3;
+        entries.push_back({id, random() % 2 ? random() : random() % 0x10000});
+    }
+    const REL::Version version = version_for(__LINE__);
+    const bytes whole = packed(entries, version);
+    ASSERT_GT(whole.size(), 1u << 20);
+    REL::IDDatabase database;
+    ASSERT_TRUE(database.load_file(library(version, whole), version, true));
+    EXPECT_TRUE(std::equal(database.table.begin(), database.table.end(), entries.begin(),
+                           entries.end()));
+
+    // Cut in the middle, and inside the last entry; a bad type byte far in.
+    const std::size_t far_entry = whole.size() - 5000;
+    std::size_t at = REL::database::decode_header(whole).size;
+    while (at < far_entry) {
+        constexpr std::size_t payload[] = {8, 0, 1, 1, 2, 2, 2, 4};
+        const auto type = std::to_integer<unsigned>(whole[at]);
+        at += 1 + payload[type & 7] + payload[(type >> 4) & 7];
+    }
+    bytes bad_type = whole;
+    bad_type[at] |= std::byte{0x08};
+    const struct {
+        bytes content;
+        bool cut;
+    } cases[] = {{bytes(whole.begin(), whole.begin() + 700'000), true},
+                 {bytes(whole.begin(), whole.end() - 1), true},
+                 {bad_type, false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const REL::Version other = version_for(2000 + static_cast<unsigned>(i));
+        bytes content = cases[i].content;
+        content[8] = static_cast<std::byte>(other.minor & 0xFF);
+        content[9] = static_cast<std::byte>(other.minor >> 8);
+        const std::wstring path = library(other, content);
+        const std::string message =
+            cases[i].cut ? literal(REL::database::messages::library_unusable(
+                               library_path(other, false).string(), other, "Microsoft Store"))
+                         : "unhandled type";
+        REL::IDDatabase failing;
+        EXPECT_EXIT(failing.load_file(path, other, true), testing::ExitedWithCode(1), message);
+    }
 }
 
 struct failure_case {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace simgame {
@@ -134,21 +135,51 @@ void precreate_table(const LibraryFile& library, bool steam) {
     say(fmt::format("table {} precreated entries={}", name, library.entries.size()));
 }
 
+// The file read and decoded alone, the way the plugin that creates the table
+// does: into a fresh paging-file mapping, whose first touches cost more than a
+// heap block's. The heap figure is printed beside it.
 void report_decode_timing(const LibraryFile& library) {
-    double best = std::numeric_limits<double>::max();
-    std::size_t decoded = 0;
-    for (int round = 0; round < 3; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto read_file = [&] {
         std::ifstream in(library.path, std::ios::binary);
         std::vector<std::byte> bytes(library.size);
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        REL::database::file_result result = REL::database::decode_file(bytes);
+        return bytes;
+    };
+    const auto micros_since = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    double best = std::numeric_limits<double>::max();
+    double best_heap = best;
+    std::size_t decoded = 0;
+    for (int round = 0; round < 3; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        const std::vector<std::byte> bytes = read_file();
+        const auto header = REL::database::decode_header(bytes);
+        const std::uint64_t size = std::uint64_t{header.header.address_count} * sizeof(REL::database::entry_t);
+        const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                  static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), nullptr);
+        void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr;
+        if (view == nullptr || !header) {
+            say("timing decode failed");
+            return;
+        }
+        const std::span table(static_cast<REL::database::entry_t*>(view), header.header.address_count);
+        const auto unpacked = REL::database::unpack(std::span(bytes).subspan(header.size),
+                                                    header.header.pointer_size, table, header.size);
+        REL::database::sort_table(table, unpacked.sorted);
+        best = std::min(best, micros_since(start));
+        decoded = unpacked.decoded;
+        UnmapViewOfFile(view);
+        CloseHandle(mapping);
+
+        start = std::chrono::steady_clock::now();
+        REL::database::file_result result = REL::database::decode_file(read_file());
         REL::database::sort_table(result.entries, result.sorted);
-        const auto end = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::micro>(end - start).count());
-        decoded = result.entries.size();
+        best_heap = std::min(best_heap, micros_since(start));
     }
     say(fmt::format("timing decode {:.1f} entries={}", best, decoded));
+    say(fmt::format("timing decode_heap {:.1f}", best_heap));
 }
 
 } // namespace simgame

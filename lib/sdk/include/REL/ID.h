@@ -35,9 +35,9 @@ public:
     void read(std::span<std::byte> into);
     /// Moves on by `count` bytes; reading after the end of the file then fails.
     void skip(std::uint64_t count);
-    /// Up to `count` bytes from here (fewer at the end of the file), in one
-    /// block read into a buffer that the stream owns until its next call.
-    [[nodiscard]] std::span<const std::byte> read_block(std::uint64_t count);
+    /// Fills `into` from here, or less of it at the end of the file; gives the
+    /// bytes read. A read that fails raises std::ios_base::failure.
+    [[nodiscard]] std::size_t read_some(std::span<std::byte> into);
     [[nodiscard]] std::uint64_t position() const noexcept { return position_; }
 
     void close() noexcept;

@@ -343,7 +343,7 @@ struct vector_decoder {
     std::uint64_t descents;
 
     // False for a type byte that is not handled.
-    STILLFRONT_AVX2 [[gnu::always_inline]] bool step(const std::byte* entry,
+    [[gnu::always_inline]] STILLFRONT_AVX2 bool step(const std::byte* entry,
                                                      entry_t*& next) noexcept {
         const auto type = std::to_integer<std::uint8_t>(*entry);
         if (type & invalid_id_codes) [[unlikely]] {

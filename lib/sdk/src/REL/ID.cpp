@@ -12,9 +12,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace REL {
 namespace {
@@ -193,14 +195,40 @@ bool IDDatabase::unpack_file(database::istream_t& in, const database::header_t& 
 std::optional<bool> IDDatabase::unpack_entries(database::istream_t& in,
                                                const database::header_t& header,
                                                bool failOnError) {
-    const std::uint64_t first_byte = in.position();
-    // One block holds every entry: none is longer than 17 bytes, and nothing
-    // after the last one is needed.
-    const std::span<const std::byte> bytes =
-        in.read_block(table.size() * database::max_packed_entry_size);
-    const auto result = database::unpack(bytes, header.pointer_size, table, first_byte);
-    if (!result.error) {
-        return result.sorted;
+    // The file goes through one small buffer, a chunk at a time: a buffer as
+    // large as the file would be as many fresh pages again as a quarter of the
+    // table, and first touches of memory are much of the loading's time. An
+    // entry cut by a chunk's end moves to the buffer's start for the next.
+    constexpr std::size_t chunk = std::size_t{256} << 10;
+    std::vector<std::byte> buffer(chunk + database::max_packed_entry_size);
+    std::uint64_t first_byte = in.position();
+    std::uint64_t decoded = 0;
+    database::entry_t previous{0, 0};
+    bool sorted = true;
+    std::size_t carried = 0;
+    database::unpack_result result;
+    for (;;) {
+        const std::size_t got = in.read_some(std::span(buffer).subspan(carried, chunk));
+        const std::size_t held = carried + got;
+        result = database::unpack(std::span(buffer).first(held), header.pointer_size,
+                                  table.subspan(static_cast<std::size_t>(decoded)), first_byte,
+                                  decoded, previous);
+        sorted = sorted && result.sorted;
+        decoded += result.decoded;
+        if (result.decoded != 0) {
+            previous = table[static_cast<std::size_t>(decoded - 1)];
+        }
+        const bool more_to_read = got == chunk;
+        if (!result.error) {
+            return sorted;
+        }
+        if (result.error->what != database::decode_errc::cut_short || !more_to_read) {
+            break;
+        }
+        const auto consumed = static_cast<std::size_t>(result.size);
+        carried = held - consumed;
+        std::memmove(buffer.data(), buffer.data() + consumed, carried);
+        first_byte += consumed;
     }
     switch (result.error->what) {
     case database::decode_errc::cut_short:

@@ -9,14 +9,26 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <ios>
-#include <vector>
 
 namespace REL::database {
 
+// The header is read a few bytes at a time; each ReadFile is a system call,
+// so small reads are served from a block read ahead once.
 struct istream_t::state {
     win::unique_file file;
-    std::vector<std::byte> block;
+    std::array<std::byte, 4096> ahead;
+    std::size_t ahead_at{0};
+    std::size_t ahead_end{0};
+
+    // Takes what is read ahead into `into`; gives the count taken.
+    std::size_t take_ahead(std::span<std::byte> into) noexcept {
+        const std::size_t count = std::min(into.size(), ahead_end - ahead_at);
+        std::copy_n(ahead.begin() + static_cast<std::ptrdiff_t>(ahead_at), count, into.begin());
+        ahead_at += count;
+        return count;
+    }
 };
 
 namespace {
@@ -63,7 +75,17 @@ void istream_t::read(std::span<std::byte> into) {
     if (!is_open()) {
         fail_read("address library is not open");
     }
-    const std::uint64_t got = read_fully(state_->file.get(), into.data(), into.size());
+    auto& s = *state_;
+    std::size_t got = s.take_ahead(into);
+    if (got < into.size() && into.size() - got < s.ahead.size()) {
+        s.ahead_at = 0;
+        s.ahead_end = static_cast<std::size_t>(read_fully(s.file.get(), s.ahead.data(), s.ahead.size()));
+        got += s.take_ahead(into.subspan(got));
+    }
+    if (got < into.size()) {
+        got += static_cast<std::size_t>(
+            read_fully(s.file.get(), into.data() + got, into.size() - got));
+    }
     position_ += got;
     if (got < into.size()) {
         fail_read("address library ends early");
@@ -74,6 +96,14 @@ void istream_t::skip(std::uint64_t count) {
     if (!is_open()) {
         fail_read("address library is not open");
     }
+    auto& s = *state_;
+    const std::size_t ahead = std::min<std::uint64_t>(count, s.ahead_end - s.ahead_at);
+    s.ahead_at += ahead;
+    position_ += ahead;
+    count -= ahead;
+    if (count == 0) {
+        return;
+    }
     LARGE_INTEGER distance;
     distance.QuadPart = static_cast<LONGLONG>(count);
     if (!::SetFilePointerEx(state_->file.get(), distance, nullptr, FILE_CURRENT)) {
@@ -82,27 +112,20 @@ void istream_t::skip(std::uint64_t count) {
     position_ += count;
 }
 
-std::span<const std::byte> istream_t::read_block(std::uint64_t count) {
+std::size_t istream_t::read_some(std::span<std::byte> into) {
     if (!is_open()) {
         fail_read("address library is not open");
     }
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(state_->file.get(), &size)) {
-        fail_read("address library size unknown");
-    }
-    const auto file_size = static_cast<std::uint64_t>(size.QuadPart);
-    const std::uint64_t left = file_size > position_ ? file_size - position_ : 0;
-    auto& block = state_->block;
-    block.resize(static_cast<std::size_t>(std::min(count, left)));
-    const std::uint64_t got = read_fully(state_->file.get(), block.data(), block.size());
+    const std::size_t ahead = state_->take_ahead(into);
+    const std::uint64_t got =
+        ahead + read_fully(state_->file.get(), into.data() + ahead, into.size() - ahead);
     position_ += got;
-    return std::span<const std::byte>(block).first(static_cast<std::size_t>(got));
+    return static_cast<std::size_t>(got);
 }
 
 void istream_t::close() noexcept {
     if (state_) {
         state_->file.reset();
-        state_->block = {};
     }
 }
 
