@@ -77,9 +77,17 @@ void Config::Load() {
         log_error("failed to load default config: ", default_result_.error().description());
     }
 
-    custom_result_ = ParseFile(custom_path);
-    if (!custom_result_ && something_at(std::filesystem::path(custom_path))) {
-        log_error("failed to load custom config: ", custom_result_.error().description());
+    // Most players have no custom file. Asking first whether anything is there
+    // costs one file-system call where opening and then asking would cost
+    // three, and the result is the same: with nothing there the parse fails
+    // and nothing is logged.
+    if (something_at(std::filesystem::path(custom_path))) {
+        custom_result_ = ParseFile(custom_path);
+        if (!custom_result_) {
+            log_error("failed to load custom config: ", custom_result_.error().description());
+        }
+    } else {
+        custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file
     }
 }
 
