@@ -5,6 +5,7 @@
 // Deterministic, so the committed seeds can be rebuilt byte for byte (with the
 // same standard library, whose std::shuffle is its own).
 
+#include "Bytes.h"
 #include "REL/Database.h"
 #include "REL/Pack.h"
 
@@ -28,26 +29,10 @@ void write(const std::filesystem::path& folder, const std::string& name, const b
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void put(bytes_t& out, std::uint64_t value, std::size_t length) {
-    for (std::size_t i = 0; i < length; ++i) {
-        out.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
-    }
-}
-
+// A header for the game version the seeds are written for.
 bytes_t header(std::uint32_t format, std::uint32_t pointer_size, std::uint32_t count,
                const std::string& name = "Starfield") {
-    bytes_t out;
-    put(out, format, 4);
-    for (const std::uint32_t part : {1u, 7u, 23u, 0u}) {
-        put(out, part, 4);
-    }
-    put(out, name.size(), 4);
-    for (const char c : name) {
-        out.push_back(static_cast<std::byte>(c));
-    }
-    put(out, pointer_size, 4);
-    put(out, count, 4);
-    return out;
+    return addresslib_test::header(format, {1, 7, 23, 0}, name, pointer_size, count);
 }
 
 // IDs rising by small, medium and occasional large steps, offsets mostly

@@ -363,6 +363,9 @@ struct vector_decoder {
     }
 };
 
+// The block loop below is unpack_portable's, written again on purpose: a
+// template shared by both would have to carry the AVX2 target (and so run
+// AVX2 code on processors without it) or could not inline this step.
 STILLFRONT_AVX2 void unpack_vector(cursor& c, const std::byte* end, entry_t* out,
                                    std::uint64_t count, unsigned shift,
                                    std::optional<decode_error>& error, const std::byte* begin,
