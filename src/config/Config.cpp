@@ -2,25 +2,16 @@
 
 #include "config/KeyDepth.h"
 
+#include "SFSE/Logger.h"
+
 #include <array>
 #include <fstream>
 #include <ios>
 #include <memory>
-#include <source_location>
-#include <spdlog/spdlog.h>
 #include <string>
 #include <system_error>
 
 namespace {
-
-void log_error(std::string_view format_prefix, std::string_view description,
-               std::source_location location = std::source_location::current()) {
-    if (auto* logger = spdlog::default_logger_raw()) {
-        logger->log(spdlog::source_loc{location.file_name(), static_cast<int>(location.line()),
-                                       location.function_name()},
-                    spdlog::level::err, "{}{}", format_prefix, description);
-    }
-}
 
 // A missing custom file is the normal case and is not worth a line; anything
 // else at its path is. When the path cannot be examined at all the file is
@@ -74,7 +65,7 @@ Config& Config::GetSingleton() {
 void Config::Load() {
     default_result_ = ParseFile(default_path);
     if (!default_result_) {
-        log_error("failed to load default config: ", default_result_.error().description());
+        SFSE::log::error("failed to load default config: {}", default_result_.error().description());
     }
 
     // Most players have no custom file. Asking first whether anything is there
@@ -84,7 +75,8 @@ void Config::Load() {
     if (something_at(std::filesystem::path(custom_path))) {
         custom_result_ = ParseFile(custom_path);
         if (!custom_result_) {
-            log_error("failed to load custom config: ", custom_result_.error().description());
+            SFSE::log::error("failed to load custom config: {}",
+                             custom_result_.error().description());
         }
     } else {
         custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file

@@ -75,10 +75,6 @@ TEST(GrowingModulePaths, RealModulesGiveTheirFullPath) {
     const auto kernel = win::try_module_file_name(GetModuleHandleW(L"kernel32.dll"));
     ASSERT_TRUE(kernel);
     EXPECT_TRUE(kernel->ends_with(L"kernel32.dll")) << kernel->size();
-
-    EXPECT_EQ(win::try_module_containing(reinterpret_cast<const void*>(&GetModuleHandleW)),
-              GetModuleHandleW(L"kernel32.dll"));
-    EXPECT_EQ(win::try_module_containing(executable->data()), std::nullopt);
 }
 
 } // namespace

@@ -23,13 +23,16 @@ namespace SFSE::log {
 void init() noexcept;
 
 namespace detail {
+// A process whose loggers were all dropped has no default logger: the line
+// is then lost rather than written through a null pointer.
 template <class... Args>
 void write(spdlog::level::level_enum level, const std::source_location& where,
            fmt::format_string<Args...> format, Args&&... args) {
-    spdlog::default_logger_raw()->log(spdlog::source_loc{where.file_name(),
-                                                         static_cast<int>(where.line()),
-                                                         where.function_name()},
-                                      level, format, std::forward<Args>(args)...);
+    if (auto* logger = spdlog::default_logger_raw()) {
+        logger->log(spdlog::source_loc{where.file_name(), static_cast<int>(where.line()),
+                                       where.function_name()},
+                    level, format, std::forward<Args>(args)...);
+    }
 }
 } // namespace detail
 

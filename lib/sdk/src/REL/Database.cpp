@@ -39,6 +39,9 @@ constexpr std::array<field_code, 8> field_codes{{
 }};
 
 constexpr std::uint8_t scaled_bit = 0x80;
+
+// The table's one order: ascending unsigned IDs.
+constexpr auto by_id = [](const entry_t& a, const entry_t& b) { return a.id < b.id; };
 constexpr std::uint8_t invalid_id_codes = 0x08;
 
 // Eight bytes from `p`, little-endian. Reads past the payload are masked off;
@@ -560,16 +563,14 @@ unpack_result unpack(std::span<const std::byte> bytes, std::uint32_t pointer_siz
 }
 
 bool is_ascending(std::span<const entry_t> table) noexcept {
-    return std::is_sorted(table.begin(), table.end(),
-                          [](const entry_t& a, const entry_t& b) { return a.id < b.id; });
+    return std::is_sorted(table.begin(), table.end(), by_id);
 }
 
 void sort_table(std::span<entry_t> table, bool already_sorted) {
     if (already_sorted) {
         return;
     }
-    std::sort(table.begin(), table.end(),
-              [](const entry_t& a, const entry_t& b) { return a.id < b.id; });
+    std::sort(table.begin(), table.end(), by_id);
 }
 
 file_result decode_file(std::span<const std::byte> file) {

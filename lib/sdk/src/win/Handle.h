@@ -77,12 +77,6 @@ struct cotaskmem_wstring_traits {
     static void close(PWSTR value) noexcept { ::CoTaskMemFree(value); }
 };
 
-struct hmodule_traits {
-    using type = HMODULE;
-    static constexpr HMODULE invalid() noexcept { return nullptr; }
-    static void close(HMODULE value) noexcept { ::FreeLibrary(value); }
-};
-
 } // namespace detail
 
 /// A kernel handle whose failure value is null (mappings, events, processes).
@@ -93,7 +87,5 @@ using unique_file = unique_any<detail::file_traits>;
 using unique_view = unique_any<detail::view_traits>;
 /// A wide string that a shell or COM call allocated (SHGetKnownFolderPath).
 using unique_cotaskmem_wstring = unique_any<detail::cotaskmem_wstring_traits>;
-/// A module from LoadLibraryW, freed with FreeLibrary.
-using unique_hmodule = unique_any<detail::hmodule_traits>;
 
 } // namespace win

@@ -15,14 +15,4 @@ HMODULE current_module() noexcept {
     return reinterpret_cast<HMODULE>(&__ImageBase);
 }
 
-std::optional<HMODULE> try_module_containing(const void* address) noexcept {
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              static_cast<LPCWSTR>(address), &module)) {
-        return std::nullopt;
-    }
-    return module;
-}
-
 } // namespace win

@@ -18,10 +18,6 @@ namespace win {
 /// the test program in a test. Never fails.
 [[nodiscard]] HMODULE current_module() noexcept;
 
-/// The module whose image holds `address`, without touching its reference
-/// count. Gives nothing for an address outside every module.
-[[nodiscard]] std::optional<HMODULE> try_module_containing(const void* address) noexcept;
-
 namespace detail {
 
 inline constexpr DWORD initial_path_capacity = MAX_PATH;

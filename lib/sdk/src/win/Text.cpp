@@ -63,8 +63,4 @@ std::optional<std::wstring> try_ansi_to_wide(std::string_view text) {
     return to_wide(CP_ACP, text);
 }
 
-std::optional<std::string> try_wide_to_ansi(std::wstring_view text) {
-    return to_narrow(CP_ACP, text);
-}
-
 } // namespace win

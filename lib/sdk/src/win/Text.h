@@ -15,6 +15,5 @@ namespace win {
 
 /// CP_ACP: the process's ANSI code page, which is what the "A" functions use.
 [[nodiscard]] std::optional<std::wstring> try_ansi_to_wide(std::string_view text);
-[[nodiscard]] std::optional<std::string> try_wide_to_ansi(std::wstring_view text);
 
 } // namespace win
