@@ -5,6 +5,7 @@
 // touches are named; the rest is padding that keeps the game's offsets, which
 // the static checks pin. Platform-free.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,6 +14,9 @@ inline constexpr std::uint64_t SettingCollectionGlobal = 885862; // pointer vari
 inline constexpr std::uint64_t UiGetMember = 57291;
 inline constexpr std::uint64_t UiSetMember = 1867815;
 inline constexpr std::uint64_t UiReleaseValue = 57289;
+/// Every ID the plugin resolves: a library that lacks one ends the game at
+/// its first use.
+inline constexpr std::array All{SettingCollectionGlobal, UiGetMember, UiSetMember, UiReleaseValue};
 } // namespace GameId
 
 struct Setting {

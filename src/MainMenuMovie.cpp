@@ -68,10 +68,10 @@ void HandleMenuMovie(GameMenu* menu) noexcept {
             return;
         }
         const Config& config = Config::GetSingleton();
-        if (!ReadFlag(config.Get("MainMenu.UI.BethLogo"), false)) {
+        if (!ReadFlag(config, Keys::BethLogo)) {
             MoveLogoOutOfView(*menu, "BethesdaLogo_mc");
         }
-        if (!ReadFlag(config.Get("MainMenu.UI.GameLogo"), false)) {
+        if (!ReadFlag(config, Keys::GameLogo)) {
             MoveLogoOutOfView(*menu, "GameLogo_mc");
         }
     } catch (...) {

@@ -42,7 +42,7 @@ __declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noex
         } catch (...) {
             // Loading can only run out of memory; the keys then take their fallbacks.
         }
-        if (!ReadFlag(config.Get("MainMenu.Enable"), true)) {
+        if (!ReadFlag(config, Keys::Enable)) {
             return true;
         }
         if (const auto* messaging = SFSE::GetMessagingInterface()) {

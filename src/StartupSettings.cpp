@@ -100,7 +100,7 @@ void ApplyStartupSettings() {
         return; // the game has not built its settings yet
     }
     ApplyStartupSettings(*collection,
-                         {.keep_delay = ReadFlag(config.Get("MainMenu.UI.Delay"), false),
-                          .keep_intro = ReadFlag(config.Get("MainMenu.UI.Intro"), false),
-                          .keep_motd = ReadFlag(config.Get("MainMenu.UI.Motd"), false)});
+                         {.keep_delay = ReadFlag(config, Keys::Delay),
+                          .keep_intro = ReadFlag(config, Keys::Intro),
+                          .keep_motd = ReadFlag(config, Keys::Motd)});
 }

@@ -64,6 +64,9 @@ Config& Config::GetSingleton() {
 
 void Config::Load() {
     default_result_ = ParseFile(default_path);
+    default_state_ = default_result_ ? ConfigFileState::read
+                     : something_at(std::filesystem::path(default_path)) ? ConfigFileState::failed
+                                                                         : ConfigFileState::not_present;
     if (!default_result_) {
         SFSE::log::error("failed to load default config: {}", default_result_.error().description());
     }
@@ -74,28 +77,41 @@ void Config::Load() {
     // and nothing is logged.
     if (something_at(std::filesystem::path(custom_path))) {
         custom_result_ = ParseFile(custom_path);
+        custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
         if (!custom_result_) {
             SFSE::log::error("failed to load custom config: {}",
                              custom_result_.error().description());
         }
     } else {
         custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file
+        custom_state_ = ConfigFileState::not_present;
     }
 }
 
 void Config::LoadFromText(std::string_view default_text, std::string_view custom_text) {
     default_result_ = ParseDocument(default_text, default_path);
     custom_result_ = ParseDocument(custom_text, custom_path);
+    const auto state = [](const toml::parse_result& result) {
+        return result ? ConfigFileState::read : ConfigFileState::failed;
+    };
+    default_state_ = state(default_result_);
+    custom_state_ = state(custom_result_);
 }
 
 toml::node_view<const toml::node> Config::Get(std::string_view path) const noexcept {
+    return Find(path).node;
+}
+
+ConfigLookup Config::Find(std::string_view path) const noexcept {
     if (custom_result_) {
         if (auto node = custom_result_.table().at_path(path)) {
-            return node;
+            return {node, ConfigSource::custom_file};
         }
     }
     if (default_result_) {
-        return default_result_.table().at_path(path);
+        if (auto node = default_result_.table().at_path(path)) {
+            return {node, ConfigSource::default_file};
+        }
     }
     return {};
 }
@@ -105,4 +121,8 @@ bool ReadFlag(toml::node_view<const toml::node> node, bool fallback) noexcept {
         return value->get();
     }
     return fallback;
+}
+
+bool ReadFlag(const Config& config, const FlagKey& key) noexcept {
+    return ReadFlag(config.Get(key.path), key.fallback);
 }

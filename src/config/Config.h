@@ -3,10 +3,29 @@
 // The plugin's configuration: the default and the custom TOML file, the custom
 // file's keys taking precedence key by key. Platform-free.
 
+#include "config/Keys.h"
+
 #include <toml++/toml.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
+
+/// Which file a key's node came from.
+enum class ConfigSource : std::uint8_t { none, default_file, custom_file };
+
+/// What the last load made of one file.
+enum class ConfigFileState : std::uint8_t {
+    not_loaded,  // before Load
+    not_present, // nothing at its path
+    read,        // parsed: its keys count
+    failed,      // something is there but it did not parse: none of its keys count
+};
+
+struct ConfigLookup {
+    toml::node_view<const toml::node> node;
+    ConfigSource source{ConfigSource::none};
+};
 
 class Config {
 public:
@@ -33,6 +52,16 @@ public:
     /// table, else nothing. Non-throwing.
     [[nodiscard]] toml::node_view<const toml::node> Get(std::string_view path) const noexcept;
 
+    /// Get, and which file the node came from.
+    [[nodiscard]] ConfigLookup Find(std::string_view path) const noexcept;
+
+    /// What the last Load made of each file, and the parse itself (its table,
+    /// or its error with the position).
+    [[nodiscard]] ConfigFileState DefaultState() const noexcept { return default_state_; }
+    [[nodiscard]] ConfigFileState CustomState() const noexcept { return custom_state_; }
+    [[nodiscard]] const toml::parse_result& DefaultResult() const noexcept { return default_result_; }
+    [[nodiscard]] const toml::parse_result& CustomResult() const noexcept { return custom_result_; }
+
     Config(const Config&) = delete;
     Config& operator=(const Config&) = delete;
 
@@ -41,7 +70,12 @@ private:
 
     toml::parse_result default_result_;
     toml::parse_result custom_result_;
+    ConfigFileState default_state_{ConfigFileState::not_loaded};
+    ConfigFileState custom_state_{ConfigFileState::not_loaded};
 };
 
 /// The node's value when it is a TOML boolean, `fallback` for anything else.
 [[nodiscard]] bool ReadFlag(toml::node_view<const toml::node> node, bool fallback) noexcept;
+
+/// ReadFlag of `key` in `config`, with the key's own fallback.
+[[nodiscard]] bool ReadFlag(const Config& config, const FlagKey& key) noexcept;

@@ -118,6 +118,28 @@ TEST_F(LoadingConfig, CustomKeysHideDefaultKeysOneByOne) {
     EXPECT_FALSE(config.Get(motd_key));
 }
 
+TEST_F(LoadingConfig, EachKeySaysWhichFileItCameFrom) {
+    write_default("[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n");
+    write_custom("[MainMenu.UI]\nDelay = 1\n");
+    const Config& config = loaded();
+
+    EXPECT_EQ(config.DefaultState(), ConfigFileState::read);
+    EXPECT_EQ(config.CustomState(), ConfigFileState::read);
+    EXPECT_EQ(config.Find(delay_key).source, ConfigSource::custom_file);
+    EXPECT_EQ(config.Find(intro_key).source, ConfigSource::default_file);
+    EXPECT_EQ(config.Find(motd_key).source, ConfigSource::none);
+    EXPECT_FALSE(config.Find(motd_key).node);
+}
+
+TEST_F(LoadingConfig, FileStatesTellMissingFromBroken) {
+    write_custom("[MainMenu\n");
+    const Config& config = loaded();
+
+    EXPECT_EQ(config.DefaultState(), ConfigFileState::not_present);
+    EXPECT_EQ(config.CustomState(), ConfigFileState::failed);
+    EXPECT_FALSE(config.CustomResult());
+}
+
 TEST_F(LoadingConfig, EmptyCustomFileLeavesEveryKeyToTheDefaultFile) {
     write_default("[MainMenu]\nEnable = false\n[MainMenu.UI]\nMotd = true\n");
     write_custom("");
