@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ios>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -125,4 +126,25 @@ bool ReadFlag(toml::node_view<const toml::node> node, bool fallback) noexcept {
 
 bool ReadFlag(const Config& config, const FlagKey& key) noexcept {
     return ReadFlag(config.Get(key.path), key.fallback);
+}
+
+std::string FormatValue(toml::node_view<const toml::node> node) {
+    if (!node) {
+        return {};
+    }
+    std::ostringstream text;
+    node.visit([&](const auto& value) { text << value; });
+    return std::move(text).str();
+}
+
+std::string_view SourcePath(ConfigSource source) noexcept {
+    switch (source) {
+    case ConfigSource::default_file:
+        return Config::default_path;
+    case ConfigSource::custom_file:
+        return Config::custom_path;
+    case ConfigSource::none:
+        break;
+    }
+    return {};
 }

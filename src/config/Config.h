@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 /// Which file a key's node came from.
@@ -76,6 +77,12 @@ private:
 
 /// The node's value when it is a TOML boolean, `fallback` for anything else.
 [[nodiscard]] bool ReadFlag(toml::node_view<const toml::node> node, bool fallback) noexcept;
+
+/// The node's value as TOML writes it (true, 1, "true", [true]); empty for no node.
+[[nodiscard]] std::string FormatValue(toml::node_view<const toml::node> node);
+
+/// The file a key came from (Config::default_path or custom_path); empty for none.
+[[nodiscard]] std::string_view SourcePath(ConfigSource source) noexcept;
 
 /// ReadFlag of `key` in `config`, with the key's own fallback.
 [[nodiscard]] bool ReadFlag(const Config& config, const FlagKey& key) noexcept;

@@ -129,6 +129,19 @@ TEST_F(LoadingConfig, EachKeySaysWhichFileItCameFrom) {
     EXPECT_EQ(config.Find(intro_key).source, ConfigSource::default_file);
     EXPECT_EQ(config.Find(motd_key).source, ConfigSource::none);
     EXPECT_FALSE(config.Find(motd_key).node);
+    EXPECT_EQ(SourcePath(config.Find(delay_key).source), "data/sfse/plugins/sfse-stillfront_custom.toml");
+    EXPECT_EQ(SourcePath(config.Find(intro_key).source), "data/sfse/plugins/sfse-stillfront.toml");
+}
+
+TEST_F(LoadingConfig, ValuesAreShownAsTomlWritesThem) {
+    write_default("[MainMenu.UI]\nDelay = 1\nIntro = \"true\"\nMotd = [true]\nBethLogo = false\n");
+    const Config& config = loaded();
+
+    EXPECT_EQ(FormatValue(config.Get(delay_key)), "1");
+    EXPECT_EQ(FormatValue(config.Get(intro_key)), "'true'");
+    EXPECT_EQ(FormatValue(config.Get(motd_key)), "[ true ]");
+    EXPECT_EQ(FormatValue(config.Get("MainMenu.UI.BethLogo")), "false");
+    EXPECT_EQ(FormatValue(config.Get("MainMenu.UI.GameLogo")), "");
 }
 
 TEST_F(LoadingConfig, FileStatesTellMissingFromBroken) {
