@@ -2,12 +2,11 @@
 
 #include "SFSE/Logger.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <fmt/format.h>
 
 namespace DetailedLog {
 namespace {
@@ -105,14 +104,14 @@ std::string ConfigFileLine(std::string_view which, std::string_view path, Config
 std::string KeyLine(const FlagKey& key, const ConfigLookup& found) {
     const KeyWords& words = *WordsFor(key.path);
     const bool value = ReadFlag(found.node, key.fallback);
-    const std::string effect = fmt::format("{} is {}", words.subject,
-                                           value ? words.if_true : words.if_false);
+    const std::string effect =
+        fmt::format("{} is {}", words.subject, value ? words.if_true : words.if_false);
     if (!found.node) {
         return fmt::format("{} is not set, so it counts as {}: {}", key.path, Boolean(value),
                            effect);
     }
-    const std::string setting =
-        fmt::format("{} = {} (from {})", key.path, FormatValue(found.node), SourcePath(found.source));
+    const std::string setting = fmt::format("{} = {} (from {})", key.path, FormatValue(found.node),
+                                            SourcePath(found.source));
     if (!found.node.is_boolean()) {
         return fmt::format("{} is not true or false, so it counts as {}: {}", setting,
                            Boolean(value), effect);
@@ -121,7 +120,8 @@ std::string KeyLine(const FlagKey& key, const ConfigLookup& found) {
 }
 
 std::string PluginOffLine(const ConfigLookup& master) {
-    return fmt::format("the plugin is off ({} = {} in {}): it changes nothing in the game, whatever the keys above say",
+    return fmt::format("the plugin is off ({} = {} in {}): it changes nothing in the game, "
+                       "whatever the keys above say",
                        Keys::Enable.path, FormatValue(master.node), SourcePath(master.source));
 }
 

@@ -56,7 +56,8 @@ Setting* FindSetting(SettingCollection& collection, std::string_view name) noexc
 namespace {
 
 // The setting `name` when it is there and of `kind`, else null.
-Setting* FindSettingOfKind(SettingCollection& collection, std::string_view name, int kind) noexcept {
+Setting* FindSettingOfKind(SettingCollection& collection, std::string_view name,
+                           int kind) noexcept {
     Setting* setting = FindSetting(collection, name);
     return setting && SettingKind(*setting) == kind ? setting : nullptr;
 }
@@ -96,8 +97,8 @@ bool SetBoolSetting(SettingCollection& collection, std::string_view name, bool v
 StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits) {
     const auto store_false = [](Setting::Value& value) { value.boolean = false; };
     return {
-        EditSetting(collection, "uMainMenuDelayBeforeAllowSkip:General", kUnsignedSetting, edits.keep_delay,
-                    [](Setting::Value& value) { value.uint = 0; }),
+        EditSetting(collection, "uMainMenuDelayBeforeAllowSkip:General", kUnsignedSetting,
+                    edits.keep_delay, [](Setting::Value& value) { value.uint = 0; }),
         EditSetting(collection, "bPreloadIntroSequence:General", kBooleanSetting, edits.keep_intro,
                     store_false),
         EditSetting(collection, "sIntroSequence:General", kTextSetting, edits.keep_intro,

@@ -24,24 +24,31 @@ struct KeyCase {
 TEST(DetailedLogLines, KeySaysItsValueFileAndEffect) {
     const KeyCase cases[] = {
         {Keys::Delay, "[MainMenu.UI]\nDelay = false", ConfigSource::default_file,
-         "MainMenu.UI.Delay = false (from data/sfse/plugins/sfse-stillfront.toml): the skip delay is removed"},
+         "MainMenu.UI.Delay = false (from data/sfse/plugins/sfse-stillfront.toml): the skip delay "
+         "is removed"},
         {Keys::Intro, "[MainMenu.UI]\nIntro = true", ConfigSource::custom_file,
-         "MainMenu.UI.Intro = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the intro is kept"},
+         "MainMenu.UI.Intro = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the intro "
+         "is kept"},
         {Keys::Motd, "[MainMenu.UI]\nMotd = \"true\"", ConfigSource::custom_file,
-         "MainMenu.UI.Motd = 'true' (from data/sfse/plugins/sfse-stillfront_custom.toml) is not true "
+         "MainMenu.UI.Motd = 'true' (from data/sfse/plugins/sfse-stillfront_custom.toml) is not "
+         "true "
          "or false, so it counts as false: the message of the day is removed"},
         {Keys::Enable, "[MainMenu]\nEnable = 0", ConfigSource::default_file,
-         "MainMenu.Enable = 0 (from data/sfse/plugins/sfse-stillfront.toml) is not true or false, so it "
+         "MainMenu.Enable = 0 (from data/sfse/plugins/sfse-stillfront.toml) is not true or false, "
+         "so it "
          "counts as true: the plugin is on"},
         {Keys::Enable, "[MainMenu]\nEnable = false", ConfigSource::default_file,
-         "MainMenu.Enable = false (from data/sfse/plugins/sfse-stillfront.toml): the plugin is off"},
+         "MainMenu.Enable = false (from data/sfse/plugins/sfse-stillfront.toml): the plugin is "
+         "off"},
         {Keys::BethLogo, "", ConfigSource::none,
          "MainMenu.UI.BethLogo is not set, so it counts as false: the Bethesda logo is removed"},
         {Keys::GameLogo, "[MainMenu.UI]\nGameLogo = [true]", ConfigSource::default_file,
-         "MainMenu.UI.GameLogo = [ true ] (from data/sfse/plugins/sfse-stillfront.toml) is not true or "
+         "MainMenu.UI.GameLogo = [ true ] (from data/sfse/plugins/sfse-stillfront.toml) is not "
+         "true or "
          "false, so it counts as false: the game logo is removed"},
         {Keys::LogDetailed, "[Log]\nDetailed = true", ConfigSource::custom_file,
-         "Log.Detailed = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the detailed log is on"},
+         "Log.Detailed = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the detailed "
+         "log is on"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.where.file_name() << ':' << c.where.line());
@@ -53,21 +60,27 @@ TEST(DetailedLogLines, KeySaysItsValueFileAndEffect) {
 }
 
 TEST(DetailedLogLines, GameFilesAndMasterSwitch) {
-    EXPECT_EQ(DetailedLog::GameLine({"1.7.23.0", "Steam", R"(Z:\game\Data\SFSE\Plugins\versionlib-1-7-23-0.bin)"}),
-              R"(game 1.7.23.0 on Steam, address library Z:\game\Data\SFSE\Plugins\versionlib-1-7-23-0.bin)");
+    EXPECT_EQ(
+        DetailedLog::GameLine(
+            {"1.7.23.0", "Steam", R"(Z:\game\Data\SFSE\Plugins\versionlib-1-7-23-0.bin)"}),
+        R"(game 1.7.23.0 on Steam, address library Z:\game\Data\SFSE\Plugins\versionlib-1-7-23-0.bin)");
     EXPECT_EQ(DetailedLog::ConfigFileLine("default", Config::default_path, ConfigFileState::read),
               "default config data/sfse/plugins/sfse-stillfront.toml: read");
-    EXPECT_EQ(DetailedLog::ConfigFileLine("custom", Config::custom_path, ConfigFileState::not_present),
-              "custom config data/sfse/plugins/sfse-stillfront_custom.toml: not present");
+    EXPECT_EQ(
+        DetailedLog::ConfigFileLine("custom", Config::custom_path, ConfigFileState::not_present),
+        "custom config data/sfse/plugins/sfse-stillfront_custom.toml: not present");
     EXPECT_EQ(DetailedLog::ConfigFileLine("custom", Config::custom_path, ConfigFileState::failed),
-              "custom config data/sfse/plugins/sfse-stillfront_custom.toml: not read (see the error above): "
+              "custom config data/sfse/plugins/sfse-stillfront_custom.toml: not read (see the "
+              "error above): "
               "none of its keys count");
 
     const toml::parse_result document = toml::parse("[MainMenu]\nEnable = false");
     const toml::table& table = document.table();
-    EXPECT_EQ(DetailedLog::PluginOffLine({table.at_path("MainMenu.Enable"), ConfigSource::custom_file}),
-              "the plugin is off (MainMenu.Enable = false in data/sfse/plugins/sfse-stillfront_custom.toml): "
-              "it changes nothing in the game, whatever the keys above say");
+    EXPECT_EQ(
+        DetailedLog::PluginOffLine({table.at_path("MainMenu.Enable"), ConfigSource::custom_file}),
+        "the plugin is off (MainMenu.Enable = false in "
+        "data/sfse/plugins/sfse-stillfront_custom.toml): "
+        "it changes nothing in the game, whatever the keys above say");
 }
 
 TEST(DetailedLogLines, EditsSayBeforeAndAfterOrWhatWasMissing) {
@@ -127,10 +140,11 @@ TEST_F(DetailedLogCallbacks, WriteOnlyWhileOn) {
 
     DetailedLog::TurnOn();
     ApplyStartupSettings();
-    EXPECT_EQ(lines(), (std::vector<std::string>{"info|uMainMenuDelayBeforeAllowSkip:General: not found",
-                                                 "info|bPreloadIntroSequence:General: not found",
-                                                 "info|sIntroSequence:General: not found",
-                                                 "info|bEnableMessageOfTheDay:General: false -> false"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"info|uMainMenuDelayBeforeAllowSkip:General: not found",
+                                        "info|bPreloadIntroSequence:General: not found",
+                                        "info|sIntroSequence:General: not found",
+                                        "info|bEnableMessageOfTheDay:General: false -> false"}));
 }
 
 } // namespace

@@ -3,10 +3,9 @@
 // The process's default logger replaced, for a test's lifetime, by one that
 // keeps the last lines in memory as "level|message".
 
+#include <memory>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
