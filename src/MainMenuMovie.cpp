@@ -1,5 +1,6 @@
 #include "MainMenuMovie.h"
 
+#include "DetailedLog.h"
 #include "GameAddress.h"
 #include "UiValue.h"
 #include "config/Config.h"
@@ -40,7 +41,7 @@ bool IsMainMenuName(std::string_view name) noexcept {
     return true;
 }
 
-void MoveLogoOutOfView(const GameMenu& menu, const char* member) {
+bool MoveLogoOutOfView(const GameMenu& menu, const char* member) {
     ScopedUiValue logo;
     const UiValue& object = menu.ui_object;
 
@@ -48,7 +49,7 @@ void MoveLogoOutOfView(const GameMenu& menu, const char* member) {
         reinterpret_cast<UiGetMemberFn>(ResolveGameAddress(GameId::UiGetMember));
     if (!get_member(object.object_interface, object.word, member, &logo.get(),
                     IsDisplayObject(object.type))) {
-        return;
+        return false;
     }
 
     UiValue integer{};
@@ -60,6 +61,21 @@ void MoveLogoOutOfView(const GameMenu& menu, const char* member) {
         reinterpret_cast<UiSetMemberFn>(ResolveGameAddress(GameId::UiSetMember));
     (void)set_member(logo.get().object_interface, logo.get().word, "x", &position.get(),
                      IsDisplayObject(logo.get().type));
+    return true;
+}
+
+namespace {
+
+LogoEditResult EditLogo(const GameMenu& menu, const char* member, bool keep) {
+    using enum LogoEditResult::Outcome;
+    return {member, keep ? kept : MoveLogoOutOfView(menu, member) ? moved : absent};
+}
+
+} // namespace
+
+LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits) {
+    return {EditLogo(menu, "BethesdaLogo_mc", edits.keep_bethesda_logo),
+            EditLogo(menu, "GameLogo_mc", edits.keep_game_logo)};
 }
 
 void HandleMenuMovie(GameMenu* menu) noexcept {
@@ -68,11 +84,11 @@ void HandleMenuMovie(GameMenu* menu) noexcept {
             return;
         }
         const Config& config = Config::GetSingleton();
-        if (!ReadFlag(config, Keys::BethLogo)) {
-            MoveLogoOutOfView(*menu, "BethesdaLogo_mc");
-        }
-        if (!ReadFlag(config, Keys::GameLogo)) {
-            MoveLogoOutOfView(*menu, "GameLogo_mc");
+        const LogoEditsResult result =
+            EditMainMenuLogos(*menu, {.keep_bethesda_logo = ReadFlag(config, Keys::BethLogo),
+                                      .keep_game_logo = ReadFlag(config, Keys::GameLogo)});
+        if (DetailedLog::On()) {
+            DetailedLog::LogoEdits(result);
         }
     } catch (...) {
         // The host cannot take an exception; the edit is simply not made.

@@ -5,13 +5,39 @@
 
 #include "GameTypes.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 /// The menu callback. For the menu named "MainMenu" (any letter case) moves
 /// "BethesdaLogo_mc" and "GameLogo_mc" to x = -500 unless "MainMenu.UI.BethLogo"
-/// or "MainMenu.UI.GameLogo" reads true. A null menu and other menus are left
-/// alone. Lets no exception out.
+/// or "MainMenu.UI.GameLogo" reads true, and logs what it did with each logo
+/// when the detailed log is on. A null menu and other menus are left alone.
+/// Lets no exception out.
 void HandleMenuMovie(GameMenu* menu) noexcept;
+
+/// Which logos the main menu keeps: the keys' values.
+struct LogoEdits {
+    bool keep_bethesda_logo;
+    bool keep_game_logo;
+};
+
+/// What one logo's edit did.
+struct LogoEditResult {
+    enum class Outcome : std::uint8_t {
+        kept,   // its key keeps it: not looked for
+        moved,  // out of view
+        absent, // the menu has no such member
+    };
+    std::string_view member;
+    Outcome outcome{Outcome::kept};
+};
+
+/// The Bethesda logo's edit, then the game logo's.
+using LogoEditsResult = std::array<LogoEditResult, 2>;
+
+/// Moves the logos that `edits` does not keep out of view on `menu`.
+LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits);
 
 /// The menu's name: the first entry of the name chain without the indirection
 /// bit, or empty when the chain has none (or there is no entry).
@@ -21,5 +47,6 @@ void HandleMenuMovie(GameMenu* menu) noexcept;
 [[nodiscard]] bool IsMainMenuName(std::string_view name) noexcept;
 
 /// Sets the "x" of `member` of the menu's UI object to the integer -500, through
-/// the game's functions. Both values it makes are released on every path.
-void MoveLogoOutOfView(const GameMenu& menu, const char* member);
+/// the game's functions; false when the menu has no such member. Both values it
+/// makes are released on every path.
+bool MoveLogoOutOfView(const GameMenu& menu, const char* member);

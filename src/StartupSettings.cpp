@@ -1,18 +1,11 @@
 #include "StartupSettings.h"
 
+#include "DetailedLog.h"
 #include "GameAddress.h"
 #include "config/Config.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-constexpr int kBoolean = 1;
-constexpr int kUnsigned = 5;
-constexpr int kText = 7;
-
-} // namespace
 
 int SettingKind(const Setting& setting) noexcept {
     if (!setting.name) {
@@ -60,36 +53,66 @@ Setting* FindSetting(SettingCollection& collection, std::string_view name) noexc
     return nullptr;
 }
 
-bool SetBoolSetting(SettingCollection& collection, std::string_view name, bool value) noexcept {
+namespace {
+
+// The setting `name` when it is there and of `kind`, else null.
+Setting* FindSettingOfKind(SettingCollection& collection, std::string_view name,
+                           int kind) noexcept {
     Setting* setting = FindSetting(collection, name);
-    if (!setting || SettingKind(*setting) != kBoolean) {
+    return setting && SettingKind(*setting) == kind ? setting : nullptr;
+}
+
+// Unless `keep`, gives the setting `name` of `kind` its new value through
+// `store`, and says what was there before and after.
+template <class Store>
+SettingEditResult EditSetting(SettingCollection& collection, std::string_view name, int kind,
+                              bool keep, Store store) {
+    SettingEditResult result{.setting = name, .kind = kind};
+    if (keep) {
+        return result;
+    }
+    Setting* setting = FindSettingOfKind(collection, name, kind);
+    if (!setting) {
+        result.outcome = SettingEditResult::Outcome::not_found;
+        return result;
+    }
+    result.outcome = SettingEditResult::Outcome::changed;
+    result.before = setting->value;
+    store(setting->value);
+    result.after = setting->value;
+    return result;
+}
+
+} // namespace
+
+bool SetBoolSetting(SettingCollection& collection, std::string_view name, bool value) noexcept {
+    Setting* setting = FindSettingOfKind(collection, name, kBooleanSetting);
+    if (!setting) {
         return false;
     }
     setting->value.boolean = value;
     return true;
 }
 
-void ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits) {
-    if (!edits.keep_delay) {
-        if (Setting* delay = FindSetting(collection, "uMainMenuDelayBeforeAllowSkip:General");
-            delay && SettingKind(*delay) == kUnsigned) {
-            delay->value.uint = 0;
-        }
-    }
-    if (!edits.keep_intro) {
-        (void)SetBoolSetting(collection, "bPreloadIntroSequence:General", false);
-        if (Setting* intro = FindSetting(collection, "sIntroSequence:General");
-            intro && SettingKind(*intro) == kText) {
-            // Handed to the game for good: it may free it with the C run time.
-            if (auto* empty = static_cast<char*>(std::malloc(1))) {
-                empty[0] = '\0';
-                intro->value.text = empty;
-            }
-        }
-    }
-    if (!edits.keep_motd) {
-        (void)SetBoolSetting(collection, "bEnableMessageOfTheDay:General", false);
-    }
+StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits) {
+    const auto store_false = [](Setting::Value& value) { value.boolean = false; };
+    return {
+        EditSetting(collection, "uMainMenuDelayBeforeAllowSkip:General", kUnsignedSetting,
+                    edits.keep_delay, [](Setting::Value& value) { value.uint = 0; }),
+        EditSetting(collection, "bPreloadIntroSequence:General", kBooleanSetting, edits.keep_intro,
+                    store_false),
+        EditSetting(collection, "sIntroSequence:General", kTextSetting, edits.keep_intro,
+                    [](Setting::Value& value) {
+                        // Handed to the game for good: it may free it with the C
+                        // run time. Without memory the old text stays.
+                        if (auto* empty = static_cast<char*>(std::malloc(1))) {
+                            empty[0] = '\0';
+                            value.text = empty;
+                        }
+                    }),
+        EditSetting(collection, "bEnableMessageOfTheDay:General", kBooleanSetting, edits.keep_motd,
+                    store_false),
+    };
 }
 
 void ApplyStartupSettings() {
@@ -97,10 +120,17 @@ void ApplyStartupSettings() {
     static const auto address = ResolveGameAddress(GameId::SettingCollectionGlobal);
     auto* collection = *reinterpret_cast<SettingCollection* const*>(address);
     if (!collection) {
-        return; // the game has not built its settings yet
+        // The game has not built its settings yet.
+        if (DetailedLog::On()) {
+            DetailedLog::NoSettingsYet();
+        }
+        return;
     }
-    ApplyStartupSettings(*collection,
-                         {.keep_delay = ReadFlag(config, Keys::Delay),
-                          .keep_intro = ReadFlag(config, Keys::Intro),
-                          .keep_motd = ReadFlag(config, Keys::Motd)});
+    const StartupEditsResult result =
+        ApplyStartupSettings(*collection, {.keep_delay = ReadFlag(config, Keys::Delay),
+                                           .keep_intro = ReadFlag(config, Keys::Intro),
+                                           .keep_motd = ReadFlag(config, Keys::Motd)});
+    if (DetailedLog::On()) {
+        DetailedLog::SettingEdits(result);
+    }
 }

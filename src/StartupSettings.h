@@ -6,20 +6,49 @@
 
 #include "GameTypes.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 /// Runs the edits whose keys ("MainMenu.UI.Delay", ".Intro", ".Motd") do not
-/// read true, on the game's setting collection. Does nothing while the game has
-/// not created its collection yet. Logs nothing.
+/// read true, on the game's setting collection, and logs what each found and
+/// did when the detailed log is on. Does nothing while the game has not
+/// created its collection yet.
 void ApplyStartupSettings();
 
-/// The same edits on `collection`, with the keys' values given.
+/// Which elements the game keeps: the keys' values.
 struct StartupEdits {
     bool keep_delay;
     bool keep_intro;
     bool keep_motd;
 };
-void ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits);
+
+/// What one setting's edit found and did. `before` and `after` are the
+/// setting's value, read as its kind, when it was changed.
+struct SettingEditResult {
+    enum class Outcome : std::uint8_t {
+        kept,      // its key keeps the element: not looked for
+        not_found, // no setting of that name and kind
+        changed,
+    };
+    std::string_view setting;
+    Outcome outcome{Outcome::kept};
+    int kind{0};
+    Setting::Value before{};
+    Setting::Value after{};
+};
+
+/// The four edits in the order they run: the skip delay, the intro's preload
+/// and video, the message of the day.
+using StartupEditsResult = std::array<SettingEditResult, 4>;
+
+/// The same edits on `collection`, with the keys' values given.
+StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits);
+
+/// The kinds of setting that the edits write.
+inline constexpr int kBooleanSetting = 1;
+inline constexpr int kUnsignedSetting = 5;
+inline constexpr int kTextSetting = 7;
 
 /// 1 b, 2 c, 3 h, 4 i, 5 u, 6 f, 7 S or s, 8 r, 9 a, by the name's first
 /// character (case-sensitive); 0 for anything else and for no name.

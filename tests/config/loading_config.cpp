@@ -1,14 +1,14 @@
 // Config::Load and Config::Get over real files in a scratch directory: which
 // file wins for each key, and which failures are worth a log line.
 
+#include "CapturedLog.h"
 #include "config/Config.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
 #include <string>
 #include <vector>
 
@@ -47,15 +47,11 @@ protected:
         ASSERT_TRUE(fs::create_directories(directory_));
         fs::current_path(directory_);
         fs::create_directories("data/sfse/plugins");
-
-        previous_logger_ = spdlog::default_logger();
-        sink_ = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
-        sink_->set_pattern("%l|%v");
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("test", sink_));
+        log_.emplace();
     }
 
     void TearDown() override {
-        spdlog::set_default_logger(previous_logger_);
+        log_.reset();
         fs::current_path(previous_directory_);
         std::error_code ignored;
         fs::remove_all(directory_, ignored);
@@ -68,13 +64,7 @@ protected:
     static void write_custom(std::string_view text) { write(Config::custom_path, text); }
 
     // The lines logged so far, as "level|message".
-    [[nodiscard]] std::vector<std::string> lines() const {
-        std::vector<std::string> result = sink_->last_formatted();
-        for (std::string& line : result) {
-            line.erase(line.find_last_not_of("\r\n") + 1);
-        }
-        return result;
-    }
+    [[nodiscard]] std::vector<std::string> lines() const { return log_->lines(); }
 
     static Config& loaded() {
         Config& config = Config::GetSingleton();
@@ -85,8 +75,7 @@ protected:
 private:
     fs::path previous_directory_;
     fs::path directory_;
-    std::shared_ptr<spdlog::logger> previous_logger_;
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    std::optional<CapturedLog> log_;
 };
 
 TEST_F(LoadingConfig, NeitherFileLogsOnlyTheDefaultFileAndEveryKeyFallsBack) {

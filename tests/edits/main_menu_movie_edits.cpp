@@ -83,6 +83,27 @@ TEST_F(MainMenuMovieEdits, MissingLogoIsSkippedAndTheOtherStillMoved) {
                                                      "set x", "release"}));
 }
 
+TEST_F(MainMenuMovieEdits, ResultSaysWhichLogoWasMovedKeptOrAbsent) {
+    using enum LogoEditResult::Outcome;
+    Menu main("MainMenu");
+    const LogoEditsResult both = EditMainMenuLogos(main.menu, {false, false});
+    EXPECT_EQ(both[0].member, "BethesdaLogo_mc");
+    EXPECT_EQ(both[0].outcome, moved);
+    EXPECT_EQ(both[1].member, "GameLogo_mc");
+    EXPECT_EQ(both[1].outcome, moved);
+
+    const LogoEditsResult kept_one = EditMainMenuLogos(main.menu, {true, false});
+    EXPECT_EQ(kept_one[0].outcome, kept);
+    EXPECT_EQ(kept_one[1].outcome, moved);
+
+    stand_in::game().members.pop_back(); // the menu has no game logo
+    const LogoEditsResult without = EditMainMenuLogos(main.menu, {false, false});
+    EXPECT_EQ(without[0].outcome, moved);
+    EXPECT_EQ(without[1].outcome, absent);
+    EXPECT_FALSE(MoveLogoOutOfView(main.menu, "GameLogo_mc"));
+    EXPECT_TRUE(MoveLogoOutOfView(main.menu, "BethesdaLogo_mc"));
+}
+
 TEST_F(MainMenuMovieEdits, OtherMenusAndNoMenuAreLeftAlone) {
     HandleMenuMovie(nullptr);
     for (const char* name : {"MainMen", "MainMenus", "LoadingMenu", ""}) {

@@ -75,6 +75,59 @@ TEST(StartupSettingsEdits, IntroEditsApplyIndependently) {
     std::free(const_cast<char*>(without_preload[0].value.text));
 }
 
+TEST(StartupSettingsEdits, ResultSaysWhatEachEditFoundAndDid) {
+    using enum SettingEditResult::Outcome;
+    GameSettings game;
+    const StartupEditsResult removed = ApplyStartupSettings(game.list.collection(), {false, false, false});
+    EXPECT_EQ(removed[0].setting, "uMainMenuDelayBeforeAllowSkip:General");
+    EXPECT_EQ(removed[1].setting, "bPreloadIntroSequence:General");
+    EXPECT_EQ(removed[2].setting, "sIntroSequence:General");
+    EXPECT_EQ(removed[3].setting, "bEnableMessageOfTheDay:General");
+    for (const SettingEditResult& edit : removed) {
+        EXPECT_EQ(edit.outcome, changed) << edit.setting;
+    }
+    EXPECT_EQ(removed[0].kind, 5);
+    EXPECT_EQ(removed[0].before.uint, kDelay);
+    EXPECT_EQ(removed[0].after.uint, 0u);
+    EXPECT_EQ(removed[1].kind, 1);
+    EXPECT_TRUE(removed[1].before.boolean);
+    EXPECT_FALSE(removed[1].after.boolean);
+    EXPECT_EQ(removed[2].kind, 7);
+    EXPECT_EQ(removed[2].before.text, kIntroVideo);
+    EXPECT_EQ(removed[2].after.text, game.intro().value.text);
+    EXPECT_STREQ(removed[2].after.text, "");
+    EXPECT_EQ(removed[3].kind, 1);
+    EXPECT_TRUE(removed[3].before.boolean);
+    EXPECT_FALSE(removed[3].after.boolean);
+
+    const StartupEditsResult none = ApplyStartupSettings(game.list.collection(), {true, true, true});
+    for (const SettingEditResult& edit : none) {
+        EXPECT_EQ(edit.outcome, SettingEditResult::Outcome::kept) << edit.setting;
+    }
+}
+
+TEST(StartupSettingsEdits, ResultSaysWhichSettingsWereNotFound) {
+    using enum SettingEditResult::Outcome;
+    // The delay under another kind and the message of the day without its
+    // section: neither is the setting looked for.
+    SettingList partial{{"fMainMenuDelayBeforeAllowSkip:General", kDelay},
+                        {"bPreloadIntroSequence:General", kTrue},
+                        {"bEnableMessageOfTheDay", kTrue}};
+    const StartupEditsResult result = ApplyStartupSettings(partial.collection(), {false, false, false});
+    EXPECT_EQ(result[0].outcome, not_found);
+    EXPECT_EQ(result[1].outcome, changed);
+    EXPECT_EQ(result[2].outcome, not_found);
+    EXPECT_EQ(result[3].outcome, not_found);
+    EXPECT_EQ(partial[0].value.word, kDelay);
+    EXPECT_EQ(partial[2].value.word, kTrue);
+
+    SettingList empty{};
+    for (const SettingEditResult& edit : ApplyStartupSettings(empty.collection(), {false, true, false})) {
+        EXPECT_EQ(edit.outcome, edit.setting.find("Intro") != std::string_view::npos ? kept : not_found)
+            << edit.setting;
+    }
+}
+
 class GameCollection : public testing::Test {
 protected:
     void SetUp() override { stand_in::game() = {}; }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -236,10 +237,23 @@ void start_game(const Options& options) {
         game.settings[i].unused16 = 0xA11CE5 + i;
         game.settings[i].name = specs[i].name;
     }
-    game.collection.first = {&game.settings[0], &game.more_entries[0]};
-    for (std::size_t i = 0; i < game.more_entries.size(); ++i) {
-        game.more_entries[i].setting = &game.settings[i + 1];
-        game.more_entries[i].next = i + 1 < game.more_entries.size() ? &game.more_entries[i + 1] : nullptr;
+    // The first setting is embedded; the others follow in list order, but for
+    // those the game of this scenario lacks.
+    const auto lacks = [&](const char* name) {
+        return name != nullptr && std::find(options.missing_settings.begin(), options.missing_settings.end(),
+                                            name) != options.missing_settings.end();
+    };
+    game.collection.first = {&game.settings[0], nullptr};
+    SettingEntry* tail = &game.collection.first;
+    std::size_t used = 0;
+    for (std::size_t i = 1; i < specs.size(); ++i) {
+        if (lacks(specs[i].name)) {
+            continue;
+        }
+        SettingEntry& entry = game.more_entries[used++];
+        entry = {&game.settings[i], nullptr};
+        tail->next = &entry;
+        tail = &entry;
     }
     for (const std::string& missing : options.missing_logos) {
         if (Logo* logo = logo_named(missing)) {

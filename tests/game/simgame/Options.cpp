@@ -56,7 +56,7 @@ const char* usage() {
            "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
            "host:   --messaging|--trampoline|--menu-interface|--task absent|VERSION --refuse-listener\n"
-           "game:   --missing-logo NAME --menu-ui-tag TAG --logo-tag TAG\n"
+           "game:   --missing-logo NAME --missing-setting NAME --menu-ui-tag TAG --logo-tag TAG\n"
            "events: --send TYPE --menu NAME --menu-indirect DEPTH:NAME --menu-length NAME:LENGTH\n"
            "        --menu-no-name --menu-broken-chain --menu-null --reset --null-collection\n"
            "        --restore-collection --storm THREADS:ROUNDS --report\n";
@@ -139,6 +139,8 @@ parse_result parse_options(int argc, wchar_t** argv) {
             if (!read_interface(value, options.task)) return bad();
         } else if (flag == "--missing-logo") {
             options.missing_logos.push_back(value);
+        } else if (flag == "--missing-setting") {
+            options.missing_settings.push_back(value);
         } else if (flag == "--menu-ui-tag") {
             if (!read_number(value, options.menu_ui_tag)) return bad();
         } else if (flag == "--logo-tag") {

@@ -72,6 +72,7 @@ struct Options {
     bool null_load_record{false};
 
     std::vector<std::string> missing_logos;
+    std::vector<std::string> missing_settings; // left out of the collection's list
     std::uint32_t menu_ui_tag{0x4A}; // display object, managed
     std::uint32_t logo_tag{0x4A};
 

@@ -121,6 +121,8 @@ public:
     [[nodiscard]] static std::string_view platform_name(Platform platform) noexcept;
 
     Platform platform{Platform::MicrosoftStore};
+    /// The file load() read the table from; empty for a table loaded otherwise.
+    std::wstring file_path;
     database::shared_mapping_t mapping;
     std::span<database::entry_t> table;
 

@@ -108,8 +108,8 @@ IDDatabase& IDDatabase::get() {
 
 void IDDatabase::load() {
     const Version version = Module::get().version;
-    const std::wstring path = addresslib_filename();
-    load_file(path, version, true);
+    file_path = addresslib_filename();
+    load_file(file_path, version, true);
 }
 
 std::wstring IDDatabase::addresslib_filename() {

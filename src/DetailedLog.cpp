@@ -1,0 +1,185 @@
+#include "DetailedLog.h"
+
+#include "SFSE/Logger.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <fmt/format.h>
+
+namespace DetailedLog {
+namespace {
+
+// Set on the loading thread before any callback is registered, read on the
+// callbacks' threads afterwards.
+constinit std::atomic<bool> detailed{false};
+
+// What a key governs, and the words for its two values: "the skip delay is
+// removed".
+struct KeyWords {
+    std::string_view path;
+    std::string_view subject;
+    std::string_view if_true;
+    std::string_view if_false;
+};
+
+constexpr std::array kKeyWords{
+    KeyWords{Keys::Enable.path, "the plugin", "on", "off"},
+    KeyWords{Keys::Delay.path, "the skip delay", "kept", "removed"},
+    KeyWords{Keys::Intro.path, "the intro", "kept", "removed"},
+    KeyWords{Keys::Motd.path, "the message of the day", "kept", "removed"},
+    KeyWords{Keys::BethLogo.path, "the Bethesda logo", "kept", "removed"},
+    KeyWords{Keys::GameLogo.path, "the game logo", "kept", "removed"},
+    KeyWords{Keys::LogDetailed.path, "the detailed log", "on", "off"},
+};
+
+constexpr const KeyWords* WordsFor(std::string_view path) {
+    const auto* words = std::find_if(kKeyWords.begin(), kKeyWords.end(),
+                                     [&](const KeyWords& w) { return w.path == path; });
+    return words == kKeyWords.end() ? nullptr : words;
+}
+
+static_assert(std::all_of(Keys::All.begin(), Keys::All.end(),
+                          [](const FlagKey& key) { return WordsFor(key.path) != nullptr; }),
+              "every key the plugin reads says what it governs");
+
+std::string_view Boolean(bool value) {
+    return value ? "true" : "false";
+}
+
+// A setting's value as its kind stores it.
+std::string SettingValue(int kind, const Setting::Value& value) {
+    switch (kind) {
+    case kBooleanSetting:
+        // Only the first byte counts; the rest of the word is the game's.
+        return std::string(Boolean((value.word & 0xFF) != 0));
+    case kUnsignedSetting:
+        return std::to_string(value.uint);
+    case kTextSetting:
+        return value.text ? fmt::format("\"{}\"", value.text) : "no text";
+    default:
+        return "?";
+    }
+}
+
+void Write(const std::string& line) {
+    SFSE::log::info("{}", line);
+}
+
+} // namespace
+
+bool On() noexcept {
+    return detailed.load(std::memory_order_relaxed);
+}
+
+void TurnOn(bool on) noexcept {
+    detailed.store(on, std::memory_order_relaxed);
+}
+
+std::string GameLine(const GameFacts& game) {
+    return fmt::format("game {} on {}, address library {}", game.version, game.platform,
+                       game.library);
+}
+
+std::string ConfigFileLine(std::string_view which, std::string_view path, ConfigFileState state) {
+    std::string_view what;
+    switch (state) {
+    case ConfigFileState::read:
+        what = "read";
+        break;
+    case ConfigFileState::not_present:
+        what = "not present";
+        break;
+    case ConfigFileState::failed:
+        what = "not read (see the error above): none of its keys count";
+        break;
+    case ConfigFileState::not_loaded:
+        what = "not loaded";
+        break;
+    }
+    return fmt::format("{} config {}: {}", which, path, what);
+}
+
+std::string KeyLine(const FlagKey& key, const ConfigLookup& found) {
+    const KeyWords& words = *WordsFor(key.path);
+    const bool value = ReadFlag(found.node, key.fallback);
+    const std::string effect =
+        fmt::format("{} is {}", words.subject, value ? words.if_true : words.if_false);
+    if (!found.node) {
+        return fmt::format("{} is not set, so it counts as {}: {}", key.path, Boolean(value),
+                           effect);
+    }
+    const std::string setting = fmt::format("{} = {} (from {})", key.path, FormatValue(found.node),
+                                            SourcePath(found.source));
+    if (!found.node.is_boolean()) {
+        return fmt::format("{} is not true or false, so it counts as {}: {}", setting,
+                           Boolean(value), effect);
+    }
+    return fmt::format("{}: {}", setting, effect);
+}
+
+std::string PluginOffLine(const ConfigLookup& master) {
+    return fmt::format("the plugin is off ({} = {} in {}): it changes nothing in the game, "
+                       "whatever the keys above say",
+                       Keys::Enable.path, FormatValue(master.node), SourcePath(master.source));
+}
+
+std::string SettingEditLine(const SettingEditResult& edit) {
+    switch (edit.outcome) {
+    case SettingEditResult::Outcome::kept:
+        return fmt::format("{}: left alone", edit.setting);
+    case SettingEditResult::Outcome::not_found:
+        return fmt::format("{}: not found", edit.setting);
+    case SettingEditResult::Outcome::changed:
+        break;
+    }
+    return fmt::format("{}: {} -> {}", edit.setting, SettingValue(edit.kind, edit.before),
+                       SettingValue(edit.kind, edit.after));
+}
+
+std::string LogoEditLine(const LogoEditResult& edit) {
+    std::string_view what;
+    switch (edit.outcome) {
+    case LogoEditResult::Outcome::kept:
+        what = "left alone";
+        break;
+    case LogoEditResult::Outcome::moved:
+        what = "moved out of view";
+        break;
+    case LogoEditResult::Outcome::absent:
+        what = "absent";
+        break;
+    }
+    return fmt::format("main menu: {} {}", edit.member, what);
+}
+
+void Startup(const Config& config, const GameFacts& game) {
+    Write(GameLine(game));
+    Write(ConfigFileLine("default", Config::default_path, config.DefaultState()));
+    Write(ConfigFileLine("custom", Config::custom_path, config.CustomState()));
+    for (const FlagKey& key : Keys::All) {
+        Write(KeyLine(key, config.Find(key.path)));
+    }
+    if (!ReadFlag(config, Keys::Enable)) {
+        Write(PluginOffLine(config.Find(Keys::Enable.path)));
+    }
+}
+
+void SettingEdits(const StartupEditsResult& result) {
+    for (const SettingEditResult& edit : result) {
+        Write(SettingEditLine(edit));
+    }
+}
+
+void NoSettingsYet() {
+    Write("game settings: not created yet, nothing changed");
+}
+
+void LogoEdits(const LogoEditsResult& result) {
+    for (const LogoEditResult& edit : result) {
+        Write(LogoEditLine(edit));
+    }
+}
+
+} // namespace DetailedLog

@@ -1,0 +1,60 @@
+#pragma once
+
+// The opt-in detailed log ("Log.Detailed"): info lines, worded for a player,
+// that say which game and library the plugin found, what it made of each
+// configuration file and key, and what each edit found and did. The switch is
+// set once at load, before any callback exists; the lines are formed only
+// while it is on. Platform-free.
+
+#include "MainMenuMovie.h"
+#include "StartupSettings.h"
+#include "config/Config.h"
+
+#include <string>
+#include <string_view>
+
+namespace DetailedLog {
+
+/// Whether the detailed lines are written. Off until TurnOn.
+[[nodiscard]] bool On() noexcept;
+/// For the load, which reads the key once; tests turn it off again.
+void TurnOn(bool on = true) noexcept;
+
+/// What the plugin found of the game at start-up.
+struct GameFacts {
+    std::string version;       // "1.7.23.0"
+    std::string_view platform; // "Steam"
+    std::string library;       // the address library's path, UTF-8
+};
+
+// The lines, one fact each.
+
+/// "game 1.7.23.0 on Steam, address library PATH"
+[[nodiscard]] std::string GameLine(const GameFacts& game);
+/// "default config PATH: read" (or "not present", or that it did not parse);
+/// `which` is "default" or "custom".
+[[nodiscard]] std::string ConfigFileLine(std::string_view which, std::string_view path,
+                                         ConfigFileState state);
+/// "MainMenu.UI.Delay = false (from PATH): the skip delay is removed", with
+/// what a value that is no boolean, or no value, counts as.
+[[nodiscard]] std::string KeyLine(const FlagKey& key, const ConfigLookup& found);
+/// Why the plugin does nothing: the master key's value and its file.
+[[nodiscard]] std::string PluginOffLine(const ConfigLookup& master);
+/// "uMainMenuDelayBeforeAllowSkip:General: 5000 -> 0", "...: not found".
+[[nodiscard]] std::string SettingEditLine(const SettingEditResult& edit);
+/// "main menu: GameLogo_mc moved out of view", "main menu: GameLogo_mc absent".
+[[nodiscard]] std::string LogoEditLine(const LogoEditResult& edit);
+
+// Writing them at info level.
+
+/// After the load: the game, both files, every key, and when the master key
+/// switches the plugin off, that it does nothing.
+void Startup(const Config& config, const GameFacts& game);
+/// At the host's message: each of the four setting edits.
+void SettingEdits(const StartupEditsResult& result);
+/// At the message, when the game has no setting collection yet.
+void NoSettingsYet();
+/// At each main-menu movie: each logo.
+void LogoEdits(const LogoEditsResult& result);
+
+} // namespace DetailedLog
