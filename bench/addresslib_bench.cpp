@@ -102,16 +102,6 @@ void decode_and_sort(std::span<const std::byte> file, std::vector<entry_t>& tabl
     REL::database::sort_table(table, unpacked.sorted);
 }
 
-std::vector<std::byte> read_file(const std::filesystem::path& path) {
-    std::vector<std::byte> bytes(std::filesystem::file_size(path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    std::fclose(f);
-    return bytes;
-}
-
 // The baseline: a stream read a few bytes at a time, decoded with a switch.
 std::uint64_t read_naive(std::ifstream& in, int length) {
     std::uint64_t value = 0;
@@ -198,7 +188,7 @@ void BM_read_decode_sort(benchmark::State& state) {
     const fixture& f = get_fixture(static_cast<std::size_t>(state.range(0)), false);
     std::vector<entry_t> table(f.count);
     for (auto _ : state) {
-        const auto bytes = read_file(f.path);
+        const auto bytes = versionlib::read_file(f.path.string());
         decode_and_sort(bytes, table);
         benchmark::DoNotOptimize(table.data());
         benchmark::ClobberMemory();
