@@ -6,7 +6,11 @@
 //   ratio decode_vs_memcpy_1M X   ours / memcpy, sorted 1 M-entry file
 //   ratio naive_vs_decode_1M X    baseline / ours, both from the file
 //   per_entry_ns N X              ours per entry, sorted files of 100k, 1M, 4M
+//   ratio versionlib_check_vs_decode_4M X
+//                                 versionlib check's own path (reading the file
+//                                 and decoding it all) / ours from memory, 4M
 
+#include "LibraryFile.h"
 #include "REL/Database.h"
 #include "REL/Pack.h"
 
@@ -98,16 +102,6 @@ void decode_and_sort(std::span<const std::byte> file, std::vector<entry_t>& tabl
     REL::database::sort_table(table, unpacked.sorted);
 }
 
-std::vector<std::byte> read_file(const std::filesystem::path& path) {
-    std::vector<std::byte> bytes(std::filesystem::file_size(path));
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    std::fclose(f);
-    return bytes;
-}
-
 // The baseline: a stream read a few bytes at a time, decoded with a switch.
 std::uint64_t read_naive(std::ifstream& in, int length) {
     std::uint64_t value = 0;
@@ -194,10 +188,25 @@ void BM_read_decode_sort(benchmark::State& state) {
     const fixture& f = get_fixture(static_cast<std::size_t>(state.range(0)), false);
     std::vector<entry_t> table(f.count);
     for (auto _ : state) {
-        const auto bytes = read_file(f.path);
+        const auto bytes = versionlib::read_file(f.path.string());
         decode_and_sort(bytes, table);
         benchmark::DoNotOptimize(table.data());
         benchmark::ClobberMemory();
+    }
+    set_counters(state, f.count);
+}
+
+// What `versionlib check` does after parsing its arguments.
+void BM_versionlib_check(benchmark::State& state) {
+    const fixture& f = get_fixture(static_cast<std::size_t>(state.range(0)), false);
+    const std::string path = f.path.string();
+    for (auto _ : state) {
+        const auto result = versionlib::check_library(versionlib::read_file(path));
+        if (result.error || result.decoded != f.count) {
+            state.SkipWithError("versionlib check fails on a good file");
+            break;
+        }
+        benchmark::DoNotOptimize(result.decoded);
     }
     set_counters(state, f.count);
 }
@@ -241,6 +250,7 @@ BENCHMARK_CAPTURE(BM_decode_sort, sorted, false)->Apply(apply_sizes);
 BENCHMARK_CAPTURE(BM_decode_sort, shuffled, true)->Apply(apply_sizes);
 BENCHMARK(BM_read_decode_sort)->Apply(apply_sizes);
 BENCHMARK(BM_memcpy_table)->Apply(apply_sizes);
+BENCHMARK(BM_versionlib_check)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_naive_ifstream)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps each run's time per iteration for the summary.
@@ -273,6 +283,8 @@ int main(int argc, char** argv) {
     std::printf("ratio naive_vs_decode_1M %.2f\n",
                 ratio(time("BM_naive_ifstream/1000000/iterations:3"),
                       time("BM_read_decode_sort/1000000")));
+    std::printf("ratio versionlib_check_vs_decode_4M %.2f\n",
+                ratio(time("BM_versionlib_check/4000000"), time("BM_decode_sort/sorted/4000000")));
     for (const std::size_t n : sizes) {
         // Times are in milliseconds.
         std::printf("per_entry_ns %s %.2f\n",

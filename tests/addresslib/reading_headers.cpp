@@ -55,20 +55,39 @@ TEST(ReadingHeaders, LongNamesKeepNineteenBytesAndReadPastTheRest) {
     }
 }
 
-TEST(ReadingHeaders, CutShortAnywhere) {
+TEST(ReadingHeaders, CutShortAnywhereKeepsTheFieldsBefore) {
     // Field starts of a header with a 25-byte name (longer than kept): format 0,
     // version 4, name length 20, name 24, pointer size 49, count 53; ends at 57.
+    // A failure in the count is placed at the pointer size: they are one field
+    // for the error's position.
+    using REL::database::header_field;
     const bytes whole = header(2, {1, 2, 3, 4}, std::string(25, 'n'), 8, 1);
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         const std::uint64_t field = cut < 4 ? 0 : cut < 20 ? 4 : cut < 24 ? 20 : cut < 49 ? 24 : 49;
+        const header_field stopped = cut < 4    ? header_field::format
+                                     : cut < 20 ? header_field::version
+                                     : cut < 24 ? header_field::name_length
+                                     : cut < 49 ? header_field::name
+                                     : cut < 53 ? header_field::pointer_size
+                                                : header_field::address_count;
         const auto result = REL::database::decode_header(
             std::span(whole).first(cut));
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->what, decode_errc::cut_short);
         EXPECT_TRUE(result.error->in_header);
         EXPECT_EQ(result.error->byte, field);
+        EXPECT_EQ(result.stopped_at, stopped);
+        EXPECT_EQ(result.header.version,
+                  cut < 20 ? REL::Version{} : (REL::Version{1, 2, 3, 4}));
+        EXPECT_EQ(result.header.name_view(), cut < 49 ? "" : std::string(19, 'n'));
+        EXPECT_EQ(result.header.pointer_size, cut < 53 ? 0u : 8u);
+        EXPECT_EQ(result.header.address_count, 0u);
     }
+    const auto refused = REL::database::decode_header(header(1, {1, 2, 3, 4}, "n", 8, 1));
+    EXPECT_EQ(refused.stopped_at, header_field::format);
+    EXPECT_EQ(refused.header.version, REL::Version{});
+    EXPECT_EQ(REL::database::decode_header(whole).stopped_at, header_field::end);
 }
 
 TEST(DecodingFiles, WholeFileAndHugeCounts) {

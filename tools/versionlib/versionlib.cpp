@@ -2,42 +2,46 @@
 // decoding code as the plugin. For modders, and for players whose game will
 // not start.
 
+#include "LibraryFile.h"
 #include "REL/Database.h"
 #include "REL/Pack.h"
+#include "SFSE/Escape.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using REL::database::entry_t;
+using REL::database::header_field;
+using versionlib::bad_file;
+using versionlib::bad_usage;
+using versionlib::failure;
 
 constexpr std::string_view usage =
     "usage: versionlib COMMAND ...\n"
-    "  info FILE         format, game version, name, pointer size, count, order, repeats\n"
-    "  check FILE        'ok' when the whole file decodes; otherwise what is wrong and where\n"
+    "  info FILE         format, game version, name, pointer size, count, order, repeats;\n"
+    "                    for a damaged file the fields it could read, then what is wrong\n"
+    "  check FILE        'ok' when the whole file decodes (and a note on bytes after the\n"
+    "                    last entry, which the plugin ignores); otherwise what is wrong\n"
     "  find FILE ID...   'ID 0xOFFSET' for each ID, 'ID not found' when absent\n"
     "  dump FILE         the decoded table sorted by ID, one 'ID 0xOFFSET' a line\n"
     "  pack TEXT OUT --version A.B.C.D [--pointer-size N] [--name NAME]\n"
-    "                    writes a library from lines 'ID OFFSET' (decimal or 0x-hex)\n"
+    "                    writes a library from lines 'ID OFFSET' (decimal or 0x-hex);\n"
+    "                    blank lines and '#' comments are skipped; NAME has at most 19 bytes\n"
     "  --help            this text\n"
     "Exit status: 0 done, 1 a file is bad or an ID is missing, 2 bad arguments or unreadable files.\n";
-
-constexpr int bad_usage = 2;
-
-struct failure {
-    int status;
-    std::string message;
-};
 
 std::optional<std::uint64_t> parse_number(std::string_view text) {
     int base = 10;
@@ -53,24 +57,14 @@ std::optional<std::uint64_t> parse_number(std::string_view text) {
     return value;
 }
 
-std::vector<std::byte> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw failure{bad_usage, fmt::format("versionlib: cannot open {}", path)};
-    }
-    std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        throw failure{bad_usage, fmt::format("versionlib: cannot read {}", path)};
-    }
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
+[[noreturn]] void bad_library(const std::string& path, const REL::database::decode_error& error) {
+    throw failure{bad_file, fmt::format("versionlib: {}: {}", path, versionlib::describe(error))};
 }
 
 REL::database::file_result decode_or_fail(const std::string& path) {
-    auto result = REL::database::decode_file(read_file(path));
+    auto result = REL::database::decode_file(versionlib::read_file(path));
     if (result.error) {
-        throw failure{1, fmt::format("{}: {}", path, REL::database::to_string(*result.error))};
+        bad_library(path, *result.error);
     }
     return result;
 }
@@ -80,25 +74,61 @@ std::vector<entry_t> sorted(REL::database::file_result file) {
     return std::move(file.entries);
 }
 
+// The header's fields in the order of the file, as far as they were read.
+void print_header(const REL::database::header_result& read) {
+    const auto reached = [&](header_field field) { return read.stopped_at > field; };
+    if (reached(header_field::format)) {
+        std::printf("format %u\n", REL::database::format_version);
+    } else if (read.error && read.error->what == REL::database::decode_errc::unsupported_format) {
+        std::printf("format %u\n", read.error->value);
+    }
+    const REL::database::header_t& header = read.header;
+    if (reached(header_field::version)) {
+        std::printf("game version %s\n", header.version.to_string(".").c_str());
+    }
+    if (reached(header_field::name)) {
+        std::printf("name %s\n", SFSE::escape_control(header.name_view()).c_str());
+    }
+    if (reached(header_field::pointer_size)) {
+        std::printf("pointer size %u\n", header.pointer_size);
+    }
+    if (reached(header_field::address_count)) {
+        std::printf("count %u\n", header.address_count);
+    }
+}
+
 int info(const std::string& path) {
-    const auto file = decode_or_fail(path);
-    const auto table = sorted(file);
+    const auto bytes = versionlib::read_file(path);
+    const auto header = REL::database::decode_header(bytes);
+    print_header(header);
+    if (header.error) {
+        bad_library(path, *header.error);
+    }
+    auto file = REL::database::decode_file(bytes);
+    if (file.error) {
+        bad_library(path, *file.error);
+    }
+    const bool in_order = file.sorted;
+    const auto table = sorted(std::move(file));
     std::uint64_t repeats = 0;
     for (std::size_t i = 1; i < table.size(); ++i) {
         repeats += table[i].id == table[i - 1].id;
     }
-    std::printf("format %u\ngame version %s\nname %s\npointer size %u\ncount %u\nsorted %s\n"
-                "repeated ids %llu\n",
-                REL::database::format_version, file.header.version.to_string(".").c_str(),
-                std::string(file.header.name_view()).c_str(), file.header.pointer_size,
-                file.header.address_count, file.sorted ? "yes" : "no",
+    std::printf("sorted %s\nrepeated ids %llu\n", in_order ? "yes" : "no",
                 static_cast<unsigned long long>(repeats));
     return 0;
 }
 
 int check(const std::string& path) {
-    decode_or_fail(path);
+    const auto result = versionlib::check_library(versionlib::read_file(path));
+    if (result.error) {
+        bad_library(path, *result.error);
+    }
     std::puts("ok");
+    if (result.trailing_bytes != 0) {
+        std::printf("note: %llu bytes after the last entry, which the plugin does not read\n",
+                    static_cast<unsigned long long>(result.trailing_bytes));
+    }
     return 0;
 }
 
@@ -151,6 +181,51 @@ std::optional<REL::Version> parse_version(std::string_view text) {
     return REL::Version{parts[0], parts[1], parts[2], parts[3]};
 }
 
+// The lines of a text file, without their line ends (LF or CRLF).
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
+}
+
+// pack's input: 'ID OFFSET' a line; blank lines and what follows a '#' are
+// skipped. An ID given twice is refused: the plugin would find only one.
+std::vector<entry_t> read_table(const std::string& path) {
+    const auto bytes = versionlib::read_file(path);
+    const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::vector<entry_t> entries;
+    std::unordered_map<std::uint64_t, std::size_t> line_of_id;
+    const auto lines = split_lines(text);
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string_view line = lines[number - 1];
+        std::istringstream fields(std::string(line.substr(0, line.find('#'))));
+        std::string id_text, offset_text, rest;
+        if (!(fields >> id_text)) {
+            continue;
+        }
+        const auto id = parse_number(id_text);
+        const auto offset = fields >> offset_text ? parse_number(offset_text) : std::nullopt;
+        if (!id || !offset || fields >> rest) {
+            throw failure{bad_usage,
+                          fmt::format("versionlib: {}:{}: expected 'ID OFFSET'", path, number)};
+        }
+        if (const auto [first, added] = line_of_id.try_emplace(*id, number); !added) {
+            throw failure{bad_usage, fmt::format("versionlib: {}:{}: ID {} is already on line {}",
+                                                 path, number, *id, first->second)};
+        }
+        entries.push_back({*id, *offset});
+    }
+    return entries;
+}
+
 int pack(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     REL::database::pack_options options;
@@ -178,6 +253,11 @@ int pack(const std::vector<std::string>& args) {
             options.pointer_size = static_cast<std::uint32_t>(*size);
         } else if (arg == "--name") {
             options.name = value();
+            if (options.name.size() > REL::database::name_capacity - 1) {
+                throw failure{bad_usage,
+                              fmt::format("versionlib: --name has {} bytes; the file keeps at most {}",
+                                          options.name.size(), REL::database::name_capacity - 1)};
+            }
         } else if (arg.starts_with("--")) {
             throw failure{bad_usage, fmt::format("versionlib: unknown option {}", arg)};
         } else {
@@ -187,64 +267,52 @@ int pack(const std::vector<std::string>& args) {
     if (files.size() != 2 || !have_version) {
         throw failure{bad_usage, "versionlib: pack needs TEXT OUT and --version A.B.C.D"};
     }
-    std::ifstream text(files[0]);
-    if (!text) {
-        throw failure{bad_usage, fmt::format("versionlib: cannot open {}", files[0])};
-    }
-    std::vector<entry_t> entries;
-    std::string line;
-    for (std::size_t number = 1; std::getline(text, line); ++number) {
-        std::istringstream fields(line);
-        std::string id_text, offset_text, rest;
-        if (!(fields >> id_text)) {
-            continue; // blank line
-        }
-        const auto id = parse_number(id_text);
-        const auto offset = fields >> offset_text ? parse_number(offset_text) : std::nullopt;
-        if (!id || !offset || fields >> rest) {
-            throw failure{bad_usage, fmt::format("versionlib: {}:{}: expected 'ID OFFSET'",
-                                                 files[0], number)};
-        }
-        entries.push_back({*id, *offset});
-    }
+    const auto entries = read_table(files[0]);
     const auto bytes = REL::database::pack(entries, options);
     std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        throw failure{bad_usage, fmt::format("versionlib: cannot write {}", files[1])};
+        throw failure{bad_usage, fmt::format("versionlib: {}: cannot be written", files[1])};
     }
     return 0;
 }
 
 int run(const std::vector<std::string>& args) {
     if (args.empty()) {
-        throw failure{bad_usage, std::string(usage)};
+        throw failure{bad_usage, "versionlib: no command; versionlib --help lists them"};
     }
-    const std::string& command = args[0];
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (command == "--help" || command == "-h" || command == "help") {
+    if (std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+            return arg == "--help" || arg == "-h";
+        }) != args.end() ||
+        args[0] == "help") {
         std::fputs(usage.data(), stdout);
         return 0;
     }
+    const std::string& command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const auto needs = [&](bool enough, std::string_view what) {
+        if (!enough) {
+            throw failure{bad_usage, fmt::format("versionlib: {} needs {}", command, what)};
+        }
+    };
     if (command == "pack") {
         return pack(rest);
     }
-    if (command == "find" && rest.size() >= 2) {
+    if (command == "find") {
+        needs(rest.size() >= 2, "FILE and at least one ID");
         return find(rest[0], {rest.begin() + 1, rest.end()});
     }
-    if (rest.size() == 1) {
-        if (command == "info") {
-            return info(rest[0]);
-        }
-        if (command == "check") {
-            return check(rest[0]);
-        }
-        if (command == "dump") {
-            return dump(rest[0]);
+    for (const auto& [name, action] : {std::pair{"info", &info}, std::pair{"check", &check},
+                                       std::pair{"dump", &dump}}) {
+        if (command == name) {
+            needs(rest.size() == 1, "one FILE");
+            return action(rest[0]);
         }
     }
-    throw failure{bad_usage, fmt::format("versionlib: bad arguments for '{}'\n{}", command, usage)};
+    throw failure{bad_usage,
+                  fmt::format("versionlib: unknown command '{}'; versionlib --help lists them",
+                              SFSE::escape_control(command))};
 }
 
 } // namespace
@@ -253,6 +321,8 @@ int main(int argc, char** argv) {
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const failure& f) {
+        // What was printed before the failure comes first.
+        std::fflush(stdout);
         std::fprintf(stderr, "%s\n", f.message.c_str());
         return f.status;
     } catch (const std::exception& e) {

@@ -80,10 +80,26 @@ struct decode_error {
 /// For people: "unhandled type 0x08 in entry 3 at byte 57", etc.
 [[nodiscard]] std::string to_string(const decode_error& error);
 
+/// The header's fields in file order, and `end` after the last.
+enum class header_field : std::uint8_t {
+    format,
+    version,
+    name_length,
+    name,
+    pointer_size,
+    address_count,
+    end,
+};
+
 struct header_result {
+    /// On an error, the fields before `stopped_at` hold what the file says and
+    /// the others are left as they start.
     header_t header{};
     /// Bytes the header takes in the file: where the entries begin.
     std::uint64_t size{0};
+    /// The field whose reading failed or whose value was refused; `end` when the
+    /// whole header was read.
+    header_field stopped_at{header_field::format};
     std::optional<decode_error> error;
 
     explicit operator bool() const noexcept { return !error; }
@@ -110,50 +126,59 @@ template <class Source>
 [[nodiscard]] header_result read_header(Source& source) {
     header_result result;
     std::array<std::byte, 16> field{};
-    const auto read_field = [&](std::size_t size) {
-        const std::uint64_t at = source.position();
+    // `at` is where a failure is placed: the pointer size and count count as one.
+    const auto read_field = [&](std::size_t size, std::uint64_t at) {
         if (source.read(std::span(field).first(size))) {
             return true;
         }
         result.error = decode_error{decode_errc::cut_short, true, 0, at, 0};
         return false;
     };
+    const auto next = [&](header_field reached) {
+        result.stopped_at = reached;
+        return source.position();
+    };
 
-    if (!read_field(4)) {
+    if (!read_field(4, source.position())) {
         return result;
     }
     if (const std::uint32_t format = detail::load_u32(field.data()); format != format_version) {
         result.error = decode_error{decode_errc::unsupported_format, true, 0, 0, format};
         return result;
     }
-    if (!read_field(16)) {
+    if (!read_field(16, next(header_field::version))) {
         return result;
     }
     const auto part = [&](std::size_t i) {
         return static_cast<std::uint16_t>(detail::load_u32(field.data() + 4 * i) & 0xFFFF);
     };
-    const Version version{part(0), part(1), part(2), part(3)};
+    result.header.version = Version{part(0), part(1), part(2), part(3)};
 
-    if (!read_field(4)) {
+    if (!read_field(4, next(header_field::name_length))) {
         return result;
     }
     const std::uint32_t name_length = detail::load_u32(field.data());
-    const std::uint64_t name_at = source.position();
+    const std::uint64_t name_at = next(header_field::name);
     const std::size_t kept = std::min<std::size_t>(name_length, name_capacity - 1);
     if (!source.read(std::as_writable_bytes(std::span(result.header.name).first(kept))) ||
         !source.skip(name_length - kept)) {
+        result.header.name.fill('\0');
         result.error = decode_error{decode_errc::cut_short, true, 0, name_at, 0};
         return result;
     }
     result.header.name[kept] = '\0';
 
-    if (!read_field(8)) {
+    const std::uint64_t sizes_at = next(header_field::pointer_size);
+    if (!read_field(4, sizes_at)) {
         return result;
     }
     result.header.pointer_size = detail::load_u32(field.data());
-    result.header.address_count = detail::load_u32(field.data() + 4);
-    result.header.version = version;
-    result.size = source.position();
+    next(header_field::address_count);
+    if (!read_field(4, sizes_at)) {
+        return result;
+    }
+    result.header.address_count = detail::load_u32(field.data());
+    result.size = next(header_field::end);
     return result;
 }
 
