@@ -2,6 +2,7 @@
 
 #include "config/KeyDepth.h"
 
+#include "SFSE/Escape.h"
 #include "SFSE/Logger.h"
 
 #include <array>
@@ -69,7 +70,10 @@ void Config::Load() {
                      : something_at(std::filesystem::path(default_path)) ? ConfigFileState::failed
                                                                          : ConfigFileState::not_present;
     if (!default_result_) {
-        SFSE::log::error("failed to load default config: {}", default_result_.error().description());
+        // The library quotes the text it stumbled on, line breaks included:
+        // escaped, the line stays one line.
+        SFSE::log::error("failed to load default config: {}",
+                         SFSE::escape_control(default_result_.error().description()));
     }
 
     // Most players have no custom file. Asking first whether anything is there
@@ -81,7 +85,7 @@ void Config::Load() {
         custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
         if (!custom_result_) {
             SFSE::log::error("failed to load custom config: {}",
-                             custom_result_.error().description());
+                             SFSE::escape_control(custom_result_.error().description()));
         }
     } else {
         custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file

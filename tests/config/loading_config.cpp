@@ -191,6 +191,22 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
     }
 }
 
+TEST_F(LoadingConfig, ALineBreakInTheErrorDescriptionStaysOnOneLogLine) {
+    // At the end of a line the library's description quotes the line break.
+    write_default("[MainMenu.UI]\nIntro = tru\n");
+    write_custom("[MainMenu.UI]\nIntro = tru\r\n");
+    (void)loaded();
+
+    const auto logged = lines();
+    ASSERT_EQ(logged.size(), 2u);
+    for (const std::string& line : logged) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    }
+    EXPECT_NE(logged[0].find("\\n"), std::string::npos);
+    EXPECT_NE(logged[1].find("\\r"), std::string::npos);
+}
+
 TEST_F(LoadingConfig, InvalidDefaultFileLeavesTheCustomKeysAndFallbacks) {
     write_default("this is = = not toml");
     write_custom("[MainMenu.UI]\nIntro = true\n");
