@@ -65,13 +65,15 @@ struct block_walk {
 //   last()                     the entry decoded last;
 //   descents                   how many decoded IDs were below the one before.
 // The plans are built only when there is an entry to decode: the tail of a
-// file in pieces often has none.
+// file in pieces often has none. Inlined into each decoder's entry point: as a
+// function of its own the loop measured about a tenth slower.
 template <class Decoder>
-void walk_blocks(detail::cursor& c, const std::byte* end, entry_t* out, std::uint64_t count,
-                 unsigned shift) noexcept {
+[[gnu::always_inline]] inline void walk_blocks(detail::cursor& c, const std::byte* end,
+                                               entry_t* out, std::uint64_t count,
+                                               unsigned shift) noexcept {
     const bool has_room = static_cast<std::size_t>(end - c.at) >= max_packed_entry_size;
-    block_walk w{c.at, out + c.index, out + count,
-                 has_room ? end - max_packed_entry_size : c.at, has_room};
+    block_walk w{c.at, out + c.index, out + count, has_room ? end - max_packed_entry_size : c.at,
+                 has_room};
     if (!w.more()) {
         return;
     }

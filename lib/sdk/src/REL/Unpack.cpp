@@ -64,7 +64,8 @@ void unpack_checked(cursor& c, const std::byte* end, entry_t* out, std::uint64_t
             apply(id_code, load_bounded(c.at + 1, id_code.length), c.previous.id);
         const std::byte* offset_at = c.at + 1 + id_code.length;
         const std::uint64_t base = scaled ? c.previous.offset / pointer_size : c.previous.offset;
-        std::uint64_t offset = apply(offset_code, load_bounded(offset_at, offset_code.length), base);
+        std::uint64_t offset =
+            apply(offset_code, load_bounded(offset_at, offset_code.length), base);
         if (scaled) {
             offset *= pointer_size;
         }
@@ -126,8 +127,8 @@ unpack_result unpack_with([[maybe_unused]] decoder which, std::span<const std::b
 } // namespace detail
 
 unpack_result unpack(std::span<const std::byte> bytes, std::uint32_t pointer_size,
-                     std::span<entry_t> table, std::uint64_t first_byte,
-                     std::uint64_t first_entry, entry_t previous) {
+                     std::span<entry_t> table, std::uint64_t first_byte, std::uint64_t first_entry,
+                     entry_t previous) {
     return detail::unpack_with(detail::decoder::automatic, bytes, pointer_size, table, first_byte,
                                first_entry, previous);
 }

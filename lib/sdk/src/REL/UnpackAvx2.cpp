@@ -9,9 +9,8 @@
 #include "FastDecoders.h"
 #include "FieldCodes.h"
 
-#include <immintrin.h>
-
 #include <array>
+#include <immintrin.h>
 
 namespace REL::database {
 namespace {
@@ -54,9 +53,8 @@ struct vector_decoder {
             alignas(16) std::uint8_t shuffle[16];
             for (unsigned j = 0; j < 8; ++j) {
                 shuffle[j] = j < id_code.length ? static_cast<std::uint8_t>(j) : 0x80;
-                shuffle[8 + j] = j < offset_code.length
-                                     ? static_cast<std::uint8_t>(id_code.length + j)
-                                     : 0x80;
+                shuffle[8 + j] =
+                    j < offset_code.length ? static_cast<std::uint8_t>(id_code.length + j) : 0x80;
             }
             table[t] = {_mm_load_si128(reinterpret_cast<const __m128i*>(shuffle)),
                         lanes(flip(id_code), flip(offset_code)),
@@ -100,7 +98,8 @@ struct vector_decoder {
     }
 
     [[nodiscard]] entry_t last() const noexcept {
-        return {id, static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(state, state)))};
+        return {id,
+                static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(state, state)))};
     }
 };
 

@@ -134,19 +134,19 @@ struct portable_decoder {
         const type_plan& plan = plans[type];
         const std::uint64_t id_payload = load_u64(entry + 1);
         const std::uint64_t offset_payload = load_u64(entry + 1 + id_lengths[type]);
-        const std::uint64_t next_id = (id & plan.id.keep) +
-                                      (id_payload & plan.id.mask) * plan.id.multiplier +
-                                      plan.id.addend;
+        const std::uint64_t next_id =
+            (id & plan.id.keep) + (id_payload & plan.id.mask) * plan.id.multiplier + plan.id.addend;
         offset = (offset & plan.offset.keep) +
-                 (offset_payload & plan.offset.mask) * plan.offset.multiplier +
-                 plan.offset.addend;
+                 (offset_payload & plan.offset.mask) * plan.offset.multiplier + plan.offset.addend;
         descents += next_id < id;
         id = next_id;
         *next++ = {id, offset};
         return true;
     }
 
-    [[nodiscard]] entry_t last() const noexcept { return {id, offset}; }
+    [[nodiscard]] entry_t last() const noexcept {
+        return {id, offset};
+    }
 };
 
 } // namespace
