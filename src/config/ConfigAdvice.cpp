@@ -99,7 +99,7 @@ private:
         if (node.is_boolean() || config_.Find(key.path).source != source) {
             return; // a boolean counts as it is; a hidden value does not count at all
         }
-        const std::string value = FormatValue(toml::node_view<const toml::node>(&node));
+        const std::string value = EscapeControlCharacters(FormatValue(toml::node_view<const toml::node>(&node)));
         Add(source, line,
             fmt::format("{} = {} is not a boolean (true or false): it counts as {}", key.path, value,
                         key.fallback));
