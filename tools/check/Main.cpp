@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         return kBadArguments;
     }
     if (arguments.documents) {
-        arguments.documents = fs::absolute(*arguments.documents, error);
+        arguments.documents = fs::absolute(*arguments.documents, error).lexically_normal();
     }
     // The plugin reads its files relative to the current directory: the game's folder.
     fs::current_path(arguments.folder, error);
