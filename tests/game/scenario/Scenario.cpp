@@ -31,17 +31,6 @@ std::wstring widen(std::string_view text) {
     return result;
 }
 
-std::wstring quote(const std::string& arg) {
-    std::wstring quoted = L"\"";
-    for (wchar_t c : widen(arg)) {
-        if (c == L'"') {
-            quoted += L'\\';
-        }
-        quoted += c;
-    }
-    return quoted + L"\"";
-}
-
 class OwnedHandle {
 public:
     OwnedHandle() = default;
@@ -101,8 +90,21 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 } // namespace
 
+std::wstring quote(const std::string& arg) {
+    std::wstring quoted = L"\"";
+    for (wchar_t c : widen(arg)) {
+        if (c == L'"') {
+            quoted += L'\\';
+        }
+        quoted += c;
+    }
+    return quoted + L"\"";
+}
+
 std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
 std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
+std::string simgame_path() { return windows_path(STILLFRONT_SIMGAME); }
+std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
 std::string run_directory() {
@@ -133,27 +135,7 @@ std::string log_path() {
     return path;
 }
 
-Outcome run(const Scene& setup) {
-    const std::filesystem::path directory = test_directory();
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    if (!setup.keep_previous_log) {
-        std::filesystem::remove(log_path());
-    }
-
-    std::wstring command = quote(windows_path(STILLFRONT_SIMGAME)) + L" --plugin " + quote(plugin_path());
-    if (setup.default_config) {
-        write_file(directory / "default.toml", *setup.default_config);
-        command += L" --default-config default.toml";
-    }
-    if (setup.custom_config) {
-        write_file(directory / "custom.toml", *setup.custom_config);
-        command += L" --custom-config custom.toml";
-    }
-    for (const std::string& arg : setup.args) {
-        command += L" " + quote(arg);
-    }
-
+Program run_program(std::wstring command, const std::filesystem::path& directory) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     OwnedHandle read_end;
     OwnedHandle write_end;
@@ -182,7 +164,7 @@ Outcome run(const Scene& setup) {
     OwnedHandle thread_handle(process.hThread);
     write_end.reset(); // the pipe ends when the child's copy closes
 
-    Outcome outcome;
+    Program outcome;
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
@@ -190,11 +172,39 @@ Outcome run(const Scene& setup) {
     }
     if (WaitForSingleObject(process_handle.get(), 120'000) != WAIT_OBJECT_0) {
         TerminateProcess(process_handle.get(), 99);
-        ADD_FAILURE() << "the game did not end";
+        ADD_FAILURE() << "the program did not end";
     }
     DWORD exit_code = 0;
     GetExitCodeProcess(process_handle.get(), &exit_code);
     outcome.exit_code = exit_code;
+    return outcome;
+}
+
+Outcome run(const Scene& setup) {
+    const std::filesystem::path directory = test_directory();
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    if (!setup.keep_previous_log) {
+        std::filesystem::remove(log_path());
+    }
+
+    std::wstring command = quote(simgame_path()) + L" --plugin " + quote(plugin_path());
+    if (setup.default_config) {
+        write_file(directory / "default.toml", *setup.default_config);
+        command += L" --default-config default.toml";
+    }
+    if (setup.custom_config) {
+        write_file(directory / "custom.toml", *setup.custom_config);
+        command += L" --custom-config custom.toml";
+    }
+    for (const std::string& arg : setup.args) {
+        command += L" " + quote(arg);
+    }
+
+    Outcome outcome;
+    const Program ran = run_program(command, directory);
+    outcome.output = ran.output;
+    outcome.exit_code = ran.exit_code;
     outcome.log = read_file(log_path());
     outcome.directory = directory.string();
     write_file(directory / "output.txt", outcome.output);
@@ -246,6 +256,16 @@ std::vector<std::string> Outcome::log_messages() const {
     return messages;
 }
 
+std::optional<Box> Outcome::box() const {
+    static const std::regex box(
+        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+    std::smatch match;
+    if (!std::regex_search(output, match, box)) {
+        return std::nullopt;
+    }
+    return Box{match[3].str(), match[4].str()};
+}
+
 void expect_elements(const Outcome& outcome, unsigned removed) {
     SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
     const auto pick = [&](unsigned bit, const char* gone, const char* kept) { return removed & bit ? gone : kept; };
@@ -266,14 +286,11 @@ void expect_fatal_box(const Outcome& outcome, std::string_view message) {
     SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
     EXPECT_EQ(outcome.exit_code, 1u);
     EXPECT_EQ(outcome.count("MessageBoxW body=<"), 1) << outcome.output;
-    static const std::regex box(
-        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
-    std::smatch match;
-    const bool shown = std::regex_search(outcome.output, match, box);
-    EXPECT_TRUE(shown) << outcome.output;
-    if (shown) {
-        EXPECT_EQ(match[3].str(), message);
-        EXPECT_EQ(match[4].str(), "sfse-stillfront.dll");
+    const std::optional<Box> box = outcome.box();
+    EXPECT_TRUE(box) << outcome.output;
+    if (box) {
+        EXPECT_EQ(box->message, message);
+        EXPECT_EQ(box->caption, "sfse-stillfront.dll");
     }
     EXPECT_FALSE(outcome.has_line("end"));
 }

@@ -5,6 +5,7 @@
 // and gives back what it printed, its exit code and the plugin's log file.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace scenario {
 /// Paths in the form the game and the plugin see them.
 [[nodiscard]] std::string plugin_path();
 [[nodiscard]] std::string steam_dll_path();
+[[nodiscard]] std::string simgame_path();
+[[nodiscard]] std::string check_tool_path();
 [[nodiscard]] std::string shipped_config_path();
 /// Documents\My Games\Starfield\SFSE\Logs\stillfront.log of this Wine prefix.
 [[nodiscard]] std::string log_path();
@@ -35,6 +38,13 @@ struct Scene {
     bool keep_previous_log{false};              // otherwise the log is deleted before the run
 };
 
+/// A message box the game showed: its text after the "FILE(LINE): " source
+/// position, and its caption.
+struct Box {
+    std::string message;
+    std::string caption;
+};
+
 struct Outcome {
     std::uint32_t exit_code{0};
     std::string output;              // stdout and stderr, interleaved as written
@@ -45,12 +55,25 @@ struct Outcome {
     [[nodiscard]] bool has_line(std::string_view line) const;
     /// How often `fragment` occurs in the output.
     [[nodiscard]] int count(std::string_view fragment) const;
+    /// The first message box shown, if any.
+    [[nodiscard]] std::optional<Box> box() const;
     /// "BEFORE -> AFTER" of the element's last report.
     [[nodiscard]] std::string element(std::string_view name) const;
     /// The log's lines without their "[time] [thread] [level] " prefix, with
     /// the level letter in front: "I stillfront v0.3.2.0".
     [[nodiscard]] std::vector<std::string> log_messages() const;
 };
+
+struct Program {
+    std::uint32_t exit_code{0};
+    std::string output; // stdout and stderr, interleaved as written
+};
+
+/// Runs `command` in `directory` with no input, and waits for its end.
+[[nodiscard]] Program run_program(std::wstring command, const std::filesystem::path& directory);
+
+/// A path as a quoted argument of a command line.
+[[nodiscard]] std::wstring quote(const std::string& arg);
 
 /// Runs the game in the test's own directory.
 [[nodiscard]] Outcome run(const Scene& setup);

@@ -4,6 +4,7 @@
 
 #include "REL/ID.h"
 
+#include "REL/LibraryFile.h"
 #include "REL/Module.h"
 #include "SFSE/ReportAndFail.h"
 
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <fmt/format.h>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -20,8 +22,6 @@
 
 namespace REL {
 namespace {
-
-constexpr std::wstring_view plugins_folder = L"Data\\SFSE\\Plugins";
 
 std::wstring current_directory() {
     std::wstring buffer(MAX_PATH, L'\0');
@@ -91,8 +91,12 @@ std::mutex& load_lock() {
 
 } // namespace
 
+static_assert(static_cast<std::int32_t>(IDDatabase::Platform::Steam) == database::steam_platform &&
+              static_cast<std::int32_t>(IDDatabase::Platform::MicrosoftStore) ==
+                  database::microsoft_store_platform);
+
 std::string_view IDDatabase::platform_name(Platform platform) noexcept {
-    return platform == Platform::Steam ? "Steam" : "Microsoft Store";
+    return database::platform_name(static_cast<std::int32_t>(platform));
 }
 
 IDDatabase& IDDatabase::get() {
@@ -118,17 +122,12 @@ std::wstring IDDatabase::addresslib_filename() {
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
         path += L'\\';
     }
-    path += plugins_folder;
-    path += L"\\versionlib-";
-    // The version's text is digits and dashes only.
-    for (const char c : version.to_string("-")) {
+    platform = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
+    // The folder and the name are ASCII: digits, dashes and letters.
+    for (const char c : fmt::format("{}\\{}", database::library_folder,
+                                    database::library_file_name(version, static_cast<std::int32_t>(platform)))) {
         path += static_cast<wchar_t>(c);
     }
-    platform = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
-    if (platform != Platform::Steam) {
-        path += L"-" + std::to_wstring(static_cast<std::int32_t>(platform));
-    }
-    path += L".bin";
     if (!exists(path)) {
         // UTF-8, which is what the report reads, so that any path shows as it is.
         ReportAndFail(database::messages::missing_file(utf8_or_empty(path)));

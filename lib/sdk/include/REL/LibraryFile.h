@@ -1,0 +1,29 @@
+#pragma once
+
+// Where the address library for a game lies and what its platform is called:
+// the rule the plugin finds its file by, for the plugin and for tools that
+// must look in the same place. Platform-free.
+
+#include "REL/Version.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace REL::database {
+
+/// The library's folder below the game's folder (the plugin's current directory).
+inline constexpr std::string_view library_folder = "Data\\SFSE\\Plugins";
+
+/// The platform numbers of REL::IDDatabase::Platform.
+inline constexpr std::int32_t steam_platform = 0;
+inline constexpr std::int32_t microsoft_store_platform = 1;
+
+/// "versionlib-1-11-36-0.bin" on Steam (platform 0), "versionlib-1-11-36-0-1.bin"
+/// on any other platform (the number after the version is the platform's).
+[[nodiscard]] std::string library_file_name(const Version& game, std::int32_t platform);
+
+/// "Steam" for platform 0, "Microsoft Store" for any other.
+[[nodiscard]] std::string_view platform_name(std::int32_t platform) noexcept;
+
+} // namespace REL::database

@@ -1,0 +1,193 @@
+#include "config/ConfigAdvice.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <optional>
+
+namespace {
+
+// The tables the keys live in: every proper prefix of a key's path.
+std::vector<std::string_view> KnownTables() {
+    std::vector<std::string_view> tables;
+    for (const FlagKey& key : Keys::All) {
+        for (auto dot = key.path.find('.'); dot != std::string_view::npos;
+             dot = key.path.find('.', dot + 1)) {
+            const std::string_view table = key.path.substr(0, dot);
+            if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
+                tables.push_back(table);
+            }
+        }
+    }
+    return tables;
+}
+
+const FlagKey* KnownKey(std::string_view path) {
+    const auto found = std::find_if(Keys::All.begin(), Keys::All.end(),
+                                    [&](const FlagKey& key) { return key.path == path; });
+    return found == Keys::All.end() ? nullptr : &*found;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// Whether one letter added, removed, changed, or two neighbours swapped turn
+// `a` into `b` (the typing slips a player makes).
+bool OneEditApart(std::string_view a, std::string_view b) {
+    if (a.size() > b.size()) {
+        std::swap(a, b);
+    }
+    if (b.size() - a.size() > 1) {
+        return false;
+    }
+    std::size_t i = 0;
+    while (i < a.size() && a[i] == b[i]) {
+        ++i;
+    }
+    if (i == a.size()) {
+        return a.size() != b.size(); // one letter at the end, or no change at all
+    }
+    if (a.size() != b.size()) {
+        return a.substr(i) == b.substr(i + 1);
+    }
+    if (a.substr(i + 1) == b.substr(i + 1)) {
+        return true;
+    }
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+}
+
+class Advisor {
+public:
+    explicit Advisor(const Config& config) : config_(config), tables_(KnownTables()) {}
+
+    void File(const toml::parse_result& result, ConfigSource source) {
+        if (result) {
+            Walk(result.table(), "", source);
+        }
+    }
+
+    std::vector<ConfigWarning> Take() { return std::move(warnings_); }
+
+private:
+    void Walk(const toml::table& table, const std::string& prefix, ConfigSource source) {
+        const std::size_t first = warnings_.size();
+        for (const auto& [key, node] : table) {
+            const std::string path = prefix.empty() ? std::string(key.str())
+                                                    : prefix + "." + std::string(key.str());
+            const std::uint32_t line = key.source().begin.line;
+            if (const FlagKey* known = KnownKey(path)) {
+                Value(*known, node, line, source);
+            } else if (std::find(tables_.begin(), tables_.end(), path) != tables_.end()) {
+                if (const auto* inner = node.as_table()) {
+                    Walk(*inner, path, source);
+                } else {
+                    Add(source, line, fmt::format("{} is not a table: no key under it is read", path));
+                }
+            } else {
+                Unknown(path, !prefix.empty(), line, source);
+            }
+        }
+        // A table iterates in key order; a file is read in line order.
+        std::stable_sort(warnings_.begin() + static_cast<std::ptrdiff_t>(first), warnings_.end(),
+                         [](const ConfigWarning& a, const ConfigWarning& b) { return a.line < b.line; });
+    }
+
+    void Value(const FlagKey& key, const toml::node& node, std::uint32_t line, ConfigSource source) {
+        if (node.is_boolean() || config_.Find(key.path).source != source) {
+            return; // a boolean counts as it is; a hidden value does not count at all
+        }
+        const std::string value = EscapeControlCharacters(FormatValue(toml::node_view<const toml::node>(&node)));
+        Add(source, line,
+            fmt::format("{} = {} is not a boolean (true or false): it counts as {}", key.path, value,
+                        key.fallback));
+        if (source != ConfigSource::custom_file || !config_.DefaultResult()) {
+            return;
+        }
+        if (const auto hidden = config_.DefaultResult().table().at_path(key.path)) {
+            Add(source, line,
+                fmt::format("{} = {} hides {} = {} in {}", key.path, value, key.path, FormatValue(hidden),
+                            Config::default_path));
+        }
+    }
+
+    void Unknown(const std::string& path, bool in_known_table, std::uint32_t line, ConfigSource source) {
+        std::optional<std::string_view> same_letters;
+        std::optional<std::string_view> one_edit;
+        const auto consider = [&](std::string_view known) {
+            if (!same_letters && SameLetters(path, known)) {
+                same_letters = known;
+            } else if (!one_edit && OneEditApart(path, known)) {
+                one_edit = known;
+            }
+        };
+        for (const FlagKey& key : Keys::All) {
+            consider(key.path);
+        }
+        for (const std::string_view table : tables_) {
+            consider(table);
+        }
+        if (same_letters) {
+            Add(source, line,
+                fmt::format("{} is not read: keys compare letter case too; did you mean {}?", path,
+                            *same_letters));
+        } else if (one_edit) {
+            Add(source, line, fmt::format("{} is not read: did you mean {}?", path, *one_edit));
+        } else if (in_known_table) {
+            Add(source, line, fmt::format("{} is not read: the plugin has no such key", path));
+        }
+    }
+
+    void Add(ConfigSource source, std::uint32_t line, std::string text) {
+        warnings_.push_back({SourcePath(source), line, std::move(text)});
+    }
+
+    const Config& config_;
+    std::vector<std::string_view> tables_;
+    std::vector<ConfigWarning> warnings_;
+};
+
+} // namespace
+
+std::vector<ConfigWarning> AdviseOnConfig(const Config& config) {
+    Advisor advisor(config);
+    advisor.File(config.DefaultResult(), ConfigSource::default_file);
+    advisor.File(config.CustomResult(), ConfigSource::custom_file);
+    return advisor.Take();
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+std::string DescribeParseError(const toml::parse_error& error) {
+    const std::string description = EscapeControlCharacters(error.description());
+    const toml::source_position& at = error.source().begin;
+    if (at.line == 0) {
+        return fmt::format("error: {}", description);
+    }
+    return fmt::format("error at {}:{}: {}", at.line, at.column, description);
+}

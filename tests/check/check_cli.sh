@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# stillfront-check natively on game folders made here: a stand-in
+# Starfield.exe (a small PE image of game version 1.7.23.0) and libraries
+# packed by versionlib. Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
+set -uo pipefail
+check=$1
+versionlib=$2
+game_exe=$3
+work=$4
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
+failures=0
+
+expect() { # expect NAME STATUS EXPECTED_OUTPUT COMMAND...
+  local name=$1 status=$2 expected=$3
+  shift 3
+  local output actual
+  output=$("$@" 2>&1)
+  actual=$?
+  if [ "$actual" != "$status" ] || [ "$output" != "$expected" ]; then
+    printf 'FAIL %s: status %s (want %s)\n--- got\n%s\n--- want\n%s\n' \
+      "$name" "$actual" "$status" "$output" "$expected"
+    failures=$((failures + 1))
+  fi
+}
+
+game=$PWD/game
+library=$game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin
+config=$game/data/sfse/plugins
+mkdir -p "$game/Data/SFSE/Plugins" "$config" docs
+cp "$game_exe" "$game/Starfield.exe"
+
+expect usage 0 "$("$check" --help)" "$check" --help
+expect bad-option 2 "stillfront-check: unknown option '--bogus' (see --help)" "$check" --bogus
+expect two-folders 2 "stillfront-check: one game folder only (see --help)" "$check" "$game" "$game"
+expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder" "$check" "$PWD/nothing"
+
+expect missing-library 1 "game: 1.7.23.0 Microsoft Store
+library: $library: missing
+would stop: Failed to find address library file:  / $library
+log: no documents folder (give --documents DIR)" "$check" "$game"
+
+printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
+"$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
+printf '[MainMenu.UI]\nDealy = true\nIntro = true\n' > "$config/sfse-stillfront.toml"
+logs="docs/My Games/Starfield/SFSE/Logs"
+mkdir -p "$logs"
+printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
+expect good-library 0 "game: 1.7.23.0 Microsoft Store
+library: $library: ok, 4 entries
+config: data/sfse/plugins/sfse-stillfront.toml: ok
+config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
+warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
+plugin: active
+skip delay: removed (fallback)
+intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
+message of the day: removed (fallback)
+Bethesda logo: removed (fallback)
+game logo: removed (fallback)
+log: $PWD/$logs/stillfront.log
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
+expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
+
+touch "$game/steam_api64.dll"
+expect steam 1 "game: 1.7.23.0 Steam
+library: $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin: missing
+would stop: Failed to find address library file:  / $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin
+log: no documents folder (give --documents DIR)" "$check" "$game"
+rm "$game/steam_api64.dll"
+
+printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0\x09' > "$library"
+expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store
+library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
+would stop: unhandled type
+log: no documents folder (give --documents DIR)" "$check" "$game"
+
+exit $((failures > 0))

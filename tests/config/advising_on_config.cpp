@@ -1,0 +1,67 @@
+// The advice on a player's configuration: keys the plugin does not read and
+// the key most likely meant, values that are not booleans, custom values that
+// hide the default file's, and parse errors on one line.
+
+#include "config/ConfigAdvice.h"
+
+#include <gtest/gtest.h>
+
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kDefault = "data/sfse/plugins/sfse-stillfront.toml";
+constexpr std::string_view kCustom = "data/sfse/plugins/sfse-stillfront_custom.toml";
+
+void expect_advice(std::string_view default_text, std::string_view custom_text,
+                   const std::vector<ConfigWarning>& expected,
+                   std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    Config& config = Config::GetSingleton();
+    config.LoadFromText(default_text, custom_text);
+    EXPECT_EQ(AdviseOnConfig(config), expected);
+}
+
+TEST(AdvisingOnConfig, KeysThePluginDoesNotReadNameTheKeyMeant) {
+    expect_advice("[mainmenu.ui]\nDelay = true\n", "",
+                  {{kDefault, 1, "mainmenu is not read: keys compare letter case too; did you mean MainMenu?"}});
+    expect_advice("[MainMenu.UI]\nDealy = true\nIntr = true\ndelay = true\nColour = true\n", "",
+                  {{kDefault, 2, "MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"},
+                   {kDefault, 3, "MainMenu.UI.Intr is not read: did you mean MainMenu.UI.Intro?"},
+                   {kDefault, 4, "MainMenu.UI.delay is not read: keys compare letter case too; did you mean MainMenu.UI.Delay?"},
+                   {kDefault, 5, "MainMenu.UI.Colour is not read: the plugin has no such key"}});
+    expect_advice("", "[Lg]\nDetailed = true\n[Other]\nKey = 1\n[MainMenu]\nUI = true\n",
+                  {{kCustom, 1, "Lg is not read: did you mean Log?"},
+                   {kCustom, 6, "MainMenu.UI is not a table: no key under it is read"}});
+    // Valid configurations give nothing.
+    expect_advice("[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = false\n[Log]\nDetailed = true\n",
+                  "[MainMenu.UI]\nMotd = true\n", {});
+}
+
+TEST(AdvisingOnConfig, ValuesThatAreNotBooleansSayWhatTheyCountAs) {
+    expect_advice("[MainMenu]\nEnable = 0\n[MainMenu.UI]\nMotd = \"true\"\n", "",
+                  {{kDefault, 2, "MainMenu.Enable = 0 is not a boolean (true or false): it counts as true"},
+                   {kDefault, 4, "MainMenu.UI.Motd = 'true' is not a boolean (true or false): it counts as false"}});
+    // A custom value hides the default file's, boolean or not.
+    expect_advice("[MainMenu.UI]\nDelay = true\n", "[MainMenu.UI]\nDelay = 1\n",
+                  {{kCustom, 2, "MainMenu.UI.Delay = 1 is not a boolean (true or false): it counts as false"},
+                   {kCustom, 2,
+                    "MainMenu.UI.Delay = 1 hides MainMenu.UI.Delay = true in data/sfse/plugins/sfse-stillfront.toml"}});
+    // A hidden default value does not count, so it is not worth a word.
+    expect_advice("[MainMenu.UI]\nDelay = 1\n", "[MainMenu.UI]\nDelay = true\n", {});
+}
+
+TEST(AdvisingOnConfig, FilesThatDoNotParseGiveTheirErrorOnOneLine) {
+    Config& config = Config::GetSingleton();
+    config.LoadFromText("[MainMenu.UI]\nDealy = true\n", "[MainMenu.UI]\nIntro = tru\n");
+    EXPECT_EQ(DescribeParseError(config.CustomResult().error()),
+              "error at 2:12: Error while parsing boolean: expected 'true', saw 'tru\\n'");
+    EXPECT_EQ(AdviseOnConfig(config),
+              (std::vector<ConfigWarning>{
+                  {kDefault, 2, "MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"}}));
+    EXPECT_EQ(EscapeControlCharacters("a\tb\rc\x01\x7F"), "a\\tb\\rc\\x01\\x7F");
+}
+
+} // namespace

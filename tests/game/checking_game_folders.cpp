@@ -1,0 +1,144 @@
+// stillfront-check against the shipped plugin: for each game folder, made by
+// a run of the simulated game, the elements the tool says are removed are the
+// ones the plugin removed, and when the plugin ended the game the tool's
+// "would stop" line is the text of the box it showed.
+
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace scenario;
+
+const std::string kAllKept = "[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n"
+                             "Motd = true\nBethLogo = true\nGameLogo = true\n";
+
+struct Folder {
+    std::optional<std::string> default_config;
+    std::optional<std::string> custom_config;
+    std::vector<std::string> args;      // for the game, before its events
+    std::vector<std::string> expected;  // whole lines of the tool's report
+};
+
+// The tool's element names and the game's settings or members behind them.
+const std::vector<std::pair<std::string, std::string>> kElements{
+    {"skip delay", "uMainMenuDelayBeforeAllowSkip:General"},
+    {"intro", "bPreloadIntroSequence:General"},
+    {"message of the day", "bEnableMessageOfTheDay:General"},
+    {"Bethesda logo", "BethesdaLogo_mc"},
+    {"game logo", "GameLogo_mc"},
+};
+
+std::string one_line(const std::string& message) {
+    std::string out;
+    for (const char c : message) {
+        out += c == '\n' ? std::string(" / ") : std::string(1, c);
+    }
+    return out;
+}
+
+// Whether a line of `report` starts with `prefix`, and the rest of it.
+std::optional<std::string> line_after(const Outcome& report, const std::string& prefix) {
+    std::optional<std::string> found;
+    std::string_view rest = report.output;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        if (line.starts_with(prefix)) {
+            return std::string(line.substr(prefix.size()));
+        }
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+    }
+    return found;
+}
+
+void expect_check_agrees(const Folder& folder, std::source_location where = std::source_location::current()) {
+    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    std::vector<std::string> args = folder.args;
+    args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
+    const Outcome game = run({folder.default_config, folder.custom_config, args});
+
+    // The game's folder as a player has it: the executable and, on Steam, its client library.
+    const std::filesystem::path directory = game.directory;
+    std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
+    for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
+        if (folder.args[i] == "--steam") {
+            std::filesystem::copy_file(steam_dll_path(), directory / "steam_api64.dll");
+        }
+    }
+    Program ran = run_program(quote(check_tool_path()) + L" " + quote(game.directory),
+                              std::filesystem::current_path());
+    Outcome report;
+    report.output = ran.output;
+    SCOPED_TRACE(report.output);
+
+    if (const auto box = game.box()) {
+        EXPECT_EQ(ran.exit_code, 1u);
+        EXPECT_TRUE(report.has_line("would stop: " + one_line(box->message)));
+    } else {
+        EXPECT_EQ(ran.exit_code, 0u);
+        EXPECT_FALSE(line_after(report, "would stop: "));
+        for (const auto& [name, in_game] : kElements) {
+            const std::string change = game.element(in_game);
+            const auto arrow = change.find(" -> ");
+            ASSERT_NE(arrow, std::string::npos) << in_game << ": " << change;
+            const bool removed = change.substr(0, arrow) != change.substr(arrow + 4);
+            const auto said = line_after(report, name + ": ");
+            ASSERT_TRUE(said) << name;
+            EXPECT_TRUE(said->starts_with(removed ? "removed" : "kept")) << name << ": " << *said;
+        }
+        EXPECT_TRUE(line_after(report, "log: "));
+    }
+    for (const std::string& line : folder.expected) {
+        EXPECT_TRUE(report.has_line(line)) << line;
+    }
+}
+
+const std::string kDefaultPath = "data/sfse/plugins/sfse-stillfront.toml";
+const std::string kCustomPath = "data/sfse/plugins/sfse-stillfront_custom.toml";
+
+TEST(CheckingGameFolders, LibraryCases) {
+    expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--no-library"}, {}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--no-library", "--steam", steam_dll_path()},
+                         {"game: 1.7.23.0 Steam"}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--library-version", "1.7.23.1"}, {}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--library-cut", "50"}, {}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "885862"}, {}});
+    expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "57291"}, {}});
+    // An ID is needed only where the plugin uses it.
+    expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
+    expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
+                         {"plugin: off (MainMenu.Enable = false in " + kDefaultPath + ")"}});
+}
+
+TEST(CheckingGameFolders, ConfigurationCases) {
+    expect_check_agrees({std::nullopt, std::nullopt, {}, {"config: " + kDefaultPath + ": not present"}});
+    expect_check_agrees({kAllKept, "[MainMenu.UI]\nDelay = TRUE\nMotd = false\n", {},
+                         {"config: " + kCustomPath +
+                          ": error at 2:9: Error while parsing boolean: expected 'true', saw 'T'; every key of this file is ignored"}});
+    expect_check_agrees({kAllKept, "[MainMenu.UI]\nDelay = 1\n", {},
+                         {"skip delay: removed (fallback)",
+                          "warning: " + kCustomPath + ":2: MainMenu.UI.Delay = 1 hides MainMenu.UI.Delay = true in " +
+                              kDefaultPath}});
+    expect_check_agrees({"[MainMenu.UI]\nDealy = true\n", std::nullopt, {},
+                         {"warning: " + kDefaultPath + ":2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"}});
+    expect_check_agrees({kAllKept, "[MainMenu]\nEnable = false\n", {},
+                         {"plugin: off (MainMenu.Enable = false in " + kCustomPath + ")"}});
+    expect_check_agrees({kAllKept, "[MainMenu.UI]\nMotd = false\n", {},
+                         {"message of the day: removed (MainMenu.UI.Motd = false in " + kCustomPath + ")",
+                          "intro: kept (MainMenu.UI.Intro = true in " + kDefaultPath + ")"}});
+}
+
+} // namespace

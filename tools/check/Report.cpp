@@ -1,0 +1,191 @@
+#include "Report.h"
+
+#include "GameTypes.h"
+#include "REL/Database.h"
+#include "REL/LibraryFile.h"
+#include "REL/VersionResource.h"
+#include "config/ConfigAdvice.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace check {
+namespace {
+
+namespace messages = REL::database::messages;
+
+// The plugin's reports for a library whose entries it cannot decode.
+std::string EntryFailure(const REL::database::decode_error& error, std::string_view path_utf8,
+                         const REL::Version& game, std::int32_t platform) {
+    switch (error.what) {
+    case REL::database::decode_errc::unsupported_format:
+        return messages::unsupported_format(error.value);
+    case REL::database::decode_errc::unhandled_type:
+        return "unhandled type";
+    case REL::database::decode_errc::zero_pointer_size:
+        return "address library pointer size is 0";
+    case REL::database::decode_errc::cut_short:
+        break;
+    }
+    return messages::library_unusable(path_utf8, game, REL::database::platform_name(platform));
+}
+
+struct Element {
+    std::string_view name;
+    FlagKey key;
+};
+
+constexpr std::array kElements{
+    Element{"skip delay", Keys::Delay},         Element{"intro", Keys::Intro},
+    Element{"message of the day", Keys::Motd},  Element{"Bethesda logo", Keys::BethLogo},
+    Element{"game logo", Keys::GameLogo},
+};
+
+// "(MainMenu.UI.Delay = false in PATH)", or "(fallback)" when no boolean decides.
+std::string Origin(const Config& config, const FlagKey& key) {
+    const ConfigLookup found = config.Find(key.path);
+    if (!found.node.is_boolean()) {
+        return "(fallback)";
+    }
+    return fmt::format("({} = {} in {})", key.path, FormatValue(found.node), SourcePath(found.source));
+}
+
+std::string FileLine(std::string_view path, ConfigFileState state, const toml::parse_result& result) {
+    switch (state) {
+    case ConfigFileState::read:
+        return fmt::format("config: {}: ok", path);
+    case ConfigFileState::failed:
+        return fmt::format("config: {}: {}; every key of this file is ignored", path,
+                           DescribeParseError(result.error()));
+    case ConfigFileState::not_present:
+    case ConfigFileState::not_loaded:
+        break;
+    }
+    return fmt::format("config: {}: not present", path);
+}
+
+// The IDs the plugin resolves with this configuration, in the order it first
+// needs them: the settings at the host's first message, the UI functions when
+// the main menu opens with a logo to move.
+std::vector<std::uint64_t> IdsNeeded(const Config& config) {
+    std::vector<std::uint64_t> needed;
+    if (!ReadFlag(config, Keys::Enable)) {
+        return needed;
+    }
+    needed.push_back(GameId::SettingCollectionGlobal);
+    if (!ReadFlag(config, Keys::BethLogo) || !ReadFlag(config, Keys::GameLogo)) {
+        needed.insert(needed.end(), {GameId::UiGetMember, GameId::UiSetMember, GameId::UiReleaseValue});
+    }
+    return needed;
+}
+
+} // namespace
+
+std::string OneLine(std::string_view message) {
+    std::string out;
+    for (const char c : message) {
+        if (c == '\n') {
+            out += " / ";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<REL::Version> CheckGame(std::span<const std::byte> executable, std::int32_t platform,
+                                      Report& report) {
+    const REL::version_resource_result text = REL::read_product_version(executable);
+    if (!text) {
+        report.add(fmt::format("game: not found ({})", text.error->detail));
+        report.stop_with(std::string(REL::module_message(text.error->what)));
+        return std::nullopt;
+    }
+    try {
+        const REL::Version version = REL::parse_product_version(text.product_version);
+        report.add(fmt::format("game: {} {}", version.to_string("."), REL::database::platform_name(platform)));
+        return version;
+    } catch (const std::exception& e) {
+        report.add(fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
+        report.stop_with(e.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
+                                        const REL::Version& game, std::int32_t platform,
+                                        Report& report) {
+    const auto line = [&](std::string_view what) { report.add(fmt::format("library: {}: {}", path_utf8, what)); };
+    switch (file.state) {
+    case LibraryFile::State::missing:
+        line("missing");
+        report.stop_with(messages::missing_file(path_utf8));
+        return {};
+    case LibraryFile::State::unopenable:
+        line(fmt::format("damaged: cannot be opened ({})", file.reason));
+        report.stop_with("failed to open address library file");
+        return {};
+    case LibraryFile::State::read:
+        break;
+    }
+    REL::database::file_result decoded = REL::database::decode_file(file.bytes);
+    // The plugin reads the header, compares its version and only then decodes.
+    const bool header_read = !decoded.error || !decoded.error->in_header;
+    if (header_read && decoded.header.version != game) {
+        line(fmt::format("made for {}", decoded.header.version.to_string(".")));
+        report.stop_with(messages::version_mismatch(decoded.header.version));
+        return {};
+    }
+    if (decoded.error) {
+        line(fmt::format("damaged: {}", REL::database::to_string(*decoded.error)));
+        report.stop_with(EntryFailure(*decoded.error, path_utf8, game, platform));
+        return {};
+    }
+    if (decoded.entries.empty()) {
+        // A shared table of no bytes cannot be made.
+        line("damaged: it holds no entries");
+        report.stop_with("failed to create shared mapping");
+        return {};
+    }
+    REL::database::sort_table(decoded.entries, decoded.sorted);
+    std::vector<std::uint64_t> lacking;
+    for (const std::uint64_t id : GameId::All) {
+        if (!REL::database::find(decoded.entries, id)) {
+            lacking.push_back(id);
+            line(fmt::format("lacks ID {}", id));
+        }
+    }
+    if (lacking.empty()) {
+        line(fmt::format("ok, {} entries", decoded.entries.size()));
+    }
+    return lacking;
+}
+
+void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report) {
+    report.add(FileLine(Config::default_path, config.DefaultState(), config.DefaultResult()));
+    report.add(FileLine(Config::custom_path, config.CustomState(), config.CustomResult()));
+    for (const ConfigWarning& warning : AdviseOnConfig(config)) {
+        report.add(fmt::format("warning: {}:{}: {}", warning.file, warning.line, warning.text));
+    }
+    const bool active = ReadFlag(config, Keys::Enable);
+    report.add(active ? std::string("plugin: active")
+                      : fmt::format("plugin: off {}", Origin(config, Keys::Enable)));
+    for (const Element& element : kElements) {
+        if (!active) {
+            report.add(fmt::format("{}: kept (plugin off)", element.name));
+            continue;
+        }
+        const bool kept = ReadFlag(config, element.key);
+        report.add(fmt::format("{}: {} {}", element.name, kept ? "kept" : "removed", Origin(config, element.key)));
+    }
+    for (const std::uint64_t id : IdsNeeded(config)) {
+        if (std::find(lacking_ids.begin(), lacking_ids.end(), id) != lacking_ids.end()) {
+            report.stop_with(messages::id_not_found(id));
+            return;
+        }
+    }
+}
+
+} // namespace check
