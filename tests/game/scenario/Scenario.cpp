@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "ReportTexts.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -114,12 +116,7 @@ std::string library_path(const std::string& name) {
 }
 
 std::string library_unusable(const std::string& path, const std::string& platform) {
-    return "Failed to locate an appropriate address library with the path: " + path +
-           "\nThis means you are either missing the address library for this specific version of the game "
-           "or running on unsupported platform.\nPlease continue to the mod page for address library to "
-           "download an appropriate version or platform. \nIf one is not available, then it is likely that "
-           "address library has not yet added support for this version of the game or this platform.\n"
-           "Current version: 1.7.23.0\nCurrent platform: " + platform;
+    return test_support::library_unusable(path, "1.7.23.0", platform);
 }
 
 std::string log_path() {

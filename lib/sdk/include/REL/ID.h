@@ -39,6 +39,9 @@ public:
     /// bytes read. A read that fails raises std::ios_base::failure.
     [[nodiscard]] std::size_t read_some(std::span<std::byte> into);
     [[nodiscard]] std::uint64_t position() const noexcept { return position_; }
+    /// The bytes from here to the end of the file. A size query that fails
+    /// raises std::ios_base::failure.
+    [[nodiscard]] std::uint64_t remaining() const;
 
     void close() noexcept;
 
