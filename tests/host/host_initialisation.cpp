@@ -135,6 +135,37 @@ TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
         testing::ExitedWithCode(1), R"(body=<SFSE/API\.cpp\(\d+\): interface is null>)");
 }
 
+// A system error on the way to the address library, with a localised reason.
+DWORD WINAPI AccessDeniedAttributes(LPCWSTR) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_FILE_ATTRIBUTES;
+}
+void* g_original_format_message = nullptr;
+DWORD WINAPI FrenchFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language,
+                                 LPWSTR buffer, DWORD size, va_list* arguments) {
+    if (id != ERROR_ACCESS_DENIED) {
+        const auto original = reinterpret_cast<decltype(&::FormatMessageW)>(g_original_format_message);
+        return original(flags, source, id, language, buffer, size, arguments);
+    }
+    const std::wstring_view text = L"Acc\u00e8s refus\u00e9.\r\n";
+    text.copy(buffer, size);
+    return static_cast<DWORD>(text.size());
+}
+
+TEST(HostInitialisationDeathTest, SystemErrorReachesTheBoxInUtf8) {
+    EXPECT_EXIT(
+        {
+            const HMODULE self = GetModuleHandleW(nullptr);
+            test_support::capture_message_boxes(self);
+            test_support::patch_import(self, "kernel32.dll", "GetFileAttributesW",
+                                       reinterpret_cast<void*>(&AccessDeniedAttributes));
+            g_original_format_message = test_support::patch_import(
+                self, "kernel32.dll", "FormatMessageW", reinterpret_cast<void*>(&FrenchFormatMessage));
+            SFSE::Init(&fake_host::host().load, true);
+        },
+        testing::ExitedWithCode(1), "body=<SFSE/API\\.cpp\\(\\d+\\): .*Acc\xC3\xA8s refus\xC3\xA9\\.");
+}
+
 // The debugger sink asks IsDebuggerPresent for every line.
 BOOL WINAPI NoDebugger() {
     return FALSE;
