@@ -114,10 +114,24 @@ TEST_F(HostInitialisation, WithoutTheLogFlagNoFileIsOpened) {
     EXPECT_EQ(host().queried.size(), 4u);
 }
 
+std::wstring g_wide_debugger_output;
+void WINAPI CaptureWideDebugString(LPCWSTR text) {
+    g_wide_debugger_output += text;
+}
+
 TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone) {
     std::filesystem::remove(fake_host::log_file());
     std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
+    const HMODULE self = GetModuleHandleW(nullptr);
+    void* const original_output = test_support::patch_import(
+        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
+    ASSERT_NE(original_output, nullptr);
+    g_wide_debugger_output.clear();
     SFSE::Init(&host().load, true);
+    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
+    // Seen without a debugger: the one line, straight to the debug output.
+    EXPECT_TRUE(g_wide_debugger_output.starts_with(L"failed to open the log file: "));
+    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"\r\n"));
     const auto logger = spdlog::default_logger();
     EXPECT_EQ(logger->name(), "global");
     EXPECT_EQ(logger->sinks().size(), 1u) << "the debugger sink alone";
