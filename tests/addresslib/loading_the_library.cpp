@@ -138,6 +138,27 @@ TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
     }
 }
 
+TEST_F(LoadingTheLibrary, OutOfOrderEntriesInTheFirstReadChunkOnlyAreSorted) {
+    // Some 600 KB of ascending entries, read in several chunks; only the first
+    // two are swapped, so only the first chunk sees them out of order.
+    std::mt19937_64 random{9};
+    std::vector<entry_t> entries;
+    for (std::uint64_t id = 1; id <= 120'000; ++id) {
+        entries.push_back({id, 0x1000 + random() % 0x7FFF'0000});
+    }
+    std::swap(entries[0].id, entries[1].id);
+    const REL::Version version = version_for(__LINE__);
+    const bytes whole = packed(entries, version);
+    ASSERT_GT(whole.size(), 2u * (256u << 10));
+    REL::IDDatabase database;
+    ASSERT_TRUE(database.load_file(library(version, whole), version, true));
+    EXPECT_TRUE(std::is_sorted(database.table.begin(), database.table.end(),
+                               [](const entry_t& a, const entry_t& b) { return a.id < b.id; }));
+    EXPECT_EQ(database.id2offset(1), entries[1].offset);
+    EXPECT_EQ(database.id2offset(2), entries[0].offset);
+    EXPECT_EQ(database.id2offset(120'000), entries.back().offset);
+}
+
 struct failure_case {
     bytes content; // its version is replaced by the case's own
     std::string message;
