@@ -33,6 +33,15 @@ std::wstring widen(std::string_view text) {
     return result;
 }
 
+std::string narrow(std::wstring_view text) {
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed, nullptr,
+                        nullptr);
+    return result;
+}
+
 std::wstring quote(const std::string& arg) {
     std::wstring quoted = L"\"";
     for (wchar_t c : widen(arg)) {
@@ -108,11 +117,12 @@ std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
 std::string run_directory() {
-    return test_directory().string();
+    return narrow(test_directory().wstring());
 }
 
-std::string library_path(const std::string& name) {
-    return run_directory() + "\\Data\\SFSE\\Plugins\\" + name;
+std::string library_path(const std::string& name, const std::string& game_folder) {
+    const std::string folder = game_folder.empty() ? "" : "\\" + game_folder;
+    return run_directory() + folder + "\\Data\\SFSE\\Plugins\\" + name;
 }
 
 std::string library_unusable(const std::string& path, const std::string& platform) {
@@ -131,8 +141,9 @@ std::string log_path() {
 }
 
 Outcome run(const Scene& setup) {
-    const std::filesystem::path directory = test_directory();
-    std::filesystem::remove_all(directory);
+    std::filesystem::remove_all(test_directory());
+    const std::filesystem::path directory =
+        setup.game_folder.empty() ? test_directory() : test_directory() / widen(setup.game_folder);
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
         std::filesystem::remove(log_path());
@@ -193,7 +204,7 @@ Outcome run(const Scene& setup) {
     GetExitCodeProcess(process_handle.get(), &exit_code);
     outcome.exit_code = exit_code;
     outcome.log = read_file(log_path());
-    outcome.directory = directory.string();
+    outcome.directory = narrow(directory.wstring());
     write_file(directory / "output.txt", outcome.output);
     return outcome;
 }
