@@ -1,8 +1,11 @@
 #include "GameFixture.h"
 
-#include <algorithm>
-#include <random>
+#include "ReportTexts.h"
 
+#include <algorithm>
+#include <atomic>
+#include <random>
+#include <source_location>
 
 namespace {
 
@@ -22,6 +25,17 @@ protected:
         write(path, content);
         return path.wstring();
     }
+
+    // The long report for the library of a version_for() version.
+    static std::string unusable_report(const REL::Version& version) {
+        return test_support::library_unusable(library_path(version, false).string(),
+                                              "7." + std::to_string(version.minor) + ".0.1",
+                                              "Microsoft Store");
+    }
+
+    static std::wstring mapping_name(const REL::Version& version) {
+        return L"CommonLibSF-Offsets-v2-7-" + std::to_wstring(version.minor) + L"-0-1-1";
+    }
 };
 
 TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
@@ -33,9 +47,7 @@ TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
               (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
 
     // Other plugins find the table by this exact name, 16 bytes an entry.
-    const HANDLE shared = ::OpenFileMappingW(
-        FILE_MAP_READ, FALSE,
-        (L"CommonLibSF-Offsets-v2-7-" + std::to_wstring(version.minor) + L"-0-1-1").c_str());
+    const HANDLE shared = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
     ASSERT_NE(shared, nullptr);
     const auto* view = static_cast<const entry_t*>(::MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 64));
     ASSERT_NE(view, nullptr);
@@ -70,9 +82,8 @@ TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
 TEST_F(LoadingTheLibrary, MappingHeldWithSmallerSizeFails) {
     const REL::Version version = version_for(__LINE__);
     const std::wstring path = library(version, packed(std::vector<entry_t>(1000, {1, 1}), version));
-    const HANDLE held = ::CreateFileMappingW(
-        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
-        (L"CommonLibSF-Offsets-v2-7-" + std::to_wstring(version.minor) + L"-0-1-1").c_str());
+    const HANDLE held = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
+                                             mapping_name(version).c_str());
     ASSERT_NE(held, nullptr);
     REL::IDDatabase database;
     EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1),
@@ -121,13 +132,31 @@ TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
         content[8] = static_cast<std::byte>(other.minor & 0xFF);
         content[9] = static_cast<std::byte>(other.minor >> 8);
         const std::wstring path = library(other, content);
-        const std::string message =
-            cases[i].cut ? literal(REL::database::messages::library_unusable(
-                               library_path(other, false).string(), other, "Microsoft Store"))
-                         : "unhandled type";
+        const std::string message = cases[i].cut ? literal(unusable_report(other)) : "unhandled type";
         REL::IDDatabase failing;
         EXPECT_EXIT(failing.load_file(path, other, true), testing::ExitedWithCode(1), message);
     }
+}
+
+TEST_F(LoadingTheLibrary, OutOfOrderEntriesInTheFirstReadChunkOnlyAreSorted) {
+    // Some 600 KB of ascending entries, read in several chunks; only the first
+    // two are swapped, so only the first chunk sees them out of order.
+    std::mt19937_64 random{9};
+    std::vector<entry_t> entries;
+    for (std::uint64_t id = 1; id <= 120'000; ++id) {
+        entries.push_back({id, 0x1000 + random() % 0x7FFF'0000});
+    }
+    std::swap(entries[0].id, entries[1].id);
+    const REL::Version version = version_for(__LINE__);
+    const bytes whole = packed(entries, version);
+    ASSERT_GT(whole.size(), 2u * (256u << 10));
+    REL::IDDatabase database;
+    ASSERT_TRUE(database.load_file(library(version, whole), version, true));
+    EXPECT_TRUE(std::is_sorted(database.table.begin(), database.table.end(),
+                               [](const entry_t& a, const entry_t& b) { return a.id < b.id; }));
+    EXPECT_EQ(database.id2offset(1), entries[1].offset);
+    EXPECT_EQ(database.id2offset(2), entries[0].offset);
+    EXPECT_EQ(database.id2offset(120'000), entries.back().offset);
 }
 
 struct failure_case {
@@ -152,6 +181,7 @@ TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
         {bytes(whole.begin(), whole.begin() + 3), unusable_end},
         {bytes(long_name.begin(), long_name.begin() + 30), unusable_end},
         {bytes(whole.begin(), whole.end() - 2), unusable_end}, // inside the last entry
+        {head(8, 0xFFFFFFFF) + worked_example_entries(), unusable_end}, // a count the file cannot hold
         {head(8, 0), "failed to create shared mapping"},
         {head(8, 2) + bytes{std::byte{0x11}, std::byte{0x18}}, "unhandled type"},
         {head(0, 2) + bytes{std::byte{0x11}, std::byte{0x91}}, "address library pointer size is 0"},
@@ -169,8 +199,7 @@ TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
         }
         std::string message = c.message;
         if (message == unusable_end) {
-            message = REL::database::messages::library_unusable(
-                library_path(version, false).string(), version, "Microsoft Store");
+            message = unusable_report(version);
         } else if (const auto at = message.find("7.99.0.2"); at != std::string::npos) {
             message.replace(at, 8, "7." + std::to_string(version.minor) + ".0.2");
         }
@@ -178,6 +207,87 @@ TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
         const std::wstring path = library(version, content);
         REL::IDDatabase database;
         EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1), message);
+    }
+}
+
+// Counts the program's own mapping calls, to show that none is made.
+std::atomic<int> mapping_calls{0};
+void* original_create_mapping = nullptr;
+void* original_open_mapping = nullptr;
+
+HANDLE WINAPI counting_create_mapping(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect,
+                                      DWORD size_high, DWORD size_low, LPCWSTR name) {
+    ++mapping_calls;
+    const auto create = reinterpret_cast<decltype(&::CreateFileMappingW)>(original_create_mapping);
+    return create(file, security, protect, size_high, size_low, name);
+}
+
+HANDLE WINAPI counting_open_mapping(DWORD access, BOOL inherit, LPCWSTR name) {
+    ++mapping_calls;
+    const auto open = reinterpret_cast<decltype(&::OpenFileMappingW)>(original_open_mapping);
+    return open(access, inherit, name);
+}
+
+TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMapping) {
+    // 0xFFFFFFFF entries would be a 64 GiB mapping; four entries follow.
+    const REL::Version version = version_for(__LINE__);
+    const std::wstring path =
+        library(version, header(2, {7, version.minor, 0, 1}, "", 8, 0xFFFFFFFF) +
+                             worked_example_entries());
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    original_create_mapping = test_support::patch_import(
+        self, "kernel32.dll", "CreateFileMappingW", reinterpret_cast<void*>(&counting_create_mapping));
+    original_open_mapping = test_support::patch_import(
+        self, "kernel32.dll", "OpenFileMappingW", reinterpret_cast<void*>(&counting_open_mapping));
+    ASSERT_NE(original_create_mapping, nullptr);
+    ASSERT_NE(original_open_mapping, nullptr);
+    REL::IDDatabase database;
+    EXPECT_FALSE(database.load_file(path, version, false));
+    test_support::patch_import(self, "kernel32.dll", "CreateFileMappingW", original_create_mapping);
+    test_support::patch_import(self, "kernel32.dll", "OpenFileMappingW", original_open_mapping);
+    EXPECT_EQ(mapping_calls.load(), 0);
+    EXPECT_TRUE(database.table.empty());
+}
+
+TEST_F(LoadingTheLibrary, WithoutFailOnErrorEachFailureLeavesNoTable) {
+    const auto head = [](std::uint32_t pointer_size, std::uint32_t count) {
+        return header(2, {7, 99, 0, 1}, "", pointer_size, count);
+    };
+    const bytes whole = head(8, 4) + worked_example_entries();
+    const struct {
+        bytes content; // its version is replaced by the case's own
+        std::source_location where;
+    } cases[] = {
+        {header(2, {7, 99, 0, 2}, "", 8, 4) + worked_example_entries(), std::source_location::current()},
+        {bytes(whole.begin(), whole.end() - 2), std::source_location::current()},
+        {head(8, 0xFFFFFFFF) + worked_example_entries(), std::source_location::current()},
+        {head(8, 0), std::source_location::current()},
+        // Decoding starts in the created table and stops at the third entry.
+        {head(8, 4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
+         std::source_location::current()},
+        {head(0, 2) + bytes{std::byte{0x11}, std::byte{0x91}}, std::source_location::current()},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].where.file_name() << ":" << cases[i].where.line());
+        // A database that holds a table already: a failed load must not leave
+        // it pointing into the mapping it closed.
+        const REL::Version loaded = version_for(3000 + 2 * static_cast<unsigned>(i));
+        REL::IDDatabase database;
+        ASSERT_TRUE(database.load_file(library(loaded, packed({{1, 0x10}}, loaded)), loaded, true));
+
+        const REL::Version failing = version_for(3001 + 2 * static_cast<unsigned>(i));
+        bytes content = cases[i].content;
+        content[8] = static_cast<std::byte>(failing.minor & 0xFF);
+        content[9] = static_cast<std::byte>(failing.minor >> 8);
+        EXPECT_FALSE(database.load_file(library(failing, content), failing, false));
+        EXPECT_TRUE(database.table.empty());
+        EXPECT_EQ(database.mapping.view(), nullptr);
+        // Nothing half-decoded stays published under the name.
+        const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(failing).c_str());
+        EXPECT_EQ(left, nullptr);
+        if (left) {
+            ::CloseHandle(left);
+        }
     }
 }
 

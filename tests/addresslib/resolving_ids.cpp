@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include <sstream>
+
 namespace {
 
 using namespace addresslib_test;
@@ -43,6 +45,30 @@ TEST_F(ResolvingIds, GetLoadsOnceAndIdsAddTheBase) {
     EXPECT_EQ(REL::ID(106).address(), base + 0x1008);
     EXPECT_EQ(REL::resolve_once<406>(), base + 0x1018);
     EXPECT_EQ(REL::resolve_once<406>(), base + 0x1018);
+}
+
+std::string hex(std::uint64_t value) {
+    std::ostringstream out;
+    out << "0x" << std::hex << value;
+    return out.str();
+}
+
+TEST_F(ResolvingIds, OffsetOutsideTheGamesImageEndsTheProcessInsteadOfBeingUsed) {
+    // The image's extent, read here from this program's own headers.
+    const auto* image = reinterpret_cast<const std::byte*>(::GetModuleHandleW(nullptr));
+    const auto& dos = *reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    const auto& nt = *reinterpret_cast<const IMAGE_NT_HEADERS64*>(image + dos.e_lfanew);
+    const std::uint64_t size = nt.OptionalHeader.SizeOfImage;
+    write(library_path(game_version, false),
+          packed({{1, size - 1}, {2, size}, {3, 0xFFFF'FFFF'FFFF'F000}}, game_version));
+
+    EXPECT_EQ(REL::ID(1).address(), reinterpret_cast<std::uint64_t>(image) + size - 1);
+    for (const entry_t outside : {entry_t{2, size}, entry_t{3, 0xFFFF'FFFF'FFFF'F000}}) {
+        EXPECT_EXIT((void)REL::ID(outside.id).address(), testing::ExitedWithCode(1),
+                    literal("address library ID " + std::to_string(outside.id) + " has offset " +
+                            hex(outside.offset) + " outside the game's image of " + hex(size) +
+                            " bytes"));
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// The address library's first use from many threads at once: the database is
-// loaded once, every ID is resolved once at its place of use, and every thread
-// sees the same addresses. Opening the library file is slowed down, so that
-// the other threads arrive while the first load is still running.
+// The address library's first use from many threads at once: the executable
+// is described once, the database is loaded once, every ID is resolved once at
+// its place of use, and every thread sees the same addresses. The executable's
+// version query and the opening of the library file are slowed down, so that
+// the other threads arrive while the first description or load is running.
 
 #include "GameFixture.h"
 
@@ -49,6 +50,34 @@ void all_at_once(Work work) {
     for (std::thread& thread : threads) {
         thread.join();
     }
+}
+
+std::atomic<int> version_queries{0};
+void* original_version_size = nullptr;
+
+DWORD WINAPI counting_version_size(LPCWSTR name, LPDWORD handle) {
+    ++version_queries;
+    ::Sleep(50);
+    const auto query = reinterpret_cast<decltype(&::GetFileVersionInfoSizeW)>(original_version_size);
+    return query(name, handle);
+}
+
+// First in this file: the executable must not have been described yet when the
+// whole program runs at once.
+TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
+    original_version_size = test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll",
+                                                       "GetFileVersionInfoSizeW",
+                                                       reinterpret_cast<void*>(&counting_version_size));
+    ASSERT_NE(original_version_size, nullptr);
+    std::vector<const REL::Module*> modules(kThreads);
+    all_at_once([&](int i) { modules[i] = &REL::Module::get(); });
+    test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
+                               original_version_size);
+    EXPECT_EQ(version_queries.load(), 1);
+    for (int i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(modules[i], modules[0]) << "thread " << i;
+    }
+    EXPECT_EQ(modules[0]->version, game_version);
 }
 
 class FirstUse : public GameDirectory {

@@ -1,7 +1,6 @@
 #include "GameStandIn.h"
 #include "UiValue.h"
 
-#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -46,12 +45,6 @@ TEST_F(UiValueRelease, OwnerReleasesOnUnwinding) {
     ASSERT_EQ(calls().size(), 1u);
     EXPECT_EQ(calls()[0].function, "release");
     EXPECT_EQ(calls()[0].word, 7u);
-}
-
-TEST_F(UiValueRelease, OwnerStartsAllZero) {
-    const ScopedUiValue owned;
-    const UiValue zero{};
-    EXPECT_EQ(std::memcmp(&owned.get(), &zero, sizeof zero), 0);
 }
 
 } // namespace

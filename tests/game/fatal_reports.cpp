@@ -16,11 +16,16 @@ using namespace scenario;
 
 const std::string kActive = "[MainMenu]\nEnable = true\n";
 
+// A game folder with characters outside ASCII, some outside every ANSI code
+// page that has the others: its path must reach the box as it is.
+const std::string kAccentedFolder = "jeu \xC3\xA9t\xC3\xA9 \xD0\xB6";
+
 // `message` is the text after the box's "FILE(LINE): " source position.
 Outcome expect_fatal(std::vector<std::string> args, const std::string& message,
+                     const std::string& game_folder = {},
                      std::source_location where = std::source_location::current()) {
     SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
-    Outcome outcome = run({kActive, std::nullopt, std::move(args)});
+    Outcome outcome = run({kActive, std::nullopt, std::move(args), false, game_folder});
     expect_fatal_box(outcome, message);
     return outcome;
 }
@@ -30,6 +35,10 @@ TEST(FatalReports, MissingLibraryNamesThePathLookedFor) {
                  "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0-1.bin"));
     expect_fatal({"--no-library", "--steam", steam_dll_path()},
                  "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0.bin"));
+    expect_fatal({"--no-library"},
+                 "Failed to find address library file: \n" +
+                     library_path("versionlib-1-7-23-0-1.bin", kAccentedFolder),
+                 kAccentedFolder);
 }
 
 TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
@@ -41,6 +50,9 @@ TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
 TEST(FatalReports, LibraryThatCannotBeDecoded) {
     expect_fatal({"--library-cut", "50"},
                  library_unusable(library_path("versionlib-1-7-23-0-1.bin"), "Microsoft Store"));
+    expect_fatal({"--library-cut", "50"},
+                 library_unusable(library_path("versionlib-1-7-23-0-1.bin", kAccentedFolder), "Microsoft Store"),
+                 kAccentedFolder);
 }
 
 std::string id_not_found(const std::string& id) {

@@ -114,10 +114,24 @@ TEST_F(HostInitialisation, WithoutTheLogFlagNoFileIsOpened) {
     EXPECT_EQ(host().queried.size(), 4u);
 }
 
+std::wstring g_wide_debugger_output;
+void WINAPI CaptureWideDebugString(LPCWSTR text) {
+    g_wide_debugger_output += text;
+}
+
 TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone) {
     std::filesystem::remove(fake_host::log_file());
     std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
+    const HMODULE self = GetModuleHandleW(nullptr);
+    void* const original_output = test_support::patch_import(
+        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
+    ASSERT_NE(original_output, nullptr);
+    g_wide_debugger_output.clear();
     SFSE::Init(&host().load, true);
+    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
+    // Seen without a debugger: the one line, straight to the debug output.
+    EXPECT_TRUE(g_wide_debugger_output.starts_with(L"failed to open the log file: "));
+    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"\r\n"));
     const auto logger = spdlog::default_logger();
     EXPECT_EQ(logger->name(), "global");
     EXPECT_EQ(logger->sinks().size(), 1u) << "the debugger sink alone";
@@ -133,6 +147,37 @@ TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
             SFSE::Init(nullptr, true);
         },
         testing::ExitedWithCode(1), R"(body=<SFSE/API\.cpp\(\d+\): interface is null>)");
+}
+
+// A system error on the way to the address library, with a localised reason.
+DWORD WINAPI AccessDeniedAttributes(LPCWSTR) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_FILE_ATTRIBUTES;
+}
+void* g_original_format_message = nullptr;
+DWORD WINAPI FrenchFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language,
+                                 LPWSTR buffer, DWORD size, va_list* arguments) {
+    if (id != ERROR_ACCESS_DENIED) {
+        const auto original = reinterpret_cast<decltype(&::FormatMessageW)>(g_original_format_message);
+        return original(flags, source, id, language, buffer, size, arguments);
+    }
+    const std::wstring_view text = L"Acc\u00e8s refus\u00e9.\r\n";
+    text.copy(buffer, size);
+    return static_cast<DWORD>(text.size());
+}
+
+TEST(HostInitialisationDeathTest, SystemErrorReachesTheBoxInUtf8) {
+    EXPECT_EXIT(
+        {
+            const HMODULE self = GetModuleHandleW(nullptr);
+            test_support::capture_message_boxes(self);
+            test_support::patch_import(self, "kernel32.dll", "GetFileAttributesW",
+                                       reinterpret_cast<void*>(&AccessDeniedAttributes));
+            g_original_format_message = test_support::patch_import(
+                self, "kernel32.dll", "FormatMessageW", reinterpret_cast<void*>(&FrenchFormatMessage));
+            SFSE::Init(&fake_host::host().load, true);
+        },
+        testing::ExitedWithCode(1), "body=<SFSE/API\\.cpp\\(\\d+\\): .*Acc\xC3\xA8s refus\xC3\xA9\\.");
 }
 
 // The debugger sink asks IsDebuggerPresent for every line.

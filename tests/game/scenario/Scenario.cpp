@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "ReportTexts.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
@@ -28,6 +30,15 @@ std::wstring widen(std::string_view text) {
     const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring result(static_cast<std::size_t>(needed), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed);
+    return result;
+}
+
+std::string narrow(std::wstring_view text) {
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed, nullptr,
+                        nullptr);
     return result;
 }
 
@@ -108,20 +119,16 @@ std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
 std::string run_directory() {
-    return test_directory().string();
+    return narrow(test_directory().wstring());
 }
 
-std::string library_path(const std::string& name) {
-    return run_directory() + "\\Data\\SFSE\\Plugins\\" + name;
+std::string library_path(const std::string& name, const std::string& game_folder) {
+    const std::string folder = game_folder.empty() ? "" : "\\" + game_folder;
+    return run_directory() + folder + "\\Data\\SFSE\\Plugins\\" + name;
 }
 
 std::string library_unusable(const std::string& path, const std::string& platform) {
-    return "Failed to locate an appropriate address library with the path: " + path +
-           "\nThis means you are either missing the address library for this specific version of the game "
-           "or running on unsupported platform.\nPlease continue to the mod page for address library to "
-           "download an appropriate version or platform. \nIf one is not available, then it is likely that "
-           "address library has not yet added support for this version of the game or this platform.\n"
-           "Current version: 1.7.23.0\nCurrent platform: " + platform;
+    return test_support::library_unusable(path, "1.7.23.0", platform);
 }
 
 std::string log_path() {
@@ -181,8 +188,9 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
 }
 
 Outcome run(const Scene& setup) {
-    const std::filesystem::path directory = test_directory();
-    std::filesystem::remove_all(directory);
+    std::filesystem::remove_all(test_directory());
+    const std::filesystem::path directory =
+        setup.game_folder.empty() ? test_directory() : test_directory() / widen(setup.game_folder);
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
         std::filesystem::remove(log_path());
@@ -206,7 +214,7 @@ Outcome run(const Scene& setup) {
     outcome.output = ran.output;
     outcome.exit_code = ran.exit_code;
     outcome.log = read_file(log_path());
-    outcome.directory = directory.string();
+    outcome.directory = narrow(directory.wstring());
     write_file(directory / "output.txt", outcome.output);
     return outcome;
 }

@@ -25,8 +25,9 @@ namespace scenario {
 /// The working directory of the current test's runs.
 [[nodiscard]] std::string run_directory();
 
-/// Data\SFSE\Plugins\`name` below the current test's working directory.
-[[nodiscard]] std::string library_path(const std::string& name);
+/// Data\SFSE\Plugins\`name` below the current test's working directory, or
+/// below its `game_folder` (UTF-8) when one is given, in UTF-8.
+[[nodiscard]] std::string library_path(const std::string& name, const std::string& game_folder = {});
 
 /// The report of a library that cannot be read to its end, for game 1.7.23.0.
 [[nodiscard]] std::string library_unusable(const std::string& path, const std::string& platform);
@@ -36,6 +37,8 @@ struct Scene {
     std::optional<std::string> custom_config;
     std::vector<std::string> args;             // after --plugin
     bool keep_previous_log{false};              // otherwise the log is deleted before the run
+    std::string game_folder{};                  // UTF-8; the game runs in this folder of the
+                                                // test's directory; empty: in the directory
 };
 
 /// A message box the game showed: its text after the "FILE(LINE): " source
@@ -49,7 +52,7 @@ struct Outcome {
     std::uint32_t exit_code{0};
     std::string output;              // stdout and stderr, interleaved as written
     std::optional<std::string> log;  // the log file's bytes, when there is one
-    std::string directory;           // where the run happened (output.txt lies there)
+    std::string directory;           // where the run happened (output.txt lies there), UTF-8
 
     /// Whether `line` is one whole line of the output.
     [[nodiscard]] bool has_line(std::string_view line) const;

@@ -226,6 +226,14 @@ enum class decoder : std::uint8_t { automatic, portable };
 /// decoding).
 void sort_table(std::span<entry_t> table, bool already_sorted);
 
+/// How many of a header's `count` entries the `bytes_left` bytes after the
+/// header can hold: every packed entry takes at least one byte. Less than
+/// `count` means the file is cut short, whatever its entries turn out to be.
+[[nodiscard]] constexpr std::uint64_t entries_room(std::uint64_t count,
+                                                   std::uint64_t bytes_left) noexcept {
+    return std::min(count, bytes_left);
+}
+
 /// A whole file decoded in memory: its header and entries, in file order.
 struct file_result {
     header_t header{};
@@ -254,6 +262,9 @@ namespace messages {
 [[nodiscard]] std::string library_unusable(std::string_view path_utf8, const Version& game,
                                            std::string_view platform_name);
 [[nodiscard]] std::string missing_file(std::string_view path);
+/// "address library ID 57291 has offset 0x... outside the game's image of 0x... bytes".
+[[nodiscard]] std::string offset_outside_image(std::uint64_t id, std::uint64_t offset,
+                                               std::uint64_t image_size);
 /// "CommonLibSF-Offsets-v2-1-2-3-4-0" for 1.2.3.4 on platform 0.
 [[nodiscard]] std::string mapping_name(const Version& game, std::int32_t platform);
 } // namespace messages

@@ -39,6 +39,9 @@ public:
     /// bytes read. A read that fails raises std::ios_base::failure.
     [[nodiscard]] std::size_t read_some(std::span<std::byte> into);
     [[nodiscard]] std::uint64_t position() const noexcept { return position_; }
+    /// The bytes from here to the end of the file. A size query that fails
+    /// raises std::ios_base::failure.
+    [[nodiscard]] std::uint64_t remaining() const;
 
     void close() noexcept;
 
@@ -107,7 +110,9 @@ public:
     /// Reads the file at `path` for game version `version` into `table`, joining
     /// the table another plugin already shares or creating and decoding it.
     /// With `failOnError` every failure reports and ends the process; without it
-    /// the failures it governs return false.
+    /// the failures it governs return false, with `table` empty and `mapping`
+    /// closed. A count the file cannot hold is a file cut short, found before
+    /// any mapping is asked for.
     bool load_file(std::wstring_view path, const Version& version, bool failOnError);
 
     /// Decodes the header's entries from `in` (just after the header) into
@@ -140,7 +145,7 @@ public:
 
     /// The address in the running game: the executable's base plus the ID's
     /// offset. Loads the database on first use; ends the process when the ID
-    /// is not in it.
+    /// is not in it or its offset lies outside the executable's image.
     [[nodiscard]] std::uint64_t address() const;
 
 private:

@@ -28,7 +28,9 @@ public:
     [[nodiscard]] static const Module& get(std::uint64_t base);
 
     /// The description of the process's own executable, found through its own
-    /// module handle (any path length, any characters). Fails as get(base).
+    /// module handle (any path length, any characters). Built once, whichever
+    /// thread asks first; the others wait for it. Fails as get(base), and a
+    /// later call then tries again.
     [[nodiscard]] static const Module& get();
 
     /// Reads the headers at `base` and the executable's version; for the
@@ -43,6 +45,9 @@ public:
     }
 
     std::uint64_t base{0};
+    /// The bytes the image takes in memory from `base` (SizeOfImage): every
+    /// address of the game lies below base + image_size.
+    std::uint64_t image_size{0};
     std::array<Segment, Segment::total> segments{};
     Version version{};
     std::wstring filename;

@@ -25,6 +25,10 @@ inline constexpr std::size_t max_sections_examined = Segment::total;
 [[nodiscard]] Segments scan_sections(std::span<const std::byte> headers,
                                      std::uint64_t base) noexcept;
 
+/// The bytes the image takes in memory from its base (the optional header's
+/// SizeOfImage), or 0 when `headers` are too short to hold it.
+[[nodiscard]] std::uint64_t image_size(std::span<const std::byte> headers) noexcept;
+
 /// The header bytes of the image loaded in this process at `base`: the first
 /// SizeOfHeaders bytes, which the loader maps as they are in the file.
 [[nodiscard]] std::span<const std::byte> loaded_image_headers(std::uint64_t base) noexcept;

@@ -92,7 +92,7 @@ file_result decode_file(std::span<const std::byte> file) {
     }
     const auto entries = file.subspan(static_cast<std::size_t>(header.size));
     // Every packed entry takes at least one byte.
-    const std::uint64_t room = std::min<std::uint64_t>(header.header.address_count, entries.size());
+    const std::uint64_t room = entries_room(header.header.address_count, entries.size());
     result.entries.resize(static_cast<std::size_t>(room));
     const unpack_result unpacked =
         unpack(entries, header.header.pointer_size, result.entries, header.size);

@@ -140,11 +140,19 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
     if (!in.is_open()) {
         ReportAndFail("failed to open address library file");
     }
+    // A failure leaves no table: the mapping it pointed into is closed, so that
+    // no view dangles and a table this call created but did not finish is not
+    // left published for the next plugin to join.
+    const auto discard = [&] {
+        table = {};
+        mapping.close();
+        return false;
+    };
     const auto fail = [&](const std::string& message) {
         if (failOnError) {
             ReportAndFail(message);
         }
-        return false;
+        return discard();
     };
     try {
         database::header_t header;
@@ -152,12 +160,17 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
         if (header.version != version) {
             return fail(database::messages::version_mismatch(header.version));
         }
+        const std::uint64_t count = header.address_count;
+        if (database::entries_room(count, in.remaining()) < count) {
+            // The file is cut short whatever its entries hold; asking for a
+            // mapping of the count it claims could commit gigabytes first.
+            throw std::ios_base::failure("address library ends before its declared entries");
+        }
         const auto name = win::try_utf8_to_wide(
             database::messages::mapping_name(version, static_cast<std::int32_t>(platform)));
         if (!name) {
             ReportAndFail("Failed to generate memory map name.");
         }
-        const std::uint64_t count = header.address_count;
         const std::uint64_t size = count * sizeof(database::entry_t);
         if (mapping.open(*name, size)) {
             // Another plugin decoded this table already; its entries are not read.
@@ -169,7 +182,7 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
             table = {static_cast<database::entry_t*>(mapping.view()), count};
             const std::optional<bool> sorted = unpack_entries(in, header, failOnError);
             if (!sorted) {
-                return false;
+                return discard();
             }
             database::sort_table(table, *sorted);
         }
@@ -177,12 +190,8 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
         return true;
     } catch (const std::system_error&) {
         // Stream errors: the file ends early or cannot be read.
-        const std::string message = database::messages::library_unusable(
-            utf8_or_empty(path), version, platform_name(platform));
-        if (failOnError) {
-            ReportAndFail(message);
-        }
-        return false;
+        return fail(database::messages::library_unusable(utf8_or_empty(path), version,
+                                                         platform_name(platform)));
     }
 }
 
@@ -254,8 +263,14 @@ std::uint64_t IDDatabase::id2offset(std::uint64_t id) const {
 }
 
 std::uint64_t ID::address() const {
-    const std::uint64_t base = Module::get().base;
-    return base + IDDatabase::get().id2offset(id_);
+    const Module& game = Module::get();
+    const std::uint64_t offset = IDDatabase::get().id2offset(id_);
+    // A damaged library, or a shared table another plugin filled with garbage,
+    // must not send a call or a write to an arbitrary address.
+    if (offset >= game.image_size) {
+        ReportAndFail(database::messages::offset_outside_image(id_, offset, game.image_size));
+    }
+    return game.base + offset;
 }
 
 } // namespace REL

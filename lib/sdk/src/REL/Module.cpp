@@ -73,7 +73,9 @@ Module::Module(std::uint64_t module_base) {
         ReportAndFail("failed to initializing module info with null module base");
     }
     base = module_base;
-    segments = scan_sections(loaded_image_headers(base), base);
+    const auto headers = loaded_image_headers(base);
+    image_size = REL::image_size(headers);
+    segments = scan_sections(headers, base);
     filename = executable_file_name();
     version = read_product_version(filename);
 }
@@ -89,7 +91,12 @@ const Module& Module::get(std::uint64_t module_base) {
 }
 
 const Module& Module::get() {
-    return get(reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr)));
+    // The registry takes no lock, and any thread may be the first to resolve an
+    // ID: the executable's entry is made under the local static's one-time
+    // initialisation, which is retried when the description throws.
+    static const Module& executable =
+        get(reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr)));
+    return executable;
 }
 
 } // namespace REL

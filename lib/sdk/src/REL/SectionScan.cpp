@@ -13,6 +13,7 @@ constexpr std::size_t nt_offset_field = 0x3C;
 constexpr std::size_t section_count_field = 6;     // in the NT headers
 constexpr std::size_t optional_size_field = 0x14;  // in the NT headers
 constexpr std::size_t optional_header_offset = 24; // signature + file header
+constexpr std::size_t size_of_image_field = 56;    // in the optional header
 constexpr std::size_t size_of_headers_field = 60;  // in the optional header
 constexpr std::size_t section_header_size = 40;
 constexpr std::size_t section_name_size = 8;
@@ -87,6 +88,17 @@ Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) n
         }
     }
     return segments;
+}
+
+std::uint64_t image_size(std::span<const std::byte> headers) noexcept {
+    const auto nt_offset = read<std::int32_t>(headers, nt_offset_field);
+    if (!nt_offset || *nt_offset < 0) {
+        return 0;
+    }
+    const auto size = read<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
+                                                       optional_header_offset +
+                                                       size_of_image_field);
+    return size.value_or(0);
 }
 
 std::span<const std::byte> loaded_image_headers(std::uint64_t base) noexcept {

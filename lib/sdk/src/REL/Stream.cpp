@@ -123,6 +123,15 @@ std::size_t istream_t::read_some(std::span<std::byte> into) {
     return static_cast<std::size_t>(got);
 }
 
+std::uint64_t istream_t::remaining() const {
+    LARGE_INTEGER size{};
+    if (!is_open() || !::GetFileSizeEx(state_->file.get(), &size)) {
+        fail_read("address library size cannot be read");
+    }
+    const auto total = static_cast<std::uint64_t>(size.QuadPart);
+    return total > position_ ? total - position_ : 0;
+}
+
 void istream_t::close() noexcept {
     if (state_) {
         state_->file.reset();

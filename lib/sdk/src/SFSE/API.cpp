@@ -5,6 +5,7 @@
 #include "SFSE/Logger.h"
 #include "SFSE/ReportAndFail.h"
 #include "win/ModulePath.h"
+#include "win/Text.h"
 
 #include <cstring>
 #include <exception>
@@ -54,7 +55,7 @@ void Init(const LoadInterface* load, bool open_log) noexcept {
         (void)REL::Module::get();
         (void)REL::IDDatabase::get();
     } catch (const std::exception& e) {
-        ReportAndFail(e.what());
+        ReportAndFail(win::utf8_what(e));
     } catch (...) {
         ReportAndFail("unknown exception while loading the address library");
     }

@@ -66,7 +66,13 @@ void init() noexcept {
         sinks.push_back(std::make_shared<debugger_sink>());
         detail::install(std::move(sinks));
         if (!file_failure.empty()) {
-            log::error("failed to open the log file: {}", file_failure);
+            const std::string line = "failed to open the log file: " + file_failure;
+            log::error("{}", line);
+            // The debugger sink stays silent without a debugger, and there is no
+            // file: handed over directly, a debug-output viewer still shows it.
+            // The library's texts are in the ANSI code page.
+            const std::wstring wide = win::try_ansi_to_wide(line).value_or(L"failed to open the log file");
+            ::OutputDebugStringW((wide + L"\r\n").c_str());
         }
     } catch (...) {
         // Only allocation can fail here; the plugin runs on with the logger it had.

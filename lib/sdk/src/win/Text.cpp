@@ -1,6 +1,7 @@
 #include "win/Text.h"
 
 #include <climits>
+#include <system_error>
 #include <windows.h>
 
 namespace win {
@@ -61,6 +62,36 @@ std::optional<std::string> try_wide_to_utf8(std::wstring_view text) {
 
 std::optional<std::wstring> try_ansi_to_wide(std::string_view text) {
     return to_wide(CP_ACP, text);
+}
+
+std::optional<std::string> try_system_message_utf8(unsigned long code) {
+    // System messages are a line or two; a fixed buffer needs no LocalFree.
+    wchar_t buffer[1024];
+    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                    nullptr, code, 0, buffer, static_cast<DWORD>(std::size(buffer)),
+                                    nullptr);
+    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r')) {
+        --length;
+    }
+    if (length == 0) {
+        return std::nullopt;
+    }
+    return try_wide_to_utf8({buffer, length});
+}
+
+std::string utf8_what(const std::exception& error) {
+    std::string what = error.what();
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    if (!system || system->code().category() != std::system_category()) {
+        return what;
+    }
+    const std::string ansi = system->code().message();
+    const auto utf8 = try_system_message_utf8(static_cast<unsigned long>(system->code().value()));
+    const auto at = ansi.empty() ? std::string::npos : what.find(ansi);
+    if (utf8 && at != std::string::npos) {
+        what.replace(at, ansi.size(), *utf8);
+    }
+    return what;
 }
 
 } // namespace win
