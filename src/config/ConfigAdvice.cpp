@@ -1,5 +1,7 @@
 #include "config/ConfigAdvice.h"
 
+#include "SFSE/Escape.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 #include <optional>
@@ -99,7 +101,7 @@ private:
         if (node.is_boolean() || config_.Find(key.path).source != source) {
             return; // a boolean counts as it is; a hidden value does not count at all
         }
-        const std::string value = EscapeControlCharacters(FormatValue(toml::node_view<const toml::node>(&node)));
+        const std::string value = SFSE::escape_control(FormatValue(toml::node_view<const toml::node>(&node)));
         Add(source, line,
             fmt::format("{} = {} is not a boolean (true or false): it counts as {}", key.path, value,
                         key.fallback));
@@ -158,33 +160,8 @@ std::vector<ConfigWarning> AdviseOnConfig(const Config& config) {
     return advisor.Take();
 }
 
-std::string EscapeControlCharacters(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 std::string DescribeParseError(const toml::parse_error& error) {
-    const std::string description = EscapeControlCharacters(error.description());
+    const std::string description = SFSE::escape_control(error.description());
     const toml::source_position& at = error.source().begin;
     if (at.line == 0) {
         return fmt::format("error: {}", description);

@@ -30,6 +30,3 @@ struct ConfigWarning {
 /// "error: DESCRIPTION" without a position; control characters in the
 /// description are written as \n, \r, \t or \xNN.
 [[nodiscard]] std::string DescribeParseError(const toml::parse_error& error);
-
-/// `text` with its control characters written as \n, \r, \t or \xNN.
-[[nodiscard]] std::string EscapeControlCharacters(std::string_view text);

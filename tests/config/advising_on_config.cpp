@@ -61,7 +61,6 @@ TEST(AdvisingOnConfig, FilesThatDoNotParseGiveTheirErrorOnOneLine) {
     EXPECT_EQ(AdviseOnConfig(config),
               (std::vector<ConfigWarning>{
                   {kDefault, 2, "MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"}}));
-    EXPECT_EQ(EscapeControlCharacters("a\tb\rc\x01\x7F"), "a\\tb\\rc\\x01\\x7F");
 }
 
 } // namespace

@@ -23,9 +23,8 @@ std::string EntryFailure(const REL::database::decode_error& error, std::string_v
     case REL::database::decode_errc::unsupported_format:
         return messages::unsupported_format(error.value);
     case REL::database::decode_errc::unhandled_type:
-        return "unhandled type";
     case REL::database::decode_errc::zero_pointer_size:
-        return "address library pointer size is 0";
+        return std::string(messages::rejected_entry(error.what));
     case REL::database::decode_errc::cut_short:
         break;
     }
@@ -125,7 +124,7 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
         return {};
     case LibraryFile::State::unopenable:
         line(fmt::format("damaged: cannot be opened ({})", file.reason));
-        report.stop_with("failed to open address library file");
+        report.stop_with(std::string(messages::open_failed));
         return {};
     case LibraryFile::State::read:
         break;
@@ -146,7 +145,7 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
     if (decoded.entries.empty()) {
         // A shared table of no bytes cannot be made.
         line("damaged: it holds no entries");
-        report.stop_with("failed to create shared mapping");
+        report.stop_with(std::string(messages::mapping_failed));
         return {};
     }
     REL::database::sort_table(decoded.entries, decoded.sorted);

@@ -255,6 +255,11 @@ struct file_result {
 
 /// The texts of the loading's reports, so both sides word them the same way.
 namespace messages {
+inline constexpr std::string_view open_failed = "failed to open address library file";
+inline constexpr std::string_view mapping_failed = "failed to create shared mapping";
+/// The report for an entry the decoder turned down: "unhandled type", or the
+/// pointer size of 0 that a scaled entry cannot use.
+[[nodiscard]] std::string_view rejected_entry(decode_errc what) noexcept;
 [[nodiscard]] std::string unsupported_format(std::uint32_t format);
 [[nodiscard]] std::string id_not_found(std::uint64_t id);
 [[nodiscard]] std::string version_mismatch(const Version& read_in);

@@ -91,7 +91,6 @@ file_result decode_file(std::span<const std::byte> file) {
         return result;
     }
     const auto entries = file.subspan(static_cast<std::size_t>(header.size));
-    // Every packed entry takes at least one byte.
     const std::uint64_t room = entries_room(header.header.address_count, entries.size());
     result.entries.resize(static_cast<std::size_t>(room));
     const unpack_result unpacked =
@@ -112,6 +111,11 @@ const entry_t* find(std::span<const entry_t> table, std::uint64_t id) noexcept {
 }
 
 namespace messages {
+
+std::string_view rejected_entry(decode_errc what) noexcept {
+    return what == decode_errc::zero_pointer_size ? "address library pointer size is 0"
+                                                  : "unhandled type";
+}
 
 std::string unsupported_format(std::uint32_t format) {
     return fmt::format("Unsupported address library format: {}\nCompiled IDDatabase version: {}\n"

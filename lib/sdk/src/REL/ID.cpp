@@ -138,7 +138,7 @@ std::wstring IDDatabase::addresslib_filename() {
 bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool failOnError) {
     database::istream_t in{path};
     if (!in.is_open()) {
-        ReportAndFail("failed to open address library file");
+        ReportAndFail(database::messages::open_failed);
     }
     // A failure leaves no table: the mapping it pointed into is closed, so that
     // no view dangles and a table this call created but did not finish is not
@@ -148,7 +148,7 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
         mapping.close();
         return false;
     };
-    const auto fail = [&](const std::string& message) {
+    const auto fail = [&](std::string_view message) {
         if (failOnError) {
             ReportAndFail(message);
         }
@@ -177,7 +177,7 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
             table = {static_cast<database::entry_t*>(mapping.view()), count};
         } else {
             if (!mapping.create(*name, size)) {
-                return fail("failed to create shared mapping");
+                return fail(database::messages::mapping_failed);
             }
             table = {static_cast<database::entry_t*>(mapping.view()), count};
             const std::optional<bool> sorted = unpack_entries(in, header, failOnError);
@@ -238,20 +238,13 @@ std::optional<bool> IDDatabase::unpack_entries(database::istream_t& in,
         std::memmove(buffer.data(), buffer.data() + consumed, carried);
         first_byte += consumed;
     }
-    switch (result.error->what) {
-    case database::decode_errc::cut_short:
+    if (result.error->what == database::decode_errc::cut_short) {
         throw std::ios_base::failure("address library ends inside its entries");
-    case database::decode_errc::zero_pointer_size:
-        if (failOnError) {
-            ReportAndFail("address library pointer size is 0");
-        }
-        return std::nullopt;
-    default:
-        if (failOnError) {
-            ReportAndFail("unhandled type");
-        }
-        return std::nullopt;
     }
+    if (failOnError) {
+        ReportAndFail(database::messages::rejected_entry(result.error->what));
+    }
+    return std::nullopt;
 }
 
 std::uint64_t IDDatabase::id2offset(std::uint64_t id) const {

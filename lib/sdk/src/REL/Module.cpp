@@ -1,6 +1,7 @@
 #include "REL/Module.h"
 
 #include "REL/SectionScan.h"
+#include "REL/VersionResource.h"
 #include "SFSE/ReportAndFail.h"
 #include "win/ModulePath.h"
 
@@ -31,7 +32,7 @@ std::wstring executable_file_name() {
 Version read_product_version(const std::wstring& file_name) {
     const DWORD size = ::GetFileVersionInfoSizeW(file_name.c_str(), nullptr);
     if (size == 0) {
-        throw std::runtime_error("the game's executable has no version resource");
+        throw std::runtime_error(std::string(module_message(version_resource_errc::no_resource)));
     }
     std::vector<std::byte> block(size);
     if (!::GetFileVersionInfoW(file_name.c_str(), 0, size, block.data())) {
@@ -42,7 +43,7 @@ Version read_product_version(const std::wstring& file_name) {
     if (!::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", &value,
                           &length) ||
         value == nullptr) {
-        throw std::runtime_error("the game's executable has no US-English ProductVersion");
+        throw std::runtime_error(std::string(module_message(version_resource_errc::no_product_version)));
     }
     // The reported length may or may not count the terminating zero,
     // depending on the resource compiler; the text ends at the first zero.
