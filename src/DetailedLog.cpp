@@ -2,7 +2,6 @@
 
 #include "SFSE/Logger.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -14,35 +13,6 @@ namespace {
 // Set on the loading thread before any callback is registered, read on the
 // callbacks' threads afterwards.
 constinit std::atomic<bool> detailed{false};
-
-// What a key governs, and the words for its two values: "the skip delay is
-// removed".
-struct KeyWords {
-    std::string_view path;
-    std::string_view subject;
-    std::string_view if_true;
-    std::string_view if_false;
-};
-
-constexpr std::array kKeyWords{
-    KeyWords{Keys::Enable.path, "the plugin", "on", "off"},
-    KeyWords{Keys::Delay.path, "the skip delay", "kept", "removed"},
-    KeyWords{Keys::Intro.path, "the intro", "kept", "removed"},
-    KeyWords{Keys::Motd.path, "the message of the day", "kept", "removed"},
-    KeyWords{Keys::BethLogo.path, "the Bethesda logo", "kept", "removed"},
-    KeyWords{Keys::GameLogo.path, "the game logo", "kept", "removed"},
-    KeyWords{Keys::LogDetailed.path, "the detailed log", "on", "off"},
-};
-
-constexpr const KeyWords* WordsFor(std::string_view path) {
-    const auto* words = std::find_if(kKeyWords.begin(), kKeyWords.end(),
-                                     [&](const KeyWords& w) { return w.path == path; });
-    return words == kKeyWords.end() ? nullptr : words;
-}
-
-static_assert(std::all_of(Keys::All.begin(), Keys::All.end(),
-                          [](const FlagKey& key) { return WordsFor(key.path) != nullptr; }),
-              "every key the plugin reads says what it governs");
 
 std::string_view Boolean(bool value) {
     return value ? "true" : "false";
@@ -102,10 +72,9 @@ std::string ConfigFileLine(std::string_view which, std::string_view path, Config
 }
 
 std::string KeyLine(const FlagKey& key, const ConfigLookup& found) {
-    const KeyWords& words = *WordsFor(key.path);
     const bool value = ReadFlag(found.node, key.fallback);
     const std::string effect =
-        fmt::format("{} is {}", words.subject, value ? words.if_true : words.if_false);
+        fmt::format("the {} is {}", key.subject, value ? key.if_true : key.if_false);
     if (!found.node) {
         return fmt::format("{} is not set, so it counts as {}: {}", key.path, Boolean(value),
                            effect);

@@ -31,17 +31,6 @@ std::string EntryFailure(const REL::database::decode_error& error, std::string_v
     return messages::library_unusable(path_utf8, game, REL::database::platform_name(platform));
 }
 
-struct Element {
-    std::string_view name;
-    FlagKey key;
-};
-
-constexpr std::array kElements{
-    Element{"skip delay", Keys::Delay},         Element{"intro", Keys::Intro},
-    Element{"message of the day", Keys::Motd},  Element{"Bethesda logo", Keys::BethLogo},
-    Element{"game logo", Keys::GameLogo},
-};
-
 // "(MainMenu.UI.Delay = false in PATH)", or "(fallback)" when no boolean decides.
 std::string Origin(const Config& config, const FlagKey& key) {
     const ConfigLookup found = config.Find(key.path);
@@ -171,13 +160,14 @@ void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_id
     const bool active = ReadFlag(config, Keys::Enable);
     report.add(active ? std::string("plugin: active")
                       : fmt::format("plugin: off {}", Origin(config, Keys::Enable)));
-    for (const Element& element : kElements) {
+    for (const FlagKey& element : Keys::Elements) {
         if (!active) {
-            report.add(fmt::format("{}: kept (plugin off)", element.name));
+            report.add(fmt::format("{}: {} (plugin off)", element.subject, element.if_true));
             continue;
         }
-        const bool kept = ReadFlag(config, element.key);
-        report.add(fmt::format("{}: {} {}", element.name, kept ? "kept" : "removed", Origin(config, element.key)));
+        const bool kept = ReadFlag(config, element);
+        report.add(fmt::format("{}: {} {}", element.subject, kept ? element.if_true : element.if_false,
+                               Origin(config, element)));
     }
     for (const std::uint64_t id : IdsNeeded(config)) {
         if (std::find(lacking_ids.begin(), lacking_ids.end(), id) != lacking_ids.end()) {
