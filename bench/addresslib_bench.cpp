@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using REL::database::entry_t;
@@ -256,6 +258,7 @@ BENCHMARK(BM_naive_ifstream)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Ite
 // Keeps each run's time per iteration for the summary.
 class summary_reporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (!run.error_occurred) {
@@ -271,7 +274,10 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    summary_reporter reporter;
+    // Colours only on a terminal: a script reading the summary lines must find
+    // them at the start of the line, without an escape sequence before them.
+    summary_reporter reporter{isatty(STDOUT_FILENO) != 0 ? summary_reporter::OO_ColorTabular
+                                                         : summary_reporter::OO_Tabular};
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto time = [&](const std::string& name) {
         const auto it = reporter.times.find(name);
