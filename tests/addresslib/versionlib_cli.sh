@@ -6,21 +6,8 @@
 set -uo pipefail
 tool=$1
 work=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
-failures=0
-
-expect() { # expect NAME STATUS EXPECTED_OUTPUT COMMAND...
-  local name=$1 status=$2 expected=$3 row="${BASH_SOURCE[1]}:${BASH_LINENO[0]}"
-  shift 3
-  local output actual
-  output=$("$@" 2>&1)
-  actual=$?
-  if [ "$actual" != "$status" ] || [ "$output" != "$expected" ]; then
-    printf 'FAIL %s (%s): status %s (want %s)\n--- got\n%s\n--- want\n%s\n' \
-      "$name" "$row" "$actual" "$status" "$output" "$expected"
-    failures=$((failures + 1))
-  fi
-}
 
 # Header: format 2, version 1.7.23.0, name "SF", pointer size 8, count 5 (IDs
 # 406, 100, 101, 106, 106: one out of order, one repeated). Fields start at 0

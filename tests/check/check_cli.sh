@@ -7,21 +7,8 @@ check=$1
 versionlib=$2
 game_exe=$3
 work=$4
+source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
-failures=0
-
-expect() { # expect NAME STATUS EXPECTED_OUTPUT COMMAND...
-  local name=$1 status=$2 expected=$3
-  shift 3
-  local output actual
-  output=$("$@" 2>&1)
-  actual=$?
-  if [ "$actual" != "$status" ] || [ "$output" != "$expected" ]; then
-    printf 'FAIL %s: status %s (want %s)\n--- got\n%s\n--- want\n%s\n' \
-      "$name" "$actual" "$status" "$output" "$expected"
-    failures=$((failures + 1))
-  fi
-}
 
 game=$PWD/game
 library=$game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin
