@@ -56,6 +56,10 @@ expect_refusal "$LINENO" tools/test --bogus
 expect_refusal "$LINENO" tools/demo --config
 expect_refusal "$LINENO" tools/demo --config "$scratch/missing.toml"
 expect_refusal "$LINENO" tools/demo --bogus
+expect_refusal "$LINENO" tools/demo --scenario
+expect_refusal "$LINENO" tools/demo --scenario no-such-scenario
+expect_refusal "$LINENO" tools/demo --scenario missing-library --config tools/demo
+expect_refusal "$LINENO" tools/demo --prebuilt "$scratch/missing-build"
 expect_refusal "$LINENO" tools/bench --bogus
 expect_refusal "$LINENO" tools/fuzz
 expect_refusal "$LINENO" tools/fuzz 10s
@@ -64,6 +68,13 @@ expect_refusal "$LINENO" tools/wine-run "$scratch/missing-build" program.exe
 expect_refusal "$LINENO" tools/fresh-check --cpus
 expect_refusal "$LINENO" tools/fresh-check --bogus
 expect_refusal "$LINENO" tests/game/bench-load --bogus
+
+# The demo's scenarios: --list names each, one a line with what it shows.
+run tools/demo --list
+[ "$status" -eq 0 ] || fail "$LINENO" "tools/demo --list" "exit status $status, want 0"
+for name in missing-library wrong-version damaged-library bad-custom-config master-off detailed-log; do
+  grep -Eq "^$name +[^ ]" "$scratch/out" || fail "$LINENO" "tools/demo --list" "no line for $name: $(cat "$scratch/out")"
+done
 
 for script in "${scripts[@]}"; do
   [[ " ${covered[*]} " == *" $script "* ]] || fail "$LINENO" "$script" "no bad-argument case here"
