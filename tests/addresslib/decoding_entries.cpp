@@ -1,4 +1,5 @@
 #include "Bytes.h"
+#include "Row.h"
 
 #include "REL/Database.h"
 
@@ -60,7 +61,7 @@ struct entry_case {
 };
 
 void expect_second_entry(const entry_case& c) {
-    SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
+    const Row row(c.where);
     for (const bool padded : {false, true}) {
         SCOPED_TRACE(padded ? "padded" : "at the end");
         const auto table = decode(after_start(c.entry), c.pointer_size, 2, padded);
@@ -145,7 +146,7 @@ struct failure_case {
 };
 
 void expect_failure(const failure_case& c) {
-    SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
+    const Row row(c.where);
     for (const decoder which : decoders()) {
         SCOPED_TRACE(name_of(which));
         std::vector<entry_t> table(c.count);

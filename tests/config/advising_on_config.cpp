@@ -2,6 +2,7 @@
 // the key most likely meant, values that are not booleans, custom values that
 // hide the default file's, and parse errors on one line.
 
+#include "Row.h"
 #include "config/ConfigAdvice.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ constexpr std::string_view kCustom = "data/sfse/plugins/sfse-stillfront_custom.t
 void expect_advice(std::string_view default_text, std::string_view custom_text,
                    const std::vector<ConfigWarning>& expected,
                    std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     Config& config = Config::GetSingleton();
     config.LoadFromText(default_text, custom_text);
     EXPECT_EQ(AdviseOnConfig(config), expected);

@@ -2,6 +2,7 @@
 // file wins for each key, and which failures are worth a log line.
 
 #include "CapturedLog.h"
+#include "Row.h"
 #include "config/Config.h"
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,7 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
     struct Case {
         const char* name;
         void (*make_custom)();
+        std::source_location where = std::source_location::current();
     };
     const Case cases[] = {
         {"syntax error", [] { write_custom("[MainMenu\nEnable = false\n"); }},
@@ -172,7 +175,7 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
 #endif
     };
     for (const Case& row : cases) {
-        SCOPED_TRACE(row.name);
+        const Row trace(row.where, row.name);
         std::error_code ignored;
         fs::remove_all(Config::custom_path, ignored);
         write_default("[MainMenu]\nEnable = false\n");

@@ -2,6 +2,7 @@
 // from the root table, so that a document the TOML library would nest too
 // deeply is turned down before it is parsed.
 
+#include "Row.h"
 #include "config/Config.h"
 #include "config/KeyDepth.h"
 
@@ -37,8 +38,7 @@ std::string dotted(std::size_t parts) {
 
 void expect_parts(std::string_view text, std::size_t parts,
                   std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message()
-                 << where.file_name() << ":" << where.line() << ": " << text.substr(0, 60));
+    const Row row(where, text.substr(0, 60));
     EXPECT_EQ(LongestKeyPath(text), parts);
 }
 

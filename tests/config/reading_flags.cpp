@@ -1,8 +1,10 @@
 // ReadFlag: only a TOML boolean is a flag; every other kind gives the fallback.
 
+#include "Row.h"
 #include "config/Config.h"
 
 #include <gtest/gtest.h>
+#include <source_location>
 
 namespace {
 
@@ -24,8 +26,9 @@ const toml::table& sample() {
     return parsed.table();
 }
 
-void expect_flag(const char* file, int line, std::string_view key, bool fallback, bool expected) {
-    SCOPED_TRACE(testing::Message() << file << ":" << line << " key " << key);
+void expect_flag(std::string_view key, bool fallback, bool expected,
+                 std::source_location where = std::source_location::current()) {
+    const Row row(where, "key ", key);
     const toml::node_view<const toml::node> node = sample().at_path(key);
     if (key != "missing") {
         ASSERT_TRUE(node) << "fixture lacks the key";
@@ -33,19 +36,16 @@ void expect_flag(const char* file, int line, std::string_view key, bool fallback
     EXPECT_EQ(ReadFlag(node, fallback), expected);
 }
 
-#define EXPECT_FLAG(key, fallback, expected)                                                       \
-    expect_flag(__FILE__, __LINE__, key, fallback, expected)
-
 TEST(ReadingFlags, BooleansGiveTheirValue) {
-    EXPECT_FLAG("yes", false, true);
-    EXPECT_FLAG("no", true, false);
+    expect_flag("yes", false, true);
+    expect_flag("no", true, false);
 }
 
 TEST(ReadingFlags, EveryOtherKindGivesTheFallbackWithoutConversion) {
     for (const bool fallback : {false, true}) {
         for (const char* key : {"missing", "one", "zero", "real", "text_true", "text_false", "date",
                                 "time", "date_time", "array", "table"}) {
-            EXPECT_FLAG(key, fallback, fallback);
+            expect_flag(key, fallback, fallback);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "CapturedLog.h"
 #include "DetailedLog.h"
 #include "GameStandIn.h"
+#include "Row.h"
 #include "SettingList.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(DetailedLogLines, KeySaysItsValueFileAndEffect) {
          "log is on"},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.where.file_name() << ':' << c.where.line());
+        const Row row(c.where);
         const toml::parse_result document = toml::parse(c.document);
         ASSERT_TRUE(document);
         const toml::table& table = document.table();

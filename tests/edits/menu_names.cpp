@@ -1,4 +1,5 @@
 #include "MainMenuMovie.h"
+#include "Row.h"
 
 #include <cstddef>
 #include <cstring>
@@ -55,8 +56,7 @@ TEST(MenuNames, ReadThroughIndirectEntries) {
 
 void ExpectMainMenu(const char* name, std::size_t length, bool expected,
                     std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message()
-                 << where.file_name() << ':' << where.line() << " name " << name);
+    const Row row(where, "name ", name);
     EXPECT_EQ(IsMainMenuName(std::string_view(name, length)), expected);
 }
 

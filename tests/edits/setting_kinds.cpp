@@ -1,3 +1,4 @@
+#include "Row.h"
 #include "StartupSettings.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,7 @@ namespace {
 
 void ExpectKind(const char* name, int expected,
                 std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line() << " name "
-                                    << (name ? name : "(null)"));
+    const Row row(where, "name ", name ? name : "(null)");
     Setting setting{};
     setting.name = name;
     EXPECT_EQ(SettingKind(setting), expected);

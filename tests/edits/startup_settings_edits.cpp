@@ -1,4 +1,5 @@
 #include "GameStandIn.h"
+#include "Row.h"
 #include "SettingList.h"
 #include "StartupSettings.h"
 
@@ -40,7 +41,7 @@ struct Expected {
 
 void ExpectEdits(StartupEdits edits, Expected expected,
                  std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line());
+    const Row row(where);
     GameSettings game;
     ApplyStartupSettings(game.list.collection(), edits);
     EXPECT_EQ(game.delay().value.uint, expected.delay_removed ? 0u : kDelay);

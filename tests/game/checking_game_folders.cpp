@@ -3,6 +3,7 @@
 // ones the plugin removed, and when the plugin ended the game the tool's
 // "would stop" line is the text of the box it showed.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ std::optional<std::string> line_after(const Outcome& report, const std::string& 
 }
 
 void expect_check_agrees(const Folder& folder, std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     std::vector<std::string> args = folder.args;
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
     const Outcome game = run({folder.default_config, folder.custom_config, args});

@@ -3,6 +3,7 @@
 // addresses on. The settings and logos end edited, every UI value made is
 // released, and nothing else in the game is touched.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ const std::string kActive = "[MainMenu]\nEnable = true\n";
 
 void expect_storm(std::vector<std::string> args, unsigned threads, unsigned rounds,
                   std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     args.push_back("--storm");
     args.push_back(std::to_string(threads) + ":" + std::to_string(rounds));
     const Outcome outcome = run({kActive, std::nullopt, args});

@@ -2,6 +2,7 @@
 // only a TOML boolean true keeps an element, the custom file wins key by key,
 // the master switch, and a game without any configuration file.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::string ui(const std::string& keys) {
 
 Outcome expect_config(std::optional<std::string> default_text, std::optional<std::string> custom_text,
                       unsigned removed, std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     Outcome outcome = run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
     expect_elements(outcome, removed);
     return outcome;
@@ -93,7 +94,7 @@ TEST(ConfigurationKeys, ShippedDefaultFileRemovesEverything) {
 
 void expect_master_switch(std::optional<std::string> default_text, std::optional<std::string> custom_text,
                           bool active, std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const Outcome outcome =
         run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
     expect_elements(outcome, active ? kAll : kNone);

@@ -2,6 +2,7 @@
 // the game, the files, the keys and each edit; and, with the key off, absent
 // or no boolean, a log line for line as without it.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ std::vector<std::string> with_events(std::vector<std::string> args) {
 // come between).
 void expect_in_order(const Outcome& outcome, const std::vector<std::string>& expected,
                      std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const std::vector<std::string> messages = outcome.log_messages();
     auto at = messages.begin();
     for (const std::string& line : expected) {
@@ -149,7 +150,7 @@ TEST(DetailedLog, OffLeavesTheLogAsItWas) {
     ASSERT_NE(shipped.find("[Log]"), std::string::npos) << "the shipped file lists the key";
     const auto expect_plain = [](std::optional<std::string> custom,
                                  std::source_location where = std::source_location::current()) {
-        SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+        const Row row(where);
         const Outcome outcome = run({shipped_config(), std::move(custom), kEvents});
         expect_elements(outcome, kAll);
         EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"})

@@ -2,6 +2,7 @@
 // of another version, one that cannot be decoded or is cut short, and IDs the
 // library lacks, each with its message box and exit code 1.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ const std::string kAccentedFolder = "jeu \xC3\xA9t\xC3\xA9 \xD0\xB6";
 Outcome expect_fatal(std::vector<std::string> args, const std::string& message,
                      const std::string& game_folder = {},
                      std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     Outcome outcome = run({kActive, std::nullopt, std::move(args), false, game_folder});
     expect_fatal_box(outcome, message);
     return outcome;

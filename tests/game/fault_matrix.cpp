@@ -4,6 +4,7 @@
 // configuration says, never half. (A host that offers none of the interfaces
 // is a row of host_interfaces.cpp.)
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <windows.h>
@@ -123,7 +124,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 const std::string kKeepsMotd = "[MainMenu]\nEnable = true\n[MainMenu.UI]\nMotd = true\n";
 
 void expect_custom_rejected(const std::string& custom, std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const Outcome outcome = run({kKeepsMotd, custom, kEvents});
     expect_elements(outcome, kAll & ~kMotd);
     EXPECT_EQ(count_messages(outcome, "E failed to load custom config: "), 1) << *outcome.log;
@@ -132,7 +133,7 @@ void expect_custom_rejected(const std::string& custom, std::source_location wher
 
 void expect_custom_used(const std::string& custom, unsigned removed,
                         std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const Outcome outcome = run({kKeepsMotd, custom, kEvents});
     expect_elements(outcome, removed);
     EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});

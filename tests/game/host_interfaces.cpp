@@ -2,6 +2,7 @@
 // the host calls it makes while loading, what it does with missing, refused
 // and newer interfaces, and which host messages start the settings edits.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(HostInterfaces, LoadAsksEachInterfaceOnceAndRegistersWithItsHandle) {
 
 void expect_interfaces(std::vector<std::string> args, unsigned removed, int listeners, int menu_callbacks,
                        std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     for (const char* event : {"--send", "0", "--menu", "MainMenu"}) {
         args.emplace_back(event);
     }
@@ -79,7 +80,7 @@ TEST(HostInterfaces, RefusedListenerIsLoggedAndTheLoadGoesOn) {
 
 void expect_warnings(std::vector<std::string> args, int warnings,
                      std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     for (const char* event : {"--send", "0", "--menu", "MainMenu"}) {
         args.emplace_back(event);
     }

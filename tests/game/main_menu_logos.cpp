@@ -2,6 +2,7 @@
 // into the game's UI functions (arguments, flags, the value written, the
 // releases), a menu without one logo, and repeated menus.
 
+#include "Row.h"
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ const std::string kActive = "[MainMenu]\nEnable = true\n";
 
 void expect_menu(std::vector<std::string> menu_event, bool main_menu,
                  std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const Outcome outcome = run({kActive, std::nullopt, std::move(menu_event)});
     expect_elements(outcome, main_menu ? kBethLogo | kGameLogo : kNone);
     if (!main_menu) {

@@ -1,6 +1,7 @@
 // Text from files shown on one line: control characters and broken UTF-8
 // written out, everything else as it was.
 
+#include "Row.h"
 #include "SFSE/Escape.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(EscapingControlCharacters, Table) {
         {"\xf5\x80\x80\x80", R"(\xf5\x80\x80\x80)"},
     };
     for (const escape_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
+        const Row row(c.where);
         EXPECT_EQ(SFSE::escape_control(c.text), c.expected);
     }
 }

@@ -1,5 +1,6 @@
 #include "FakeHost.h"
 #include "ImportPatch.h"
+#include "Row.h"
 #include "SFSE/API.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ struct Versions {
 
 void ExpectWarnings(Versions versions, std::size_t expected,
                     std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ':' << where.line());
+    const Row row(where);
     auto& host = fake_host::reset();
     fake_host::reset_api_state();
     host.messaging.version = versions.messaging;

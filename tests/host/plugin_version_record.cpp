@@ -1,3 +1,4 @@
+#include "Row.h"
 #include "SFSE/Interfaces.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@ namespace {
 
 void ExpectUnpacked(std::uint32_t packed, REL::Version expected,
                     std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message()
-                 << where.file_name() << ':' << where.line() << " packed 0x" << std::hex << packed);
+    const Row row(where, "packed 0x", std::hex, packed);
     EXPECT_EQ(SFSE::UnpackPluginVersion(packed), expected);
     EXPECT_EQ(SFSE::PackPluginVersion(expected), packed);
 }

@@ -1,11 +1,13 @@
 // The buffer-growing retry of GetModuleFileNameW, against a fake query that
 // behaves like it (truncates to the buffer and reports the buffer's size).
 
+#include "Row.h"
 #include "win/ModulePath.h"
 
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -30,8 +32,9 @@ struct FakeQuery {
     }
 };
 
-void expect_grows(const char* file, int line, std::size_t length, std::vector<DWORD> capacities) {
-    SCOPED_TRACE(testing::Message() << file << ":" << line << " length " << length);
+void expect_grows(std::size_t length, const std::vector<DWORD>& capacities,
+                  std::source_location where = std::source_location::current()) {
+    const Row row(where, "length ", length);
     std::wstring path(length, L'x');
     if (length > 0) {
         path.back() = L'!';
@@ -43,15 +46,13 @@ void expect_grows(const char* file, int line, std::size_t length, std::vector<DW
     EXPECT_EQ(query.capacities, capacities);
 }
 
-#define EXPECT_GROWS(length, ...) expect_grows(__FILE__, __LINE__, length, {__VA_ARGS__})
-
 TEST(GrowingModulePaths, DoublesWhileTheAnswerFillsTheBuffer) {
-    EXPECT_GROWS(1, 260);
-    EXPECT_GROWS(259, 260);
-    EXPECT_GROWS(260, 260, 520);
-    EXPECT_GROWS(261, 260, 520);
-    EXPECT_GROWS(1040, 260, 520, 1040, 2080);
-    EXPECT_GROWS(32767, 260, 520, 1040, 2080, 4160, 8320, 16640, 33280);
+    expect_grows(1, {260});
+    expect_grows(259, {260});
+    expect_grows(260, {260, 520});
+    expect_grows(261, {260, 520});
+    expect_grows(1040, {260, 520, 1040, 2080});
+    expect_grows(32767, {260, 520, 1040, 2080, 4160, 8320, 16640, 33280});
 }
 
 TEST(GrowingModulePaths, FailureOrEndlessTruncationGivesNothing) {

@@ -3,6 +3,7 @@
 
 #include "PeImage.h"
 #include "REL/VersionResource.h"
+#include "Row.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using REL::version_resource_errc;
 
 void expect_text(const pe::image& image, std::u16string_view expected,
                  std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const auto result = REL::read_product_version(image.build());
     ASSERT_TRUE(result) << result.error->detail;
     EXPECT_EQ(result.product_version, expected);
@@ -23,7 +24,7 @@ void expect_text(const pe::image& image, std::u16string_view expected,
 
 void expect_error(const pe::image& image, version_resource_errc what, std::string_view detail,
                   std::source_location where = std::source_location::current()) {
-    SCOPED_TRACE(testing::Message() << where.file_name() << ":" << where.line());
+    const Row row(where);
     const auto result = REL::read_product_version(image.build());
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error->what, what);

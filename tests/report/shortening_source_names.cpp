@@ -1,10 +1,12 @@
 // The source position shown in the fatal report: normalised, generic, and cut
 // after the leftmost "include" or "src" segment.
 
+#include "Row.h"
 #include "SFSE/SourceName.h"
 
 #include <gtest/gtest.h>
 #include <regex>
+#include <source_location>
 
 namespace {
 
@@ -16,56 +18,55 @@ std::string by_regex(const std::string& normalised) {
     return std::regex_search(normalised, match, root) ? match[1].str() : normalised;
 }
 
-void expect_short(const char* file, int line, std::string_view path, std::string_view expected) {
-    SCOPED_TRACE(testing::Message() << file << ":" << line << " path " << path);
+void expect_short(std::string_view path, std::string_view expected,
+                  std::source_location where = std::source_location::current()) {
+    const Row row(where, "path ", path);
     const std::string shortened = SFSE::detail::ShortenSourceName(path);
     EXPECT_EQ(shortened, expected);
 }
 
-#define EXPECT_SHORT(path, expected) expect_short(__FILE__, __LINE__, path, expected)
-
 TEST(ShorteningSourceNames, CutsAfterTheLeftmostIncludeOrSrcSegment) {
-    EXPECT_SHORT("/work/lib/sdk/src/REL/Module.cpp", "REL/Module.cpp");
-    EXPECT_SHORT("/work/lib/sdk/src/SFSE/API.cpp", "SFSE/API.cpp");
-    EXPECT_SHORT("/work/include/REL/src/ID.h", "REL/src/ID.h");
-    EXPECT_SHORT("/work/src/lib/include/X.h", "lib/include/X.h");
-    EXPECT_SHORT("src/Plugin.cpp", "Plugin.cpp");
-    EXPECT_SHORT("include/x/y.h", "x/y.h");
+    expect_short("/work/lib/sdk/src/REL/Module.cpp", "REL/Module.cpp");
+    expect_short("/work/lib/sdk/src/SFSE/API.cpp", "SFSE/API.cpp");
+    expect_short("/work/include/REL/src/ID.h", "REL/src/ID.h");
+    expect_short("/work/src/lib/include/X.h", "lib/include/X.h");
+    expect_short("src/Plugin.cpp", "Plugin.cpp");
+    expect_short("include/x/y.h", "x/y.h");
 }
 
 TEST(ShorteningSourceNames, OnlyWholeSegmentsCount) {
-    EXPECT_SHORT("/work/mysrc/Plugin.cpp", "/work/mysrc/Plugin.cpp");
-    EXPECT_SHORT("/work/srcs/Plugin.cpp", "/work/srcs/Plugin.cpp");
-    EXPECT_SHORT("/work/includes/a/include.h", "/work/includes/a/include.h");
-    EXPECT_SHORT("/work/a/src", "/work/a/src");
-    EXPECT_SHORT("/work/mysrc/src/Plugin.cpp", "Plugin.cpp");
-    EXPECT_SHORT("", "");
+    expect_short("/work/mysrc/Plugin.cpp", "/work/mysrc/Plugin.cpp");
+    expect_short("/work/srcs/Plugin.cpp", "/work/srcs/Plugin.cpp");
+    expect_short("/work/includes/a/include.h", "/work/includes/a/include.h");
+    expect_short("/work/a/src", "/work/a/src");
+    expect_short("/work/mysrc/src/Plugin.cpp", "Plugin.cpp");
+    expect_short("", "");
 }
 
 TEST(ShorteningSourceNames, NormalisesBeforeSearching) {
-    EXPECT_SHORT("/work/./lib//sdk/src/./REL/../SFSE/API.cpp", "SFSE/API.cpp");
+    expect_short("/work/./lib//sdk/src/./REL/../SFSE/API.cpp", "SFSE/API.cpp");
     // A src segment that normalisation removes does not count.
-    EXPECT_SHORT("/work/src/../lib/Plugin.cpp", "/work/lib/Plugin.cpp");
-    EXPECT_SHORT("a/b/../c.cpp", "a/c.cpp");
-    EXPECT_SHORT("../src/Plugin.cpp", "Plugin.cpp");
+    expect_short("/work/src/../lib/Plugin.cpp", "/work/lib/Plugin.cpp");
+    expect_short("a/b/../c.cpp", "a/c.cpp");
+    expect_short("../src/Plugin.cpp", "Plugin.cpp");
 }
 
 TEST(ShorteningSourceNames, LineBreakInTheRestIsNoMatchAsInTheExpression) {
-    EXPECT_SHORT("/a/src/b\nc/src/d.cpp", "d.cpp");
-    EXPECT_SHORT("/a/src/b\r.cpp", "/a/src/b\r.cpp");
+    expect_short("/a/src/b\nc/src/d.cpp", "d.cpp");
+    expect_short("/a/src/b\r.cpp", "/a/src/b\r.cpp");
 }
 
 #ifdef _WIN32
 TEST(ShorteningSourceNames, ReadsWindowsPathsInWindowsGrammar) {
-    EXPECT_SHORT("C:\\work\\lib\\sdk\\src\\REL\\Module.cpp", "REL/Module.cpp");
-    EXPECT_SHORT("C:\\work\\mysrc\\Plugin.cpp", "C:/work/mysrc/Plugin.cpp");
-    EXPECT_SHORT("C:\\work\\src\\..\\lib\\x.cpp", "C:/work/lib/x.cpp");
-    EXPECT_SHORT("\\\\server\\share\\include\\a.h", "a.h");
+    expect_short("C:\\work\\lib\\sdk\\src\\REL\\Module.cpp", "REL/Module.cpp");
+    expect_short("C:\\work\\mysrc\\Plugin.cpp", "C:/work/mysrc/Plugin.cpp");
+    expect_short("C:\\work\\src\\..\\lib\\x.cpp", "C:/work/lib/x.cpp");
+    expect_short("\\\\server\\share\\include\\a.h", "a.h");
     // UTF-8 survives the trip through the path type.
-    EXPECT_SHORT("C:\\Spiele\\Stra\xC3\x9F"
+    expect_short("C:\\Spiele\\Stra\xC3\x9F"
                  "e\\src\\x.cpp",
                  "x.cpp");
-    EXPECT_SHORT("C:\\Spiele\\Stra\xC3\x9F"
+    expect_short("C:\\Spiele\\Stra\xC3\x9F"
                  "e\\x.cpp",
                  "C:/Spiele/Stra\xC3\x9F"
                  "e/x.cpp");
