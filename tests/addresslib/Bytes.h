@@ -3,7 +3,7 @@
 // Building address-library bytes by hand in tests, so that the decoder is checked
 // against files that its own encoder did not write.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <cstddef>
 #include <cstdint>

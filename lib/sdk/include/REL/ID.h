@@ -5,7 +5,7 @@
 // addresses. Windows side (implemented over Win32), though this header includes
 // no Windows header.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Version.h"
 
 #include <cstdint>

@@ -140,7 +140,7 @@ void istream_t::close() noexcept {
 
 namespace {
 
-// The header reading of REL/Database.h over the stream, whose own errors stand
+// The header reading of REL/LibraryFormat.h over the stream, whose own errors stand
 // for "cut short".
 struct stream_source {
     istream_t& in;

@@ -1,10 +1,10 @@
 // The address-library database: the file's location, its loading into the
 // shared table and the resolution of IDs. The decoding itself is the
-// platform-free REL/Database.h; this unit turns its results into the reports.
+// platform-free REL/LibraryFormat.h; this unit turns its results into the reports.
 
 #include "REL/ID.h"
 
-#include "REL/LibraryFile.h"
+#include "REL/LibraryName.h"
 #include "REL/Module.h"
 #include "SFSE/ReportAndFail.h"
 
