@@ -1,7 +1,9 @@
 // The library file's input stream over Win32 file reads, and the header read
 // from it.
 
-#include "REL/ID.h"
+#include "REL/Stream.h"
+
+#include "REL/LibraryFormat.h"
 #include "SFSE/ReportAndFail.h"
 
 #include "win/Handle.h"
