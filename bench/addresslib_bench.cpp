@@ -11,7 +11,7 @@
 //                                 and decoding it all) / ours from memory, 4M
 
 #include "LibraryFile.h"
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include "Bytes.h"
 #include "LibraryFile.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
 

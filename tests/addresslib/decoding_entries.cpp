@@ -1,7 +1,7 @@
 #include "Bytes.h"
 #include "Row.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Bytes.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <gtest/gtest.h>

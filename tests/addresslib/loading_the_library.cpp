@@ -66,13 +66,13 @@ TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
     // rejected if they were decoded; its header is still read and compared.
     std::filesystem::create_directories("other");
     const std::wstring second_path = L"other\\versionlib.bin";
-    write(second_path, header(2, {7, version.minor, 0, 1}, "", 8, 2) + bytes(2, std::byte{0x0F}));
+    write(second_path, header().version(version).count(2) + bytes(2, std::byte{0x0F}));
     REL::IDDatabase second;
     ASSERT_TRUE(second.load_file(second_path, version, true));
     EXPECT_EQ(std::vector(second.table.begin(), second.table.end()),
               (std::vector<entry_t>{{1, 0x10}, {2, 0x20}}));
 
-    write(second_path, header(2, {7, version.minor, 0, 2}, "", 8, 2));
+    write(second_path, header().version(7, version.minor, 0, 2).count(2));
     REL::IDDatabase mismatched;
     EXPECT_EXIT(mismatched.load_file(second_path, version, true), testing::ExitedWithCode(1),
                 literal("Address library version mismatch.\nRead-in: 7." +
@@ -117,20 +117,19 @@ TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
         const auto type = std::to_integer<unsigned>(whole[at]);
         at += 1 + payload[type & 7] + payload[(type >> 4) & 7];
     }
-    bytes bad_type = whole;
-    bad_type[at] |= std::byte{0x08};
     const struct {
-        bytes content;
-        bool cut;
-    } cases[] = {{bytes(whole.begin(), whole.begin() + 700'000), true},
-                 {bytes(whole.begin(), whole.end() - 1), true},
-                 {bad_type, false}};
+        std::size_t size; // of the file written
+        bool cut;         // else the type byte far in is made unhandled
+    } cases[] = {{700'000, true}, {whole.size() - 1, true}, {whole.size(), false}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
+        // The same entries, for a game version of the case's own.
         const REL::Version other = version_for(2000 + static_cast<unsigned>(i));
-        bytes content = cases[i].content;
-        content[8] = static_cast<std::byte>(other.minor & 0xFF);
-        content[9] = static_cast<std::byte>(other.minor >> 8);
+        bytes content = packed(entries, other);
+        content.resize(cases[i].size);
+        if (!cases[i].cut) {
+            content[at] |= std::byte{0x08};
+        }
         const std::wstring path = library(other, content);
         const std::string message = cases[i].cut ? literal(unusable_report(other)) : "unhandled type";
         REL::IDDatabase failing;
@@ -159,44 +158,48 @@ TEST_F(LoadingTheLibrary, OutOfOrderEntriesInTheFirstReadChunkOnlyAreSorted) {
     EXPECT_EQ(database.id2offset(120'000), entries.back().offset);
 }
 
+// The first `size` bytes of `file`.
+bytes first(const bytes& file, std::size_t size) {
+    return bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 struct failure_case {
-    bytes content; // its version is replaced by the case's own
-    std::string message;
+    bytes content;
+    std::string message; // for the game version 7.99.0.1
 };
 
 TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
-    const auto head = [](std::uint32_t pointer_size, std::uint32_t count) {
-        return header(2, {7, 99, 0, 1}, "name", pointer_size, count);
-    };
-    const bytes whole = head(8, 4) + worked_example_entries();
-    const bytes long_name = header(2, {7, 99, 0, 1}, std::string(25, 'n'), 8, 0);
+    // The files for the game version `game`: each case runs for a version of
+    // its own, which keeps its mapping apart from the others'.
     const std::string unusable_end =
         "\nCurrent version: 7.99.0.1\nCurrent platform: Microsoft Store";
-    const failure_case cases[] = {
-        {header(2, {7, 99, 0, 2}, "", 8, 0), "Address library version mismatch.\nRead-in: 7.99.0.2"},
-        {header(1, {7, 99, 0, 1}, "", 8, 0),
-         "Unsupported address library format: 1\nCompiled IDDatabase version: 2\n"},
-        {bytes(whole.begin(), whole.begin() + 10), unusable_end},
-        {bytes(whole.begin(), whole.begin() + 30), unusable_end},
-        {bytes(whole.begin(), whole.begin() + 3), unusable_end},
-        {bytes(long_name.begin(), long_name.begin() + 30), unusable_end},
-        {bytes(whole.begin(), whole.end() - 2), unusable_end}, // inside the last entry
-        {head(8, 0xFFFFFFFF) + worked_example_entries(), unusable_end}, // a count the file cannot hold
-        {head(8, 0), "failed to create shared mapping"},
-        {head(8, 2) + bytes{std::byte{0x11}, std::byte{0x18}}, "unhandled type"},
-        {head(0, 2) + bytes{std::byte{0x11}, std::byte{0x91}}, "address library pointer size is 0"},
+    const auto cases_for = [&unusable_end](const REL::Version& game) {
+        const header_builder head = header().version(game).name("name");
+        const bytes whole = head.count(4) + worked_example_entries();
+        const bytes long_name = head.name(std::string(25, 'n'));
+        return std::vector<failure_case>{
+            {head.version(7, game.minor, 0, 2).name(""),
+             "Address library version mismatch.\nRead-in: 7.99.0.2"},
+            {head.format(1).name(""),
+             "Unsupported address library format: 1\nCompiled IDDatabase version: 2\n"},
+            {first(whole, 10), unusable_end},
+            {first(whole, 30), unusable_end},
+            {first(whole, 3), unusable_end},
+            {first(long_name, 30), unusable_end},
+            {first(whole, whole.size() - 2), unusable_end}, // inside the last entry
+            {head.count(0xFFFFFFFF) + worked_example_entries(), unusable_end}, // a count the file cannot hold
+            {head, "failed to create shared mapping"},
+            {head.count(2) + bytes{std::byte{0x11}, std::byte{0x18}}, "unhandled type"},
+            {head.pointer_size(0).count(2) + bytes{std::byte{0x11}, std::byte{0x91}},
+             "address library pointer size is 0"},
+        };
     };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const failure_case& c = cases[i];
+    const std::size_t count = cases_for(version_for(1000)).size();
+    for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(testing::Message() << "case " << i);
-        // The case's own version keeps its mapping apart from the others'.
-        bytes content = c.content;
         const REL::Version version = version_for(1000 + static_cast<unsigned>(i));
-        if (content.size() >= 10) {
-            content[4] = std::byte{7};
-            content[8] = static_cast<std::byte>(version.minor & 0xFF);
-            content[9] = static_cast<std::byte>(version.minor >> 8);
-        }
+        const failure_case c = cases_for(version)[i];
+        const bytes& content = c.content;
         std::string message = c.message;
         if (message == unusable_end) {
             message = unusable_report(version);
@@ -232,8 +235,7 @@ TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMappi
     // 0xFFFFFFFF entries would be a 64 GiB mapping; four entries follow.
     const REL::Version version = version_for(__LINE__);
     const std::wstring path =
-        library(version, header(2, {7, version.minor, 0, 1}, "", 8, 0xFFFFFFFF) +
-                             worked_example_entries());
+        library(version, header().version(version).count(0xFFFFFFFF) + worked_example_entries());
     const HMODULE self = ::GetModuleHandleW(nullptr);
     original_create_mapping = test_support::patch_import(
         self, "kernel32.dll", "CreateFileMappingW", reinterpret_cast<void*>(&counting_create_mapping));
@@ -249,37 +251,42 @@ TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMappi
     EXPECT_TRUE(database.table.empty());
 }
 
+struct quiet_failure_case {
+    bytes content;
+    std::source_location where;
+};
+
 TEST_F(LoadingTheLibrary, WithoutFailOnErrorEachFailureLeavesNoTable) {
-    const auto head = [](std::uint32_t pointer_size, std::uint32_t count) {
-        return header(2, {7, 99, 0, 1}, "", pointer_size, count);
+    // The files for the game version `game`: each case fails for a version of
+    // its own.
+    const auto cases_for = [](const REL::Version& game) {
+        const header_builder head = header().version(game);
+        const bytes whole = head.count(4) + worked_example_entries();
+        return std::vector<quiet_failure_case>{
+            {head.version(7, game.minor, 0, 2).count(4) + worked_example_entries(),
+             std::source_location::current()},
+            {first(whole, whole.size() - 2), std::source_location::current()},
+            {head.count(0xFFFFFFFF) + worked_example_entries(), std::source_location::current()},
+            {head, std::source_location::current()},
+            // Decoding starts in the created table and stops at the third entry.
+            {head.count(4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
+             std::source_location::current()},
+            {head.pointer_size(0).count(2) + bytes{std::byte{0x11}, std::byte{0x91}},
+             std::source_location::current()},
+        };
     };
-    const bytes whole = head(8, 4) + worked_example_entries();
-    const struct {
-        bytes content; // its version is replaced by the case's own
-        std::source_location where;
-    } cases[] = {
-        {header(2, {7, 99, 0, 2}, "", 8, 4) + worked_example_entries(), std::source_location::current()},
-        {bytes(whole.begin(), whole.end() - 2), std::source_location::current()},
-        {head(8, 0xFFFFFFFF) + worked_example_entries(), std::source_location::current()},
-        {head(8, 0), std::source_location::current()},
-        // Decoding starts in the created table and stops at the third entry.
-        {head(8, 4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
-         std::source_location::current()},
-        {head(0, 2) + bytes{std::byte{0x11}, std::byte{0x91}}, std::source_location::current()},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(testing::Message() << cases[i].where.file_name() << ":" << cases[i].where.line());
+    const std::size_t count = cases_for(version_for(3001)).size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const REL::Version failing = version_for(3001 + 2 * static_cast<unsigned>(i));
+        const quiet_failure_case c = cases_for(failing)[i];
+        SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
         // A database that holds a table already: a failed load must not leave
         // it pointing into the mapping it closed.
         const REL::Version loaded = version_for(3000 + 2 * static_cast<unsigned>(i));
         REL::IDDatabase database;
         ASSERT_TRUE(database.load_file(library(loaded, packed({{1, 0x10}}, loaded)), loaded, true));
 
-        const REL::Version failing = version_for(3001 + 2 * static_cast<unsigned>(i));
-        bytes content = cases[i].content;
-        content[8] = static_cast<std::byte>(failing.minor & 0xFF);
-        content[9] = static_cast<std::byte>(failing.minor >> 8);
-        EXPECT_FALSE(database.load_file(library(failing, content), failing, false));
+        EXPECT_FALSE(database.load_file(library(failing, c.content), failing, false));
         EXPECT_TRUE(database.table.empty());
         EXPECT_EQ(database.mapping.view(), nullptr);
         // Nothing half-decoded stays published under the name.

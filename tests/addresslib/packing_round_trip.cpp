@@ -1,6 +1,6 @@
 #include "Bytes.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <gtest/gtest.h>

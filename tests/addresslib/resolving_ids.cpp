@@ -30,6 +30,12 @@ TEST_F(ResolvingIds, FoundAndNotFound) {
     }
 }
 
+// A place of use in the plugin's manner: resolved on its first run, kept after.
+std::uint64_t place_of_use_406() {
+    static const std::uint64_t address = REL::ID(406).address();
+    return address;
+}
+
 TEST_F(ResolvingIds, GetLoadsOnceAndIdsAddTheBase) {
     REL::IDDatabase& database = REL::IDDatabase::get();
     ASSERT_EQ(database.table.size(), 4u);
@@ -43,8 +49,8 @@ TEST_F(ResolvingIds, GetLoadsOnceAndIdsAddTheBase) {
     const auto base = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr));
     EXPECT_EQ(REL::Module::get().base, base);
     EXPECT_EQ(REL::ID(106).address(), base + 0x1008);
-    EXPECT_EQ(REL::resolve_once<406>(), base + 0x1018);
-    EXPECT_EQ(REL::resolve_once<406>(), base + 0x1018);
+    EXPECT_EQ(place_of_use_406(), base + 0x1018);
+    EXPECT_EQ(place_of_use_406(), base + 0x1018);
 }
 
 std::string hex(std::uint64_t value) {

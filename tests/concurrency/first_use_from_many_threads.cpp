@@ -132,25 +132,34 @@ std::uint64_t place_of_use() {
     static const std::uint64_t address = counted_address(101);
     return address;
 }
+// Two more places of use, uncounted.
+std::uint64_t place_of_use_100() {
+    static const std::uint64_t address = REL::ID(100).address();
+    return address;
+}
+std::uint64_t place_of_use_406() {
+    static const std::uint64_t address = REL::ID(406).address();
+    return address;
+}
 
 TEST_F(FirstUse, EachPlaceResolvesOnceAndLateThreadsWaitForIt) {
-    // Half the threads start at a counted place, half at the library's own
-    // kept addresses: both kinds of first use race with the database's load.
+    // Half the threads start at the counted place, half at the uncounted ones:
+    // first uses of every place race with the database's load.
     std::vector<std::uint64_t> counted(kThreads);
     std::vector<std::uint64_t> kept_100(kThreads);
     std::vector<std::uint64_t> kept_406(kThreads);
     all_at_once([&](int i) {
         if (i % 2 == 0) {
             counted[i] = place_of_use();
-            kept_100[i] = REL::resolve_once<100>();
+            kept_100[i] = place_of_use_100();
         } else {
-            kept_406[i] = REL::resolve_once<406>();
+            kept_406[i] = place_of_use_406();
             counted[i] = place_of_use();
         }
         if (i % 2 == 1) {
-            kept_100[i] = REL::resolve_once<100>();
+            kept_100[i] = place_of_use_100();
         } else {
-            kept_406[i] = REL::resolve_once<406>();
+            kept_406[i] = place_of_use_406();
         }
     });
     EXPECT_EQ(resolutions.load(), 1);

@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // same standard library, whose std::shuffle is its own).
 
 #include "Bytes.h"
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the files in the game's folder alone. Run in the game's folder or given it.
 
 #include "Plugin/Version.h"
-#include "REL/LibraryFile.h"
+#include "REL/LibraryName.h"
 #include "Report.h"
 
 #ifdef _WIN32

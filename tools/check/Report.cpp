@@ -1,8 +1,8 @@
 #include "Report.h"
 
 #include "GameTypes.h"
-#include "REL/Database.h"
-#include "REL/LibraryFile.h"
+#include "REL/LibraryFormat.h"
+#include "REL/LibraryName.h"
 #include "REL/VersionResource.h"
 #include "config/ConfigAdvice.h"
 

@@ -3,7 +3,7 @@
 // not start.
 
 #include "LibraryFile.h"
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 #include "SFSE/Escape.h"
 

@@ -3,7 +3,7 @@
 #include "Game.h"
 #include "Text.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <windows.h>

@@ -6,7 +6,7 @@
 
 #include "Options.h"
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Version.h"
 
 #include <cstdint>

@@ -1,85 +1,22 @@
 #pragma once
 
-// The address-library database: where the file is, its loading into the table
-// shared with other plugins of the process, and the resolution of IDs to
-// addresses. Windows side (implemented over Win32), though this header includes
-// no Windows header.
+// The address-library database: where the file is (LibraryLocation.cpp), its
+// loading into the table shared with other plugins of the process
+// (LibraryLoading.cpp), and the resolution of IDs to addresses (IDLookup.cpp).
+// Windows side (implemented over Win32), though this header includes no
+// Windows header.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
+#include "REL/SharedMapping.h"
+#include "REL/Stream.h"
 #include "REL/Version.h"
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace REL {
-namespace database {
-
-/// A binary input stream over the library file, opened for reading without
-/// denying other readers or writers. Every read takes exactly the asked number
-/// of bytes; a read that reaches the end of the file or fails raises
-/// std::ios_base::failure (a std::system_error).
-class istream_t {
-public:
-    /// Opens `path`; is_open() tells whether that worked.
-    explicit istream_t(std::wstring_view path);
-    ~istream_t();
-    istream_t(istream_t&&) noexcept;
-    istream_t& operator=(istream_t&&) noexcept;
-
-    [[nodiscard]] bool is_open() const noexcept;
-
-    void read(std::span<std::byte> into);
-    /// Moves on by `count` bytes; reading after the end of the file then fails.
-    void skip(std::uint64_t count);
-    /// Fills `into` from here, or less of it at the end of the file; gives the
-    /// bytes read. A read that fails raises std::ios_base::failure.
-    [[nodiscard]] std::size_t read_some(std::span<std::byte> into);
-    [[nodiscard]] std::uint64_t position() const noexcept { return position_; }
-    /// The bytes from here to the end of the file. A size query that fails
-    /// raises std::ios_base::failure.
-    [[nodiscard]] std::uint64_t remaining() const;
-
-    void close() noexcept;
-
-private:
-    struct state;
-    std::unique_ptr<state> state_;
-    std::uint64_t position_{0};
-};
-
-/// An owned view of a named, paging-file-backed mapping. The view is unmapped
-/// and then the handle closed by close() or at destruction, never earlier.
-class shared_mapping_t {
-public:
-    constexpr shared_mapping_t() noexcept = default;
-    ~shared_mapping_t();
-    shared_mapping_t(shared_mapping_t&&) noexcept;
-    shared_mapping_t& operator=(shared_mapping_t&&) noexcept;
-
-    /// Joins the existing mapping `name` and maps `size` bytes of it. False with
-    /// nothing held when there is no such mapping or the view cannot be mapped
-    /// (a mapping smaller than `size`).
-    [[nodiscard]] bool open(std::wstring_view name, std::uint64_t size);
-    /// Joins the mapping `name` or creates it with `size` bytes, and maps `size`
-    /// bytes. False when neither works; the handle may then stay held.
-    [[nodiscard]] bool create(std::wstring_view name, std::uint64_t size);
-    void close() noexcept;
-
-    [[nodiscard]] void* view() const noexcept;
-    [[nodiscard]] bool holds_handle() const noexcept;
-
-private:
-    struct state;
-    // Owned; a plain pointer keeps the default constructor constant, so the
-    // process's database needs no construction order.
-    state* state_{nullptr};
-};
-
-} // namespace database
 
 class IDDatabase {
 public:
@@ -116,9 +53,12 @@ public:
     bool load_file(std::wstring_view path, const Version& version, bool failOnError);
 
     /// Decodes the header's entries from `in` (just after the header) into
-    /// `table`, whose size is the header's count. Leaves sorting to the caller.
-    /// A file cut short raises the stream's error.
-    bool unpack_file(database::istream_t& in, const database::header_t& header, bool failOnError);
+    /// `table`, whose size is the header's count, and sets `came_sorted`, when
+    /// given, to whether they came in ascending ID order. Leaves sorting to the
+    /// caller. A file cut short raises the stream's error; a rejected entry
+    /// reports and ends the process with `failOnError`, and gives false without.
+    bool unpack_file(database::istream_t& in, const database::header_t& header, bool failOnError,
+                     bool* came_sorted = nullptr);
 
     /// addresslib_filename, then load_file for the running game.
     void load();
@@ -130,11 +70,6 @@ public:
     std::wstring file_path;
     database::shared_mapping_t mapping;
     std::span<database::entry_t> table;
-
-private:
-    // Decodes and says whether the entries came in order; nothing on failure.
-    std::optional<bool> unpack_entries(database::istream_t& in, const database::header_t& header,
-                       bool failOnError);
 };
 
 class ID {
@@ -151,14 +86,5 @@ public:
 private:
     std::uint64_t id_;
 };
-
-/// The address of ID `Id`, resolved the first time this is called and kept for
-/// the life of the process; threads that arrive during the first resolution
-/// wait for it.
-template <std::uint64_t Id>
-[[nodiscard]] std::uint64_t resolve_once() {
-    static const std::uint64_t address = ID(Id).address();
-    return address;
-}
 
 } // namespace REL

@@ -1,9 +1,9 @@
 #pragma once
 
-// The address-library encoder: the inverse of REL/Database.h, for versionlib
+// The address-library encoder: the inverse of REL/LibraryFormat.h, for versionlib
 // pack, the tests, the benchmarks and the simulated game. Platform-free.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 #include "REL/Version.h"
 
 #include <cstddef>

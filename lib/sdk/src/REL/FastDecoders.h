@@ -6,7 +6,7 @@
 // before a type byte they do not handle and leave it, the tail and every report
 // to the checked decoder, which goes on from where they stopped.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <cstddef>
 #include <cstdint>

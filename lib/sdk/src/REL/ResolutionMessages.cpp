@@ -1,7 +1,7 @@
 // The text of a resolution that gives up, declared with the loading's other
 // report texts.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,9 @@
 // The library file's input stream over Win32 file reads, and the header read
 // from it.
 
-#include "REL/ID.h"
+#include "REL/Stream.h"
+
+#include "REL/LibraryFormat.h"
 #include "SFSE/ReportAndFail.h"
 
 #include "win/Handle.h"
@@ -140,7 +142,7 @@ void istream_t::close() noexcept {
 
 namespace {
 
-// The header reading of REL/Database.h over the stream, whose own errors stand
+// The header reading of REL/LibraryFormat.h over the stream, whose own errors stand
 // for "cut short".
 struct stream_source {
     istream_t& in;

@@ -3,7 +3,7 @@
 
 #include "FastDecoders.h"
 #include "FieldCodes.h"
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <bit>
 

@@ -1,7 +1,7 @@
 // The address-library file format: the header, the whole file decoded in
 // memory, the table's order and search, and the texts of the reports.
 
-#include "REL/Database.h"
+#include "REL/LibraryFormat.h"
 
 #include <fmt/format.h>
 

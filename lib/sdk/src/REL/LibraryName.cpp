@@ -1,4 +1,4 @@
-#include "REL/LibraryFile.h"
+#include "REL/LibraryName.h"
 
 #include <fmt/format.h>
 

@@ -40,7 +40,7 @@ static_assert(sizeof(entry_t) == 16);
 static_assert(std::is_trivially_copyable_v<entry_t>);
 static_assert(std::is_standard_layout_v<entry_t>);
 
-class istream_t; // REL/ID.h (Windows side)
+class istream_t; // REL/Stream.h (Windows side)
 
 /// The header as held in memory. The format field is tested while reading and
 /// not kept.
