@@ -6,4 +6,7 @@ target_compile_options(stillfront_warnings INTERFACE
   -Wall -Wextra -Werror
   -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
   -Wimplicit-fallthrough -Wnull-dereference -Wformat=2
+  # Narrowing and sign changes are written out (static_cast, or a checked
+  # conversion where the value may not fit), so every one is deliberate.
+  -Wconversion -Wsign-conversion
 )

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "ReportTexts.h"
+#include "Row.h"
 
 #include <algorithm>
 #include <atomic>
@@ -279,7 +280,7 @@ TEST_F(LoadingTheLibrary, WithoutFailOnErrorEachFailureLeavesNoTable) {
     for (std::size_t i = 0; i < count; ++i) {
         const REL::Version failing = version_for(3001 + 2 * static_cast<unsigned>(i));
         const quiet_failure_case c = cases_for(failing)[i];
-        SCOPED_TRACE(testing::Message() << c.where.file_name() << ":" << c.where.line());
+        const Row row(c.where);
         // A database that holds a table already: a failed load must not leave
         // it pointing into the mapping it closed.
         const REL::Version loaded = version_for(3000 + 2 * static_cast<unsigned>(i));

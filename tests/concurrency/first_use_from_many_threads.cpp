@@ -18,7 +18,7 @@ namespace {
 
 using namespace addresslib_test;
 
-constexpr int kThreads = 16;
+constexpr std::size_t kThreads = 16;
 
 std::atomic<int> library_opens{0};
 void* original_create_file = nullptr;
@@ -38,7 +38,7 @@ template <class Work>
 void all_at_once(Work work) {
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {
             while (!go.load()) {
                 std::this_thread::yield();
@@ -70,11 +70,11 @@ TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
                                                        reinterpret_cast<void*>(&counting_version_size));
     ASSERT_NE(original_version_size, nullptr);
     std::vector<const REL::Module*> modules(kThreads);
-    all_at_once([&](int i) { modules[i] = &REL::Module::get(); });
+    all_at_once([&](std::size_t i) { modules[i] = &REL::Module::get(); });
     test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
                                original_version_size);
     EXPECT_EQ(version_queries.load(), 1);
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         EXPECT_EQ(modules[i], modules[0]) << "thread " << i;
     }
     EXPECT_EQ(modules[0]->version, game_version);
@@ -104,7 +104,7 @@ TEST_F(FirstUse, DatabaseLoadsOnceAndEveryThreadSeesTheSameTable) {
     std::vector<const REL::IDDatabase*> databases(kThreads);
     std::vector<const REL::database::entry_t*> tables(kThreads);
     std::vector<std::uint64_t> addresses(kThreads);
-    all_at_once([&](int i) {
+    all_at_once([&](std::size_t i) {
         const REL::IDDatabase& database = REL::IDDatabase::get();
         databases[i] = &database;
         tables[i] = database.table.data();
@@ -112,7 +112,7 @@ TEST_F(FirstUse, DatabaseLoadsOnceAndEveryThreadSeesTheSameTable) {
     });
     EXPECT_EQ(library_opens.load(), 1);
     ASSERT_NE(tables[0], nullptr);
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(testing::Message() << "thread " << i);
         EXPECT_EQ(databases[i], databases[0]);
         EXPECT_EQ(tables[i], tables[0]);
@@ -148,7 +148,7 @@ TEST_F(FirstUse, EachPlaceResolvesOnceAndLateThreadsWaitForIt) {
     std::vector<std::uint64_t> counted(kThreads);
     std::vector<std::uint64_t> kept_100(kThreads);
     std::vector<std::uint64_t> kept_406(kThreads);
-    all_at_once([&](int i) {
+    all_at_once([&](std::size_t i) {
         if (i % 2 == 0) {
             counted[i] = place_of_use();
             kept_100[i] = place_of_use_100();
@@ -164,7 +164,7 @@ TEST_F(FirstUse, EachPlaceResolvesOnceAndLateThreadsWaitForIt) {
     });
     EXPECT_EQ(resolutions.load(), 1);
     EXPECT_EQ(library_opens.load(), 1);
-    for (int i = 0; i < kThreads; ++i) {
+    for (std::size_t i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(testing::Message() << "thread " << i);
         EXPECT_EQ(counted[i], base_ + 0x1001);
         EXPECT_EQ(kept_100[i], base_ + 0x1000);

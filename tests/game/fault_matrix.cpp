@@ -176,7 +176,7 @@ TEST(FaultMatrix, DeeplyNestedCustomConfiguration) {
 // the game's stack while the file is parsed, 30000 when the configuration is
 // destroyed at exit. Such a file must be turned down like a syntax error.
 TEST(FaultMatrix, DeeplyDottedKeysAreRejectedNotACrash) {
-    for (const std::size_t depth : {30000, 100000}) {
+    for (const std::size_t depth : {std::size_t{30000}, std::size_t{100000}}) {
         SCOPED_TRACE(testing::Message() << depth << " parts");
         expect_custom_rejected(joined({repeated("a.", depth), "a = 1\n"}));
         expect_custom_rejected(joined({"[", repeated("a.", depth), "a]\n"}));

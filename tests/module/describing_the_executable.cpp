@@ -85,7 +85,7 @@ TEST(DescribingTheExecutable, FileNameAndBaseAreTheProcessExecutable) {
 TEST(DescribingTheExecutable, TheRegistryGivesOneObjectPerBaseWithFlagBitsCleared) {
     const Module& module = Module::get();
     EXPECT_EQ(&Module::get(), &module);
-    for (const std::uint64_t bits : {0, 1, 2, 3}) {
+    for (const std::uint64_t bits : {0u, 1u, 2u, 3u}) {
         SCOPED_TRACE(bits);
         const Module& flagged = Module::get(own_base() | bits);
         EXPECT_EQ(&flagged, &module);
