@@ -4,6 +4,7 @@
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "Report.h"
+#include "WholeFile.h"
 
 #ifdef _WIN32
 #include "SFSE/Logger.h"
@@ -11,13 +12,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -60,22 +59,6 @@ std::string Utf8(const fs::path& path) {
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
-std::optional<std::vector<std::byte>> ReadAll(const fs::path& path, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = Reason(errno);
-        return std::nullopt;
-    }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = "read error";
-        return std::nullopt;
-    }
-    std::vector<std::byte> out(bytes.size());
-    std::transform(bytes.begin(), bytes.end(), out.begin(), [](char c) { return std::byte(static_cast<unsigned char>(c)); });
-    return out;
-}
-
 check::LibraryFile ReadLibrary(const fs::path& path) {
     check::LibraryFile file;
     std::error_code error;
@@ -88,11 +71,13 @@ check::LibraryFile ReadLibrary(const fs::path& path) {
         file.reason = "a folder";
         return file;
     }
-    if (auto bytes = ReadAll(path, file.reason)) {
+    tools::whole_file read = tools::read_whole_file(path);
+    if (read) {
         file.state = check::LibraryFile::State::read;
-        file.bytes = std::move(*bytes);
+        file.bytes = std::move(read.bytes);
     } else {
         file.state = check::LibraryFile::State::unopenable;
+        file.reason = std::move(read.error);
     }
     return file;
 }
@@ -171,13 +156,12 @@ check::Report CheckFolder() {
         report.add("game: not found (no Starfield.exe in " + Utf8(game_folder) + ")");
         return report;
     }
-    std::string reason;
-    const auto bytes = ReadAll(executable, reason);
-    if (!bytes) {
-        report.add("game: not found (Starfield.exe cannot be read: " + reason + ")");
+    const tools::whole_file game = tools::read_whole_file(executable);
+    if (!game) {
+        report.add("game: not found (Starfield.exe cannot be read: " + game.error + ")");
         return report;
     }
-    const auto version = check::CheckGame(*bytes, platform, report);
+    const auto version = check::CheckGame(game.bytes, platform, report);
     if (!version) {
         return report;
     }

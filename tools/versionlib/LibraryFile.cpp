@@ -1,19 +1,14 @@
 #include "LibraryFile.h"
 
+#include "WholeFile.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
 namespace versionlib {
 namespace {
 
-namespace fs = std::filesystem;
 using REL::database::entry_t;
 
 // Entries decoded at a time by the check: 1 MiB of table, which stays in the
@@ -21,50 +16,14 @@ using REL::database::entry_t;
 // lengths it works out past the block's last entry.
 constexpr std::size_t check_block = 65536;
 
-[[noreturn]] void unreadable(const std::string& path, std::string_view what) {
-    throw failure{bad_usage, fmt::format("versionlib: {}: {}", path, what)};
-}
-
-[[noreturn]] void unreadable_errno(const std::string& path, int error) {
-    unreadable(path, fmt::format("not readable ({})", std::strerror(error)));
-}
-
 } // namespace
 
 std::vector<std::byte> read_file(const std::string& path) {
-    std::error_code ignored;
-    const fs::file_status status = fs::status(path, ignored);
-    if (status.type() == fs::file_type::not_found) {
-        unreadable(path, "no such file");
-    }
-    if (status.type() == fs::file_type::directory) {
-        // Opening would succeed on Linux and fail with "Permission denied" on
-        // Windows; neither says what is wrong.
-        unreadable(path, "is a directory");
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
+    tools::whole_file file = tools::read_whole_file(path);
     if (!file) {
-        unreadable_errno(path, errno);
+        throw failure{bad_usage, fmt::format("versionlib: {}: {}", path, file.error)};
     }
-    // One byte more than the size, so that the end shows in the same read; a
-    // file of unknown size (a pipe) grows the buffer.
-    const std::uintmax_t size =
-        status.type() == fs::file_type::regular ? fs::file_size(path, ignored) : 0;
-    std::vector<std::byte> bytes(size == static_cast<std::uintmax_t>(-1) ? 1 : size + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, file.get());
-        if (filled < bytes.size()) {
-            break;
-        }
-        bytes.resize(bytes.size() * 2);
-    }
-    if (std::ferror(file.get())) {
-        unreadable_errno(path, errno);
-    }
-    bytes.resize(filled);
-    return bytes;
+    return std::move(file.bytes);
 }
 
 std::string describe(const REL::database::decode_error& error) {
