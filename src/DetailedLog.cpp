@@ -123,8 +123,10 @@ std::string LogoEditLine(const LogoEditResult& edit) {
     return fmt::format("main menu: {} {}", edit.member, what);
 }
 
-void Startup(const Config& config, const GameFacts& game) {
-    Write(GameLine(game));
+void Startup(const Config& config, const GameFacts* game) {
+    if (game) {
+        Write(GameLine(*game));
+    }
     Write(ConfigFileLine("default", Config::default_path, config.DefaultState()));
     Write(ConfigFileLine("custom", Config::custom_path, config.CustomState()));
     for (const FlagKey& key : Keys::All) {

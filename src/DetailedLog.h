@@ -47,9 +47,10 @@ struct GameFacts {
 
 // Writing them at info level.
 
-/// After the load: the game, both files, every key, and when the master key
-/// switches the plugin off, that it does nothing.
-void Startup(const Config& config, const GameFacts& game);
+/// After the load: the game (none when the plugin, off, looked at none), both
+/// files, every key, and when the master key switches the plugin off, that it
+/// does nothing.
+void Startup(const Config& config, const GameFacts* game);
 /// At the host's message: each of the four setting edits.
 void SettingEdits(const StartupEditsResult& result);
 /// At the message, when the game has no setting collection yet.

@@ -1,5 +1,6 @@
 // The plugin's two exports: the version record by which the host identifies
 // it, and the entry the host calls once. Nothing of ours runs at attach time.
+// Also the Windows side of the edits' one allocation that the game takes over.
 
 #include "DetailedLog.h"
 #include "MainMenuMovie.h"
@@ -8,14 +9,16 @@
 #include "REL/Module.h"
 #include "SFSE/API.h"
 #include "SFSE/Interfaces.h"
+#include "SFSE/Logger.h"
 #include "StartupSettings.h"
 #include "config/Config.h"
 
 #include <filesystem>
+#include <windows.h>
 
 namespace {
 
-/// The game and library that SFSE::Init found; both are loaded by then.
+/// The game and library that SFSE::LoadAddressLibrary found; both are loaded by then.
 DetailedLog::GameFacts RunningGame() {
     const REL::IDDatabase& database = REL::IDDatabase::get();
     const std::u8string library = std::filesystem::path(database.file_path).u8string();
@@ -24,13 +27,19 @@ DetailedLog::GameFacts RunningGame() {
             .library = std::string(library.begin(), library.end())};
 }
 
-/// Reads "Log.Detailed" once; when it is on, says what the load found. Its own
-/// failure leaves the plugin's work alone.
-void StartDetailedLog(const Config& config) noexcept {
+/// Reads "Log.Detailed" once; when it is on, says what the load found (of the
+/// game only when the plugin is on: off, it looks at none). Its own failure
+/// leaves the plugin's work alone.
+void StartDetailedLog(const Config& config, bool plugin_on) noexcept {
     try {
         if (ReadFlag(config, Keys::LogDetailed)) {
             DetailedLog::TurnOn();
-            DetailedLog::Startup(config, RunningGame());
+            if (plugin_on) {
+                const DetailedLog::GameFacts game = RunningGame();
+                DetailedLog::Startup(config, &game);
+            } else {
+                DetailedLog::Startup(config, nullptr);
+            }
         }
     } catch (...) {
         // Out of memory, or a library path that is no valid UTF-16: the lines are lost.
@@ -51,6 +60,17 @@ void HandleMessage(SFSE::MessagingInterface::Message* message) noexcept {
 
 } // namespace
 
+// The game's run time (another compiler's) allocates from and frees to the
+// process heap; the C run time this plugin is built with keeps a heap of its
+// own (msvcrt's, _get_heap_handle()), from which the game could not free.
+char* NewEmptyGameText() noexcept {
+    auto* empty = static_cast<char*>(::HeapAlloc(::GetProcessHeap(), 0, 1));
+    if (empty) {
+        empty[0] = '\0';
+    }
+    return empty;
+}
+
 extern "C" {
 
 extern __declspec(dllexport) constinit const SFSE::PluginVersionRecord SFSEPlugin_Version =
@@ -61,16 +81,27 @@ extern __declspec(dllexport) constinit const SFSE::PluginVersionRecord SFSEPlugi
                                    static_cast<std::uint16_t>(Plugin::VERSION_BUILD)});
 
 __declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noexcept {
-    SFSE::Init(sfse, true);
+    SFSE::RequireLoadInterface(sfse);
     try {
+        // The configuration comes before anything that can end the game, so
+        // that a plugin switched off never depends on the game's version. Its
+        // error lines wait for the log, which is opened later.
         Config& config = Config::GetSingleton();
+        SFSE::log::held_lines config_lines;
         try {
             config.Load();
         } catch (...) {
             // Loading can only run out of memory; the keys then take their fallbacks.
         }
-        StartDetailedLog(config);
-        if (!ReadFlag(config, Keys::Enable)) {
+        config_lines.stop();
+        const bool plugin_on = ReadFlag(config, Keys::Enable);
+        if (plugin_on) {
+            SFSE::LoadAddressLibrary();
+        }
+        SFSE::InitHost(sfse, true);
+        config_lines.write();
+        StartDetailedLog(config, plugin_on);
+        if (!plugin_on) {
             return true;
         }
         if (const auto* messaging = SFSE::GetMessagingInterface()) {

@@ -4,7 +4,6 @@
 #include "GameAddress.h"
 #include "config/Config.h"
 
-#include <cstdlib>
 #include <cstring>
 
 int SettingKind(const Setting& setting) noexcept {
@@ -103,10 +102,8 @@ StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const Sta
                     store_false),
         EditSetting(collection, "sIntroSequence:General", kTextSetting, edits.keep_intro,
                     [](Setting::Value& value) {
-                        // Handed to the game for good: it may free it with the C
-                        // run time. Without memory the old text stays.
-                        if (auto* empty = static_cast<char*>(std::malloc(1))) {
-                            empty[0] = '\0';
+                        // Handed to the game for good. Without memory the old text stays.
+                        if (char* empty = NewEmptyGameText()) {
                             value.text = empty;
                         }
                     }),

@@ -20,6 +20,12 @@ struct FlagKey {
 
 namespace Keys {
 inline constexpr FlagKey Enable{"MainMenu.Enable", true, "plugin", "on", "off"};
+/// Whether the game stops at start-up when this game version's address
+/// library cannot be used (missing, for another version, damaged, lacking an
+/// ID): true stops it with a message box; false would have the plugin step
+/// aside, and the game start with nothing changed.
+inline constexpr FlagKey StopGameIfUnsupported{"MainMenu.StopGameIfUnsupported", true,
+                                               "stop for an unusable address library", "on", "off"};
 inline constexpr FlagKey Delay{"MainMenu.UI.Delay", false, "skip delay", "kept", "removed"};
 inline constexpr FlagKey Intro{"MainMenu.UI.Intro", false, "intro", "kept", "removed"};
 inline constexpr FlagKey Motd{"MainMenu.UI.Motd", false, "message of the day", "kept", "removed"};
@@ -29,7 +35,7 @@ inline constexpr FlagKey GameLogo{"MainMenu.UI.GameLogo", false, "game logo", "k
 inline constexpr FlagKey LogDetailed{"Log.Detailed", false, "detailed log", "on", "off"};
 
 /// In the order the plugin reads them.
-inline constexpr std::array All{Enable, Delay, Intro, Motd, BethLogo, GameLogo, LogDetailed};
+inline constexpr std::array All{Enable, StopGameIfUnsupported, Delay, Intro, Motd, BethLogo, GameLogo, LogDetailed};
 /// The five elements the plugin can remove, in the order it edits them.
 inline constexpr std::array Elements{Delay, Intro, Motd, BethLogo, GameLogo};
 } // namespace Keys

@@ -1,6 +1,7 @@
 #include "GameStandIn.h"
 
 #include "GameAddress.h"
+#include "StartupSettings.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -47,6 +48,15 @@ void release_value(void* object_interface, UiValue* value, std::uint64_t word) {
 } // namespace
 
 } // namespace stand_in
+
+// The tests free it with the C run time, as a game built with this one would.
+char* NewEmptyGameText() noexcept {
+    auto* empty = static_cast<char*>(std::malloc(1));
+    if (empty) {
+        empty[0] = '\0';
+    }
+    return empty;
+}
 
 std::uint64_t ResolveGameAddress(std::uint64_t id) {
     using namespace stand_in;

@@ -122,6 +122,13 @@ TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
     expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
                          {"plugin: off (MainMenu.Enable = false in " + kDefaultPath + ")"}});
+    // Off, the plugin looks at no library: nothing there stops the game.
+    const std::string off = "[MainMenu]\nEnable = false\n";
+    const std::vector<std::string> said_off{"plugin: off (MainMenu.Enable = false in " + kCustomPath + ")"};
+    expect_check_agrees({kAllKept, off, {"--no-library"}, said_off});
+    expect_check_agrees({kAllKept, off, {"--library-version", "1.7.23.1"}, said_off});
+    expect_check_agrees({kAllKept, off, {"--library-cut", "50"}, said_off});
+    expect_check_agrees({kAllKept, off, {"--corrupt-entries"}, said_off});
 }
 
 TEST(CheckingGameFolders, ConfigurationCases) {

@@ -13,6 +13,7 @@
 #include <source_location>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,44 @@ TEST(ConfigurationKeys, MasterSwitchOffRegistersNothing) {
     expect_master_switch("[MainMenu]\nEnable = false\n", "[MainMenu]\nEnable = true\n", true);
     expect_master_switch("[MainMenu]\nEnable = 0\n", std::nullopt, true);
     expect_master_switch("[MainMenu]\nEnable = \"false\"\n", std::nullopt, true);
+}
+
+// Off, the plugin looks at no library, so that a player can get into the game
+// after an update before the library for it is out.
+TEST(ConfigurationKeys, MasterSwitchOffStartsTheGameWhateverTheLibrary) {
+    const std::vector<std::vector<std::string>> faults{
+        {"--no-library"}, {"--library-version", "1.7.23.1"}, {"--library-cut", "50"},
+        {"--omit-id", "885862"}, {"--omit-id", "57291"},
+    };
+    for (std::vector<std::string> args : faults) {
+        SCOPED_TRACE(args.front());
+        args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
+        const Outcome outcome = run({"[MainMenu]\nEnable = true\n", "[MainMenu]\nEnable = false\n", args});
+        expect_elements(outcome, kNone);
+        EXPECT_FALSE(outcome.box()) << outcome.output;
+        EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
+        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    }
+}
+
+// The configuration is read before the log is open; its error lines still
+// follow the start-up line in the log, on and off.
+TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off, without a library");
+        std::vector<std::string> args{"--send", "0"};
+        if (!on) {
+            args.insert(args.begin(), "--no-library");
+        }
+        const Outcome outcome =
+            run({"[MainMenu\n", on ? "[MainMenu]\nEnable = true\n" : "[MainMenu]\nEnable = false\n", args});
+        EXPECT_EQ(outcome.exit_code, 0u);
+        const std::vector<std::string> messages = outcome.log_messages();
+        ASSERT_EQ(messages.size(), 2u) << outcome.log.value_or("(no log)");
+        EXPECT_EQ(messages[0], "I stillfront v0.3.2.0");
+        EXPECT_TRUE(messages[1].starts_with("E failed to load default config: ")) << messages[1];
+        EXPECT_EQ(outcome.count("failed to load default config"), 0) << "not on the console";
+    }
 }
 
 } // namespace

@@ -61,6 +61,8 @@ TEST(DetailedLog, NormalRunSaysWhatWasFoundReadAndChanged) {
         "I default config data/sfse/plugins/sfse-stillfront.toml: read",
         "I custom config data/sfse/plugins/sfse-stillfront_custom.toml: read",
         "I MainMenu.Enable = true (from data/sfse/plugins/sfse-stillfront.toml): the plugin is on",
+        "I MainMenu.StopGameIfUnsupported = true (from data/sfse/plugins/sfse-stillfront.toml): "
+        "the stop for an unusable address library is on",
         "I MainMenu.UI.Delay = false (from data/sfse/plugins/sfse-stillfront.toml): the skip delay is removed",
         "I MainMenu.UI.Intro = false (from data/sfse/plugins/sfse-stillfront.toml): the intro is removed",
         "I MainMenu.UI.Motd = false (from data/sfse/plugins/sfse-stillfront.toml): the message of the day is removed",
@@ -129,12 +131,14 @@ TEST(DetailedLog, SettingsNotYetCreated) {
     expect_in_order(outcome, {"I game settings: not created yet, nothing changed"});
 }
 
+// Off, the plugin looks at no game and no library: there need be none.
 TEST(DetailedLog, MasterSwitchOffSaysThePluginIsOffAndWhy) {
     const Outcome outcome =
-        run({shipped_config(), "[MainMenu]\nEnable = false\n" + kDetailed, kEvents});
+        run({shipped_config(), "[MainMenu]\nEnable = false\n" + kDetailed, with_events({"--no-library"})});
     expect_elements(outcome, kNone);
     const std::vector<std::string> messages = outcome.log_messages();
-    ASSERT_FALSE(messages.empty());
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "I default config data/sfse/plugins/sfse-stillfront.toml: read");
     EXPECT_EQ(messages.back(),
               "I the plugin is off (MainMenu.Enable = false in data/sfse/plugins/sfse-stillfront_custom.toml): "
               "it changes nothing in the game, whatever the keys above say")

@@ -188,34 +188,31 @@ BOOL WINAPI NoDebugger() {
 BOOL WINAPI Debugger() {
     return TRUE;
 }
-std::string g_debugger_output;
-void WINAPI CaptureDebugString(LPCSTR text) {
-    g_debugger_output += text;
-}
 
+// The lines are UTF-8; the debugger gets them as UTF-16, whatever the ANSI code page.
 TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
     const HMODULE self = GetModuleHandleW(nullptr);
     void* const original_present = test_support::patch_import(
         self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&NoDebugger));
     void* const original_output = test_support::patch_import(
-        self, "kernel32.dll", "OutputDebugStringA", reinterpret_cast<void*>(&CaptureDebugString));
+        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
     ASSERT_NE(original_present, nullptr);
     ASSERT_NE(original_output, nullptr);
-    g_debugger_output.clear();
+    g_wide_debugger_output.clear();
 
     SFSE::Init(&host().load, true);
-    EXPECT_EQ(g_debugger_output, "");
+    EXPECT_EQ(g_wide_debugger_output, L"");
 
     test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent",
                                reinterpret_cast<void*>(&Debugger));
-    SFSE::log::warn("seen by the debugger");
-    EXPECT_TRUE(std::regex_match(
-        g_debugger_output,
-        std::regex(R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] seen by the debugger\r\n)")))
-        << g_debugger_output;
+    SFSE::log::warn("seen by the debugger: Gr\xC3\xB6\xC3\x9F" "e");
+    // The line's layout is the log file's (LogLines); here only its text counts.
+    EXPECT_TRUE(g_wide_debugger_output.starts_with(L"["));
+    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"] [W] seen by the debugger: Gr\u00F6\u00DF" L"e\r\n"))
+        << g_wide_debugger_output.size();
 
     test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);
-    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringA", original_output);
+    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/ostream_sink.h>
 #include <sstream>
 #include <string>
 
@@ -70,6 +72,51 @@ TEST_F(LogLines, NextRunStartsAFreshFile) {
 TEST_F(LogLines, UnopenableFileThrows) {
     fs::create_directories(path_); // a folder where the file should be
     EXPECT_ANY_THROW(SFSE::log::detail::file_sink sink(path_));
+}
+
+// Lines logged before the log is open wait for it: none reaches the logger
+// there was, and once written they follow what the log got first, in their
+// order and at their levels, once.
+TEST_F(LogLines, HeldLinesFollowTheLogOnceItIsOpen) {
+    std::ostringstream console;
+    const auto before = std::make_shared<spdlog::logger>(
+        "before", std::make_shared<spdlog::sinks::ostream_sink_mt>(console));
+    spdlog::set_default_logger(before);
+    {
+        SFSE::log::held_lines held;
+        SFSE::log::error("failed to load default config: {}", "early");
+        SFSE::log::warn("second");
+        held.stop();
+        EXPECT_EQ(spdlog::default_logger(), before);
+        EXPECT_EQ(console.str(), "");
+        Open();
+        SFSE::log::info("stillfront v0.3.2.0");
+        held.write();
+        held.write();
+    }
+    SFSE::log::info("after");
+    const std::regex layout(
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] stillfront v0\.3\.2\.0\r\n)"
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[E\] failed to load default config: early\r\n)"
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[W\] second\r\n)"
+        R"(\[\d\d:\d\d:\d\d\.\d\d\d\] \[[ \d]{5,}\] \[I\] after\r\n)");
+    const std::string text = ReadAll(path_);
+    EXPECT_TRUE(std::regex_match(text, layout)) << text;
+    EXPECT_EQ(console.str(), "");
+}
+
+// Without a log to open, the lines go to the logger there was.
+TEST_F(LogLines, HeldLinesGoToTheLoggerThereWasWhenNoLogOpens) {
+    std::ostringstream console;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(console);
+    sink->set_formatter(
+        std::make_unique<spdlog::pattern_formatter>("%l %v", spdlog::pattern_time_type::local, "\n"));
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("before", sink));
+    SFSE::log::held_lines held;
+    SFSE::log::error("held");
+    held.write();
+    SFSE::log::info("not held");
+    EXPECT_EQ(console.str(), "error held\ninfo not held\n");
 }
 
 } // namespace

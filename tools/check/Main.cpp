@@ -146,6 +146,11 @@ void ReportLog(const Arguments& arguments) {
 // The whole check, in the game's folder (the current directory).
 check::Report CheckFolder() {
     check::Report report;
+    // The plugin reads its configuration first: switched off, it looks at
+    // neither the game nor the library, so nothing there can stop it.
+    Config& config = Config::GetSingleton();
+    config.Load();
+    const bool plugin_on = ReadFlag(config, Keys::Enable);
     const fs::path game_folder = fs::current_path();
     const fs::path executable = game_folder / "Starfield.exe";
     std::error_code error;
@@ -162,7 +167,7 @@ check::Report CheckFolder() {
         return report;
     }
     const auto version = check::CheckGame(game.bytes, platform, report);
-    if (!version) {
+    if (!version && plugin_on) {
         return report;
     }
 #ifdef _WIN32
@@ -170,13 +175,15 @@ check::Report CheckFolder() {
 #else
     const fs::path folder = "Data/SFSE/Plugins";
 #endif
-    const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
-    const auto lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, report);
-    if (report.stop) {
-        return report; // the plugin stops before it reads its configuration
+    std::vector<std::uint64_t> lacking;
+    if (version) {
+        const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
+        lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, report);
     }
-    Config& config = Config::GetSingleton();
-    config.Load();
+    if (report.stop && plugin_on) {
+        return report; // the plugin stops before it reads a key but the master switch
+    }
+    report.stop.reset(); // off: nothing of the game's or the library's stops it
     check::CheckConfig(config, lacking, report);
     return report;
 }

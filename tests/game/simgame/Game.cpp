@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <windows.h>
 
 namespace simgame {
 
@@ -353,6 +354,12 @@ void report_checks() {
             broken += fmt::format(" {}:wrote-past-32-bits", name);
         } else if (specs[i].kind == Kind::boolean && (setting.value & ~0xFFULL) != kBoolSentinel) {
             broken += fmt::format(" {}:wrote-past-1-byte", name);
+        } else if (specs[i].kind == Kind::text && setting.value != specs[i].initial && setting.value != 0) {
+            // The game's run time frees a text it was given to the process heap.
+            void* const text = reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value));
+            if (!::HeapValidate(::GetProcessHeap(), 0, text) || !::HeapFree(::GetProcessHeap(), 0, text)) {
+                broken += fmt::format(" {}:text-not-on-the-process-heap", name);
+            }
         }
     }
     if (std::string_view(intro_text) != "BGS_Logo.bk2") {

@@ -44,12 +44,24 @@ template <class T> [[nodiscard]] T* QueryInterface(const LoadInterface* load, st
 
 } // namespace detail
 
-/// Describes the game's executable, loads the address library, reads the
-/// plugin's name and version back from its SFSEPlugin_Version export, opens the
-/// log when `open_log` (writing "<name> v<version>"), and on the first call
-/// fetches the plugin handle and the four interfaces. A null `load`, or an
-/// executable or address library that cannot be used, ends the process through
-/// ReportAndFail. Lets no exception out.
+/// Ends the process through ReportAndFail ("interface is null") when `load`
+/// is null; returns otherwise.
+void RequireLoadInterface(const LoadInterface* load) noexcept;
+
+/// Describes the game's executable and loads the address library for its
+/// version: the one step of initialisation that depends on the game's version.
+/// An executable or address library that cannot be used ends the process
+/// through ReportAndFail. Lets no exception out.
+void LoadAddressLibrary() noexcept;
+
+/// Reads the plugin's name and version back from its SFSEPlugin_Version
+/// export, opens the log when `open_log` (writing "<name> v<version>"), and on
+/// the first call fetches the plugin handle and the four interfaces. Touches
+/// nothing of the game. A null `load` ends the process as in
+/// RequireLoadInterface. Lets no exception out.
+void InitHost(const LoadInterface* load, bool open_log = true) noexcept;
+
+/// RequireLoadInterface, LoadAddressLibrary and InitHost, in this order.
 void Init(const LoadInterface* load, bool open_log = true) noexcept;
 
 [[nodiscard]] std::string_view GetPluginName() noexcept;

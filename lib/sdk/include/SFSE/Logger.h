@@ -5,6 +5,7 @@
 // are platform-free; the directory and the set-up are the Windows side.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <source_location>
 #include <spdlog/spdlog.h>
@@ -21,6 +22,32 @@ namespace SFSE::log {
 /// directory nothing changes; when the file cannot be opened the debugger sink
 /// alone is used, after an error line. Never throws.
 void init() noexcept;
+
+/// Lines logged before the log is open, kept back for it. From construction
+/// the default logger keeps every line in memory; stop() brings back the
+/// default logger from before, and write() then hands the kept lines, in their
+/// order and with their times and levels, to whatever the default logger is
+/// by then (the log, once init() has opened it). Without memory for it nothing
+/// is kept and the lines go where they always went. Lines not written by the
+/// end of its life are dropped.
+class held_lines {
+public:
+    held_lines() noexcept;
+    ~held_lines();
+    held_lines(const held_lines&) = delete;
+    held_lines& operator=(const held_lines&) = delete;
+
+    /// Logging goes to the logger from before again; the kept lines wait.
+    void stop() noexcept;
+    /// stop(), then the kept lines to the default logger, once.
+    void write() noexcept;
+
+private:
+    class sink;
+    std::shared_ptr<sink> sink_;
+    std::shared_ptr<spdlog::logger> holder_;
+    std::shared_ptr<spdlog::logger> before_;
+};
 
 namespace detail {
 // A process whose loggers were all dropped has no default logger: the line

@@ -44,11 +44,13 @@ void read_own_record(APIState& into) {
 
 } // namespace detail
 
-void Init(const LoadInterface* load, bool open_log) noexcept {
+void RequireLoadInterface(const LoadInterface* load) noexcept {
     if (!load) {
         ReportAndFail("interface is null");
     }
+}
 
+void LoadAddressLibrary() noexcept {
     // Without the executable's description and the address library the plugin
     // cannot reach anything of the game: an error there ends the game.
     try {
@@ -59,7 +61,10 @@ void Init(const LoadInterface* load, bool open_log) noexcept {
     } catch (...) {
         ReportAndFail("unknown exception while loading the address library");
     }
+}
 
+void InitHost(const LoadInterface* load, bool open_log) noexcept {
+    RequireLoadInterface(load);
     auto& state = detail::APIState::get();
     const std::lock_guard guard(state.lock);
     try {
@@ -84,6 +89,12 @@ void Init(const LoadInterface* load, bool open_log) noexcept {
     } catch (...) {
         log::error("host initialisation failed");
     }
+}
+
+void Init(const LoadInterface* load, bool open_log) noexcept {
+    RequireLoadInterface(load);
+    LoadAddressLibrary();
+    InitHost(load, open_log);
 }
 
 std::string_view GetPluginName() noexcept {

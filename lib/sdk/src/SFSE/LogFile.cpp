@@ -1,10 +1,14 @@
 #include "SFSE/LogFile.h"
 
+#include "SFSE/Logger.h"
+
 #include <cerrno>
 #include <memory>
+#include <spdlog/details/log_msg_buffer.h>
 #include <spdlog/pattern_formatter.h>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace SFSE::log::detail {
 
@@ -40,3 +44,75 @@ void install(std::vector<spdlog::sink_ptr> sinks) {
 }
 
 } // namespace SFSE::log::detail
+
+namespace SFSE::log {
+
+class held_lines::sink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<spdlog::details::log_msg_buffer> take() {
+        const std::lock_guard guard(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override { lines_.emplace_back(message); }
+    void flush_() override {}
+
+private:
+    std::vector<spdlog::details::log_msg_buffer> lines_;
+};
+
+held_lines::held_lines() noexcept {
+    try {
+        auto kept = std::make_shared<sink>();
+        auto holder = std::make_shared<spdlog::logger>("held", kept);
+        holder->set_level(spdlog::level::trace);
+        before_ = spdlog::default_logger();
+        spdlog::set_default_logger(holder);
+        holder_ = std::move(holder);
+        sink_ = std::move(kept);
+    } catch (...) {
+        // Nothing is held: the lines go to the logger there is.
+        before_.reset();
+    }
+}
+
+held_lines::~held_lines() {
+    stop();
+}
+
+void held_lines::stop() noexcept {
+    if (!holder_) {
+        return;
+    }
+    try {
+        // A logger installed meanwhile stays.
+        if (spdlog::default_logger_raw() == holder_.get()) {
+            spdlog::set_default_logger(std::move(before_));
+        }
+    } catch (...) {
+        // The registry could not take the name back: the held logger stays the default.
+    }
+    before_.reset();
+    holder_.reset();
+}
+
+void held_lines::write() noexcept {
+    stop();
+    if (!sink_) {
+        return;
+    }
+    try {
+        const std::vector<spdlog::details::log_msg_buffer> lines = sink_->take();
+        if (auto* logger = spdlog::default_logger_raw()) {
+            for (const auto& line : lines) {
+                logger->log(line.time, line.source, line.level, line.payload);
+            }
+        }
+    } catch (...) {
+        // Out of memory: the lines are lost.
+    }
+    sink_.reset();
+}
+
+} // namespace SFSE::log

@@ -17,6 +17,16 @@ namespace SFSE::log {
 
 namespace {
 
+/// Hands a UTF-8 line to the debugger as UTF-16: OutputDebugStringA would read
+/// it in the ANSI code page. Text that does not convert goes as it is.
+void debug_output(const std::string& line) {
+    if (const auto wide = win::try_utf8_to_wide(line)) {
+        ::OutputDebugStringW(wide->c_str());
+    } else {
+        ::OutputDebugStringA(line.c_str());
+    }
+}
+
 /// Mirrors lines to a debugger, and only while one is attached, so that a
 /// player's game pays nothing for it.
 class debugger_sink final : public spdlog::sinks::base_sink<std::mutex> {
@@ -27,8 +37,7 @@ protected:
         }
         spdlog::memory_buf_t line;
         formatter_->format(message, line);
-        line.push_back('\0');
-        ::OutputDebugStringA(line.data());
+        debug_output(fmt::to_string(line));
     }
     void flush_() override {}
 };
@@ -61,7 +70,7 @@ void init() noexcept {
         try {
             sinks.push_back(std::make_shared<detail::file_sink>(*directory / name));
         } catch (const std::exception& e) {
-            file_failure = e.what();
+            file_failure = win::utf8_what(e);
         }
         sinks.push_back(std::make_shared<debugger_sink>());
         detail::install(std::move(sinks));
@@ -70,9 +79,7 @@ void init() noexcept {
             log::error("{}", line);
             // The debugger sink stays silent without a debugger, and there is no
             // file: handed over directly, a debug-output viewer still shows it.
-            // The library's texts are in the ANSI code page.
-            const std::wstring wide = win::try_ansi_to_wide(line).value_or(L"failed to open the log file");
-            ::OutputDebugStringW((wide + L"\r\n").c_str());
+            debug_output(line + "\r\n");
         }
     } catch (...) {
         // Only allocation can fail here; the plugin runs on with the logger it had.
