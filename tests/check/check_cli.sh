@@ -54,7 +54,15 @@ would stop: Failed to find address library file:  / $game/Data/SFSE/Plugins/vers
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
 
-printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0\x09' > "$library"
+# Five entries declared; a bad type byte first, then too few bytes (the count
+# is checked first) or enough of them.
+header='\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0'
+printf "$header\x09" > "$library"
+expect count-before-entries 1 "game: 1.7.23.0 Microsoft Store
+library: $library: damaged: cut short: 5 entries declared and the file ends at byte 35
+would stop: Failed to locate an appropriate address library with the path: $library / This means you are either missing the address library for this specific version of the game or running on unsupported platform. / Please continue to the mod page for address library to download an appropriate version or platform.  / If one is not available, then it is likely that address library has not yet added support for this version of the game or this platform. / Current version: 1.7.23.0 / Current platform: Microsoft Store
+log: no documents folder (give --documents DIR)" "$check" "$game"
+printf "$header\x09\x11\x11\x11\x11" > "$library"
 expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store
 library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
 would stop: unhandled type

@@ -3,6 +3,7 @@
 
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
+#include "REL/SectionScan.h"
 #include "Report.h"
 #include "WholeFile.h"
 
@@ -171,7 +172,7 @@ check::Report CheckFolder() {
     const fs::path folder = "Data/SFSE/Plugins";
 #endif
     const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
-    const auto lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, report);
+    const auto lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, REL::image_size(game.bytes), report);
     if (report.stop) {
         return report; // the plugin stops before it reads its configuration
     }

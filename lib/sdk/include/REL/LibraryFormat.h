@@ -63,6 +63,7 @@ enum class decode_errc : std::uint8_t {
     unsupported_format, // `value` is the format read
     unhandled_type,     // `value` is the type byte
     zero_pointer_size,  // a scaled entry in a file whose pointer size is 0
+    count_exceeds_file, // `value` is the count declared, `byte` the file's size
 };
 
 /// What went wrong and where: `entry` is the index of the packed entry (when not
@@ -225,29 +226,6 @@ enum class decoder : std::uint8_t { automatic, portable };
 /// it is: real files come sorted, and sorting them again costs more than the
 /// decoding).
 void sort_table(std::span<entry_t> table, bool already_sorted);
-
-/// How many of a header's `count` entries the `bytes_left` bytes after the
-/// header can hold: every packed entry takes at least one byte. Less than
-/// `count` means the file is cut short, whatever its entries turn out to be.
-[[nodiscard]] constexpr std::uint64_t entries_room(std::uint64_t count,
-                                                   std::uint64_t bytes_left) noexcept {
-    return std::min(count, bytes_left);
-}
-
-/// A whole file decoded in memory: its header and entries, in file order.
-struct file_result {
-    header_t header{};
-    std::uint64_t header_size{0};
-    std::vector<entry_t> entries;
-    bool sorted{true};
-    std::optional<decode_error> error;
-
-    explicit operator bool() const noexcept { return !error; }
-};
-
-/// Decodes the header and all of its entries. A count larger than the bytes
-/// left could hold is cut short without allocating the whole table.
-[[nodiscard]] file_result decode_file(std::span<const std::byte> file);
 
 /// The first entry whose ID equals `id` in a table sorted by ascending ID (one
 /// binary search), or null.

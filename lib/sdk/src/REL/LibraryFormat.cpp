@@ -61,6 +61,9 @@ std::string to_string(const decode_error& error) {
         return fmt::format("unhandled type 0x{:02x} {}", error.value, where);
     case decode_errc::zero_pointer_size:
         return fmt::format("scaled offset with pointer size 0 {}", where);
+    case decode_errc::count_exceeds_file:
+        return fmt::format("cut short: {} entries declared and the file ends at byte {}", error.value,
+                           error.byte);
     }
     return fmt::format("unknown error {}", where);
 }
@@ -79,29 +82,6 @@ void sort_table(std::span<entry_t> table, bool already_sorted) {
         return;
     }
     std::sort(table.begin(), table.end(), by_id);
-}
-
-file_result decode_file(std::span<const std::byte> file) {
-    file_result result;
-    header_result header = decode_header(file);
-    result.header = header.header;
-    result.header_size = header.size;
-    if (header.error) {
-        result.error = header.error;
-        return result;
-    }
-    const auto entries = file.subspan(static_cast<std::size_t>(header.size));
-    const std::uint64_t room = entries_room(header.header.address_count, entries.size());
-    result.entries.resize(static_cast<std::size_t>(room));
-    const unpack_result unpacked =
-        unpack(entries, header.header.pointer_size, result.entries, header.size);
-    result.entries.resize(static_cast<std::size_t>(unpacked.decoded));
-    result.sorted = unpacked.sorted;
-    result.error = unpacked.error;
-    if (!result.error && room < header.header.address_count) {
-        result.error = decode_error{decode_errc::cut_short, false, room, file.size(), 0};
-    }
-    return result;
 }
 
 const entry_t* find(std::span<const entry_t> table, std::uint64_t id) noexcept {
