@@ -8,6 +8,9 @@
 // plugin's report, so the Windows side only shows it and the tools print it.
 
 #include "REL/LibraryFormat.h"
+#include "REL/LibraryMessages.h"
+#include "REL/Table.h"
+#include "REL/Unpack.h"
 #include "REL/Version.h"
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "REL/Stream.h"
 
 #include "REL/LibraryFormat.h"
+#include "REL/LibraryMessages.h"
 #include "SFSE/ReportAndFail.h"
 
 #include "win/Handle.h"
