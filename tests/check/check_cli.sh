@@ -32,9 +32,8 @@ printf '[MainMenu.UI]\nDealy = true\nIntro = true\n' > "$config/sfse-stillfront.
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
 printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
-expect good-library 0 "game: 1.7.23.0 Microsoft Store
-library: $library: ok, 4 entries
-config: data/sfse/plugins/sfse-stillfront.toml: ok
+# What this configuration gives when the library loads.
+config_lines="config: data/sfse/plugins/sfse-stillfront.toml: ok
 config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
 warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
 plugin: active
@@ -42,7 +41,10 @@ skip delay: removed (fallback)
 intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
 message of the day: removed (fallback)
 Bethesda logo: removed (fallback)
-game logo: removed (fallback)
+game logo: removed (fallback)"
+expect good-library 0 "game: 1.7.23.0 Microsoft Store
+library: $library: ok, 4 entries
+$config_lines
 log: $PWD/$logs/stillfront.log
   [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
@@ -52,15 +54,7 @@ expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../doc
 printf '\x00\x40\x00\x00' | dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none
 expect offset-outside-image 1 "game: 1.7.23.0 Microsoft Store
 library: $library: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
-config: data/sfse/plugins/sfse-stillfront.toml: ok
-config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
-warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
-plugin: active
-skip delay: removed (fallback)
-intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
-message of the day: removed (fallback)
-Bethesda logo: removed (fallback)
-game logo: removed (fallback)
+$config_lines
 would stop: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
 log: no documents folder (give --documents DIR)" "$check" "$game"
 cp "$game_exe" "$game/Starfield.exe"
