@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <optional>
 #include <random>
 #include <source_location>
@@ -294,6 +295,34 @@ HANDLE WINAPI counting_open_mapping(DWORD access, BOOL inherit, LPCWSTR name) {
     ++mapping_calls;
     const auto open = reinterpret_cast<decltype(&::OpenFileMappingW)>(original_open_mapping);
     return open(access, inherit, name);
+}
+
+// Fails only the allocation of the loader's decode buffer (a 256 KiB chunk and
+// room for one entry carried over), which comes after the mapping is made.
+void* original_malloc = nullptr;
+void* __cdecl failing_decode_buffer(std::size_t size) {
+    if (size == (std::size_t{256} << 10) + 17) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*(__cdecl*)(std::size_t)>(original_malloc)(size);
+}
+
+TEST_F(LoadingTheLibrary, AnExceptionWhileDecodingLeavesNothingPublished) {
+    const REL::Version version = version_for(__LINE__);
+    const std::wstring path = library(version, packed({{1, 0x10}, {2, 0x20}}, version));
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    original_malloc = test_support::patch_import(self, "msvcrt.dll", "malloc",
+                                                 reinterpret_cast<void*>(&failing_decode_buffer));
+    ASSERT_NE(original_malloc, nullptr);
+    REL::IDDatabase database;
+    EXPECT_THROW((void)database.load_file(path, version, false), std::bad_alloc);
+    test_support::patch_import(self, "msvcrt.dll", "malloc", original_malloc);
+    EXPECT_TRUE(database.table().empty());
+    const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
+    EXPECT_EQ(left, nullptr);
+    if (left) {
+        ::CloseHandle(left);
+    }
 }
 
 TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMapping) {
