@@ -2,7 +2,9 @@
 
 #include "GameTypes.h"
 #include "REL/LibraryChecks.h"
+#include "REL/LibraryMessages.h"
 #include "REL/LibraryName.h"
+#include "REL/Table.h"
 #include "REL/VersionResource.h"
 #include "config/ConfigAdvice.h"
 
