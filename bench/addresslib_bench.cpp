@@ -12,6 +12,8 @@
 
 #include "LibraryFile.h"
 #include "REL/LibraryFormat.h"
+#include "REL/Table.h"
+#include "REL/Unpack.h"
 #include "REL/Pack.h"
 
 #include <benchmark/benchmark.h>

@@ -21,9 +21,9 @@ namespace {
 /// The game and library that SFSE::LoadAddressLibrary found; both are loaded by then.
 DetailedLog::GameFacts RunningGame() {
     const REL::IDDatabase& database = REL::IDDatabase::get();
-    const std::u8string library = std::filesystem::path(database.file_path).u8string();
+    const std::u8string library = std::filesystem::path(database.file_path()).u8string();
     return {.version = REL::Module::get().version.to_string("."),
-            .platform = REL::IDDatabase::platform_name(database.platform),
+            .platform = REL::IDDatabase::platform_name(database.platform()),
             .library = std::string(library.begin(), library.end())};
 }
 

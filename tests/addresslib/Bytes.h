@@ -4,6 +4,7 @@
 // against files that its own encoder did not write.
 
 #include "REL/LibraryFormat.h"
+#include "REL/Unpack.h"
 
 #include <array>
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "Bytes.h"
 #include "LibraryFile.h"
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(CheckingLibraryFiles, ErrorsBeyondTheFirstBlock) {
     expect_same_as_decode_file(header(2, {1, 2, 3, 4}, "", 8, 0xFFFF'FFFF) + steps);
     const auto huge = versionlib::check_library(header(2, {1, 2, 3, 4}, "", 8, 0xFFFF'FFFF) + steps);
     ASSERT_TRUE(huge.error);
-    EXPECT_EQ(REL::database::to_string(*huge.error), "cut short in entry 70000 at byte 70032");
+    EXPECT_EQ(REL::database::to_string(*huge.error), "cut short: 4294967295 entries declared and the file ends at byte 70032");
 }
 
 TEST(CheckingLibraryFiles, CountsTheBytesAfterTheLastEntry) {

@@ -2,6 +2,8 @@
 #include "Row.h"
 
 #include "REL/LibraryFormat.h"
+#include "REL/Table.h"
+#include "REL/Unpack.h"
 
 #include <gtest/gtest.h>
 

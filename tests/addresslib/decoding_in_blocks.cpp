@@ -5,6 +5,7 @@
 #include "Bytes.h"
 
 #include "REL/LibraryFormat.h"
+#include "REL/Unpack.h"
 #include "REL/Pack.h"
 
 #include <gtest/gtest.h>

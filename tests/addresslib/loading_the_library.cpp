@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
+#include <optional>
 #include <random>
 #include <source_location>
 
@@ -44,7 +46,7 @@ TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
     const std::vector<entry_t> unsorted{{406, 0x1018}, {100, 0x1000}, {106, 0x1008}, {101, 0x1001}};
     REL::IDDatabase database;
     ASSERT_TRUE(database.load_file(library(version, packed(unsorted, version)), version, true));
-    EXPECT_EQ(std::vector(database.table.begin(), database.table.end()),
+    EXPECT_EQ(std::vector(database.table().begin(), database.table().end()),
               (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
 
     // Other plugins find the table by this exact name, 16 bytes an entry.
@@ -70,7 +72,7 @@ TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
     write(second_path, header().version(version).count(2) + bytes(2, std::byte{0x0F}));
     REL::IDDatabase second;
     ASSERT_TRUE(second.load_file(second_path, version, true));
-    EXPECT_EQ(std::vector(second.table.begin(), second.table.end()),
+    EXPECT_EQ(std::vector(second.table().begin(), second.table().end()),
               (std::vector<entry_t>{{1, 0x10}, {2, 0x20}}));
 
     write(second_path, header().version(7, version.minor, 0, 2).count(2));
@@ -107,7 +109,7 @@ TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
     ASSERT_GT(whole.size(), 1u << 20);
     REL::IDDatabase database;
     ASSERT_TRUE(database.load_file(library(version, whole), version, true));
-    EXPECT_TRUE(std::equal(database.table.begin(), database.table.end(), entries.begin(),
+    EXPECT_TRUE(std::equal(database.table().begin(), database.table().end(), entries.begin(),
                            entries.end()));
 
     // Cut in the middle, and inside the last entry; a bad type byte far in.
@@ -152,7 +154,7 @@ TEST_F(LoadingTheLibrary, OutOfOrderEntriesInTheFirstReadChunkOnlyAreSorted) {
     ASSERT_GT(whole.size(), 2u * (256u << 10));
     REL::IDDatabase database;
     ASSERT_TRUE(database.load_file(library(version, whole), version, true));
-    EXPECT_TRUE(std::is_sorted(database.table.begin(), database.table.end(),
+    EXPECT_TRUE(std::is_sorted(database.table().begin(), database.table().end(),
                                [](const entry_t& a, const entry_t& b) { return a.id < b.id; }));
     EXPECT_EQ(database.id2offset(1), entries[1].offset);
     EXPECT_EQ(database.id2offset(2), entries[0].offset);
@@ -164,53 +166,116 @@ bytes first(const bytes& file, std::size_t size) {
     return bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
 }
 
-struct failure_case {
-    bytes content;
-    std::string message; // for the game version 7.99.0.1
+// A library file with one fault, what the load reports for it, and whether
+// `failOnError` false turns that report into a false.
+struct load_fault {
+    std::optional<bytes> content; // none: a folder where the file should be
+    REL::database::load_check check;
+    std::string report;
+    bool governed;
+    std::source_location where = std::source_location::current();
 };
 
-TEST_F(LoadingTheLibrary, EachFailureEndsTheProcessWithItsReport) {
-    // The files for the game version `game`: each case runs for a version of
-    // its own, which keeps its mapping apart from the others'.
-    const std::string unusable_end =
-        "\nCurrent version: 7.99.0.1\nCurrent platform: Microsoft Store";
-    const auto cases_for = [&unusable_end](const REL::Version& game) {
-        const header_builder head = header().version(game).name("name");
-        const bytes whole = head.count(4) + worked_example_entries();
-        const bytes long_name = head.name(std::string(25, 'n'));
-        return std::vector<failure_case>{
-            {head.version(7, game.minor, 0, 2).name(""),
-             "Address library version mismatch.\nRead-in: 7.99.0.2"},
-            {head.format(1).name(""),
-             "Unsupported address library format: 1\nCompiled IDDatabase version: 2\n"},
-            {first(whole, 10), unusable_end},
-            {first(whole, 30), unusable_end},
-            {first(whole, 3), unusable_end},
-            {first(long_name, 30), unusable_end},
-            {first(whole, whole.size() - 2), unusable_end}, // inside the last entry
-            {head.count(0xFFFFFFFF) + worked_example_entries(), unusable_end}, // a count the file cannot hold
-            {head, "failed to create shared mapping"},
-            {head.count(2) + bytes{std::byte{0x11}, std::byte{0x18}}, "unhandled type"},
-            {head.pointer_size(0).count(2) + bytes{std::byte{0x11}, std::byte{0x91}},
-             "address library pointer size is 0"},
-        };
-    };
-    const std::size_t count = cases_for(version_for(1000)).size();
-    for (std::size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(testing::Message() << "case " << i);
-        const REL::Version version = version_for(1000 + static_cast<unsigned>(i));
-        const failure_case c = cases_for(version)[i];
-        const bytes& content = c.content;
-        std::string message = c.message;
-        if (message == unusable_end) {
-            message = unusable_report(version);
-        } else if (const auto at = message.find("7.99.0.2"); at != std::string::npos) {
-            message.replace(at, 8, "7." + std::to_string(version.minor) + ".0.2");
+class LoadFaults : public LoadingTheLibrary {
+protected:
+    // Death tests end their own process, and a quiet failure must leave nothing
+    // published, so every row can use the same game version.
+    static constexpr REL::Version game{7, 99, 0, 1};
+    static constexpr REL::Version other_game{7, 98, 0, 1};
+
+    static std::string unusable() { return unusable_report(game); }
+
+    static bool published(const REL::Version& version) {
+        const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
+        if (left) {
+            ::CloseHandle(left);
         }
-        message = literal(message);
-        const std::wstring path = library(version, content);
-        REL::IDDatabase database;
-        EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1), message);
+        return left != nullptr;
+    }
+
+    void expect_fault(const load_fault& fault) {
+        const Row row(fault.where);
+        const std::filesystem::path path = library_path(game, false);
+        std::filesystem::remove_all(path);
+        if (fault.content) {
+            write(path, *fault.content);
+        } else {
+            std::filesystem::create_directories(path);
+        }
+        const std::string pattern = literal(fault.report);
+        {
+            REL::IDDatabase database;
+            EXPECT_EXIT(database.load_file(path.wstring(), game, true), testing::ExitedWithCode(1),
+                        pattern);
+        }
+        // A database that holds a table already: a failure must not leave it
+        // pointing into the mapping it closed, nor anything half-made published.
+        const auto holding = [&](REL::IDDatabase& database) {
+            ASSERT_TRUE(database.load_file(library(other_game, packed({{1, 0x10}}, other_game)),
+                                           other_game, true));
+        };
+        const auto expect_nothing_left = [&](const REL::IDDatabase& database) {
+            EXPECT_TRUE(database.table().empty());
+            EXPECT_FALSE(published(game));
+            EXPECT_FALSE(published(other_game));
+        };
+        {
+            REL::IDDatabase database;
+            holding(database);
+            const auto failure = database.try_load_file(path.wstring(), game);
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->check, fault.check);
+            EXPECT_EQ(failure->message, fault.report);
+            expect_nothing_left(database);
+        }
+        if (fault.governed) {
+            REL::IDDatabase database;
+            holding(database);
+            EXPECT_FALSE(database.load_file(path.wstring(), game, false));
+            expect_nothing_left(database);
+        } else {
+            REL::IDDatabase database;
+            EXPECT_EXIT(database.load_file(path.wstring(), game, false), testing::ExitedWithCode(1),
+                        pattern);
+        }
+    }
+};
+
+TEST_F(LoadFaults, EachFailureHasItsReportAndItsOutcomeWithoutFailOnError) {
+    using check = REL::database::load_check;
+    const header_builder head = header().version(game).name("name");
+    const bytes whole = head.count(4) + worked_example_entries();
+    const bytes long_name = head.name(std::string(25, 'n'));
+    const bytes bad_type{std::byte{0x11}, std::byte{0x18}};
+    const std::string unsupported =
+        "Unsupported address library format: 1\nCompiled IDDatabase version: 2\nThis means this "
+        "script extender plugin is incompatible with the address library available for this "
+        "version of the game, and thus does not support it.";
+    const load_fault faults[] = {
+        {std::nullopt, check::file_opens, "failed to open address library file", false},
+        {head.format(1), check::header, unsupported, false},
+        {first(whole, 3), check::header, unusable(), true},  // inside the format
+        {first(whole, 10), check::header, unusable(), true}, // inside the version
+        {first(long_name, 30), check::header, unusable(), true},
+        {first(whole, 30), check::header, unusable(), true}, // inside the pointer size
+        {head.version(7, 99, 0, 2).count(4) + worked_example_entries(), check::version,
+         "Address library version mismatch.\nRead-in: 7.99.0.2", true},
+        // Another version that is also cut short: the version is checked first.
+        {first(head.version(7, 99, 0, 2).count(4) + worked_example_entries(), 40), check::version,
+         "Address library version mismatch.\nRead-in: 7.99.0.2", true},
+        {head.count(0xFFFFFFFF) + worked_example_entries(), check::count, unusable(), true},
+        // Fewer bytes than entries, the first of them bad: the count is checked first.
+        {head.count(3) + bad_type, check::count, unusable(), true},
+        {head, check::mapping, "failed to create shared mapping", true}, // no entries
+        {first(whole, whole.size() - 2), check::entries, unusable(), true}, // inside the last entry
+        {head.count(2) + bad_type, check::entries, "unhandled type", true},
+        {head.count(4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
+         check::entries, "unhandled type", true}, // the table created and partly decoded
+        {head.pointer_size(0).count(2) + bytes{std::byte{0x11}, std::byte{0x91}}, check::entries,
+         "address library pointer size is 0", true},
+    };
+    for (const load_fault& fault : faults) {
+        expect_fault(fault);
     }
 }
 
@@ -232,6 +297,34 @@ HANDLE WINAPI counting_open_mapping(DWORD access, BOOL inherit, LPCWSTR name) {
     return open(access, inherit, name);
 }
 
+// Fails only the allocation of the loader's decode buffer (a 256 KiB chunk and
+// room for one entry carried over), which comes after the mapping is made.
+void* original_malloc = nullptr;
+void* __cdecl failing_decode_buffer(std::size_t size) {
+    if (size == (std::size_t{256} << 10) + 17) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*(__cdecl*)(std::size_t)>(original_malloc)(size);
+}
+
+TEST_F(LoadingTheLibrary, AnExceptionWhileDecodingLeavesNothingPublished) {
+    const REL::Version version = version_for(__LINE__);
+    const std::wstring path = library(version, packed({{1, 0x10}, {2, 0x20}}, version));
+    const HMODULE self = ::GetModuleHandleW(nullptr);
+    original_malloc = test_support::patch_import(self, "msvcrt.dll", "malloc",
+                                                 reinterpret_cast<void*>(&failing_decode_buffer));
+    ASSERT_NE(original_malloc, nullptr);
+    REL::IDDatabase database;
+    EXPECT_THROW((void)database.load_file(path, version, false), std::bad_alloc);
+    test_support::patch_import(self, "msvcrt.dll", "malloc", original_malloc);
+    EXPECT_TRUE(database.table().empty());
+    const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
+    EXPECT_EQ(left, nullptr);
+    if (left) {
+        ::CloseHandle(left);
+    }
+}
+
 TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMapping) {
     // 0xFFFFFFFF entries would be a 64 GiB mapping; four entries follow.
     const REL::Version version = version_for(__LINE__);
@@ -249,54 +342,7 @@ TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMappi
     test_support::patch_import(self, "kernel32.dll", "CreateFileMappingW", original_create_mapping);
     test_support::patch_import(self, "kernel32.dll", "OpenFileMappingW", original_open_mapping);
     EXPECT_EQ(mapping_calls.load(), 0);
-    EXPECT_TRUE(database.table.empty());
-}
-
-struct quiet_failure_case {
-    bytes content;
-    std::source_location where;
-};
-
-TEST_F(LoadingTheLibrary, WithoutFailOnErrorEachFailureLeavesNoTable) {
-    // The files for the game version `game`: each case fails for a version of
-    // its own.
-    const auto cases_for = [](const REL::Version& game) {
-        const header_builder head = header().version(game);
-        const bytes whole = head.count(4) + worked_example_entries();
-        return std::vector<quiet_failure_case>{
-            {head.version(7, game.minor, 0, 2).count(4) + worked_example_entries(),
-             std::source_location::current()},
-            {first(whole, whole.size() - 2), std::source_location::current()},
-            {head.count(0xFFFFFFFF) + worked_example_entries(), std::source_location::current()},
-            {head, std::source_location::current()},
-            // Decoding starts in the created table and stops at the third entry.
-            {head.count(4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
-             std::source_location::current()},
-            {head.pointer_size(0).count(2) + bytes{std::byte{0x11}, std::byte{0x91}},
-             std::source_location::current()},
-        };
-    };
-    const std::size_t count = cases_for(version_for(3001)).size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const REL::Version failing = version_for(3001 + 2 * static_cast<unsigned>(i));
-        const quiet_failure_case c = cases_for(failing)[i];
-        const Row row(c.where);
-        // A database that holds a table already: a failed load must not leave
-        // it pointing into the mapping it closed.
-        const REL::Version loaded = version_for(3000 + 2 * static_cast<unsigned>(i));
-        REL::IDDatabase database;
-        ASSERT_TRUE(database.load_file(library(loaded, packed({{1, 0x10}}, loaded)), loaded, true));
-
-        EXPECT_FALSE(database.load_file(library(failing, c.content), failing, false));
-        EXPECT_TRUE(database.table.empty());
-        EXPECT_EQ(database.mapping.view(), nullptr);
-        // Nothing half-decoded stays published under the name.
-        const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(failing).c_str());
-        EXPECT_EQ(left, nullptr);
-        if (left) {
-            ::CloseHandle(left);
-        }
-    }
+    EXPECT_TRUE(database.table().empty());
 }
 
 } // namespace

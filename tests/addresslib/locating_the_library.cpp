@@ -13,13 +13,13 @@ TEST_F(LocatingTheLibrary, NamedAfterGameVersionAndPlatform) {
     REL::IDDatabase database;
 
     EXPECT_EQ(database.addresslib_filename(), library_path(game_version, false).wstring());
-    EXPECT_EQ(database.platform, Platform::MicrosoftStore);
+    EXPECT_EQ(database.platform(), Platform::MicrosoftStore);
     EXPECT_TRUE(database.addresslib_filename().ends_with(L"\\versionlib-1-13-61-0-1.bin"));
 
     const HMODULE steam = ::LoadLibraryW(L"steam_api64.dll");
     ASSERT_NE(steam, nullptr);
     const std::wstring steam_path = database.addresslib_filename();
-    const Platform steam_platform = database.platform;
+    const Platform steam_platform = database.platform();
     ::FreeLibrary(steam);
     EXPECT_EQ(steam_path, library_path(game_version, true).wstring());
     EXPECT_TRUE(steam_path.ends_with(L"\\versionlib-1-13-61-0.bin"));

@@ -1,5 +1,6 @@
 #include "Bytes.h"
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 

@@ -1,5 +1,6 @@
 #include "Bytes.h"
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace {
 
 using namespace addresslib_test;
 using REL::database::decode_errc;
+using REL::database::decode_error;
 
 TEST(ReadingHeaders, Fields) {
     const auto result =
@@ -98,15 +100,24 @@ TEST(DecodingFiles, WholeFileAndHugeCounts) {
     EXPECT_EQ(file.entries[3], (REL::database::entry_t{406, 0x1018}));
     EXPECT_EQ(file.header_size, 33u);
 
-    // A count of 2^32 - 1 with four entries present: cut short after them,
-    // without a table of 64 GiB.
+    // A count above the bytes after the header is refused before any entry is
+    // decoded or any table allocated, whatever the machine's memory: 24 bytes
+    // can hold 24 entries of one byte, not 25.
+    const bytes steps(24, std::byte{0x11});
+    EXPECT_TRUE(REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, 24) + steps));
+    for (const std::uint32_t count : {25u, 0xFFFF'FFFFu}) {
+        SCOPED_TRACE(count);
+        const auto over = REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, count) + steps);
+        ASSERT_TRUE(over.error);
+        EXPECT_EQ(*over.error, (decode_error{decode_errc::count_exceeds_file, false, 0, 57, count}));
+        EXPECT_EQ(over.entries.capacity(), 0u);
+    }
+    // Counted first, so a bad entry among too few bytes does not decide.
     const auto huge = REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, 0xFFFF'FFFF) +
-                                                 worked_example_entries());
+                                                 bytes{std::byte{0x0F}});
     ASSERT_TRUE(huge.error);
-    EXPECT_EQ(huge.error->what, decode_errc::cut_short);
-    EXPECT_EQ(huge.error->entry, 4u);
-    EXPECT_EQ(huge.error->byte, 33u + 24u);
-    EXPECT_EQ(REL::database::to_string(*huge.error), "cut short in entry 4 at byte 57");
+    EXPECT_EQ(REL::database::to_string(*huge.error),
+              "cut short: 4294967295 entries declared and the file ends at byte 34");
 }
 
 TEST(Messages, SharedNamesAndTheUnknownPath) {

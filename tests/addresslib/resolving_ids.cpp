@@ -37,14 +37,14 @@ std::uint64_t place_of_use_406() {
 }
 
 TEST_F(ResolvingIds, GetLoadsOnceAndIdsAddTheBase) {
-    REL::IDDatabase& database = REL::IDDatabase::get();
-    ASSERT_EQ(database.table.size(), 4u);
-    const entry_t* table = database.table.data();
+    const REL::IDDatabase& database = REL::IDDatabase::get();
+    ASSERT_EQ(database.table().size(), 4u);
+    const entry_t* table = database.table().data();
 
     // Gone from the disk, and still there: the second get reads nothing.
     std::filesystem::remove(library_path(game_version, false));
     EXPECT_EQ(&REL::IDDatabase::get(), &database);
-    EXPECT_EQ(REL::IDDatabase::get().table.data(), table);
+    EXPECT_EQ(REL::IDDatabase::get().table().data(), table);
 
     const auto base = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr));
     EXPECT_EQ(REL::Module::get().base, base);

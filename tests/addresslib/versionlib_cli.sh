@@ -27,9 +27,16 @@ printf "$header" | head -c 10 > cut-in-version.bin
 printf "$header$entries" | head -c 50 > cut-entry.bin
 printf '\x01\0\0\0' > format1.bin
 printf 'hello world\n' > text.bin
-printf "$header\x11\x11\x0a" > bad-type.bin
+printf "$header\x11\x11\x0a\x11\x11" > bad-type.bin
+# Fewer bytes than the count of entries, and a bad entry among them: the count
+# is checked first.
+printf "$header\x11\x11\x0a" > count-over-bad-type.bin
 # A name with a line break, a tab, an escape, a byte that is no UTF-8 and an é.
 printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x07\0\0\0a\n\t\x1b\xff\xc3\xa9\x08\0\0\0\0\0\0\0' > odd-name.bin
+printf '\x02\0' > cut-in-format.bin
+printf "$header$entries\xff" > one-trailing.bin
+# Two entries of ID 100, the repeat right after the first.
+printf "${header/\\x05/\\x02}\x00\x64\0\0\0\0\0\0\0\0\x10\0\0\0\0\0\0\x12\x00" > first-repeated.bin
 mkdir -p folder.bin
 
 # info: every field of a good file; as far as it could read, then the error.
@@ -48,6 +55,15 @@ versionlib: cut-in-count.bin: cut short in the header at byte 26" "$tool" info c
 expect info-cut-in-name 1 "format 2
 game version 1.7.23.0
 versionlib: cut-in-name.bin: cut short in the header at byte 24" "$tool" info cut-in-name.bin
+expect info-cut-in-format 1 "versionlib: cut-in-format.bin: cut short in the header at byte 0" \
+  "$tool" info cut-in-format.bin
+expect info-first-repeated 0 "format 2
+game version 1.7.23.0
+name SF
+pointer size 8
+count 2
+sorted yes
+repeated ids 1" "$tool" info first-repeated.bin
 expect info-cut-in-version 1 "format 2
 versionlib: cut-in-version.bin: cut short in the header at byte 4" "$tool" info cut-in-version.bin
 expect info-cut-entry 1 "format 2
@@ -71,6 +87,8 @@ repeated ids 0' "$tool" info odd-name.bin
 expect check 0 "ok" "$tool" check good.bin
 expect check-trailing 0 "ok
 note: 2 bytes after the last entry, which the plugin does not read" "$tool" check trailing.bin
+expect check-one-trailing 0 "ok
+note: 1 bytes after the last entry, which the plugin does not read" "$tool" check one-trailing.bin
 expect check-cut-header 1 "versionlib: cut-in-count.bin: cut short in the header at byte 26" \
   "$tool" check cut-in-count.bin
 expect check-cut-entry 1 "versionlib: cut-entry.bin: cut short in entry 1 at byte 43" \
@@ -79,6 +97,9 @@ expect check-format 1 "versionlib: format1.bin: not an address-library file (for
   "$tool" check format1.bin
 expect check-type 1 "versionlib: bad-type.bin: unhandled type 0x0a in entry 2 at byte 36" \
   "$tool" check bad-type.bin
+expect check-count-first 1 \
+  "versionlib: count-over-bad-type.bin: cut short: 5 entries declared and the file ends at byte 37" \
+  "$tool" check count-over-bad-type.bin
 
 # dump and find.
 expect dump 0 "100 0x1000

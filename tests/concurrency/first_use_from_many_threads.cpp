@@ -107,7 +107,7 @@ TEST_F(FirstUse, DatabaseLoadsOnceAndEveryThreadSeesTheSameTable) {
     all_at_once([&](std::size_t i) {
         const REL::IDDatabase& database = REL::IDDatabase::get();
         databases[i] = &database;
-        tables[i] = database.table.data();
+        tables[i] = database.table().data();
         addresses[i] = REL::ID(106).address();
     });
     EXPECT_EQ(library_opens.load(), 1);
@@ -118,7 +118,7 @@ TEST_F(FirstUse, DatabaseLoadsOnceAndEveryThreadSeesTheSameTable) {
         EXPECT_EQ(tables[i], tables[0]);
         EXPECT_EQ(addresses[i], base_ + 0x1008);
     }
-    EXPECT_EQ(REL::IDDatabase::get().table.size(), 4u);
+    EXPECT_EQ(REL::IDDatabase::get().table().size(), 4u);
 }
 
 // A place of use in the plugin's manner, its resolution counted.

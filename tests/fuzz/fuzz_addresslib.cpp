@@ -5,6 +5,7 @@
 
 #include "FuzzCheck.h"
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
@@ -134,6 +135,12 @@ reference_file read_reference(std::span<const std::byte> bytes) {
     file.pointer_size = static_cast<std::uint32_t>(*pointer_size);
     file.address_count = static_cast<std::uint32_t>(*address_count);
     file.header_size = in.position();
+    // No entry takes less than a byte: a larger count is refused before any is read.
+    if (file.address_count > bytes.size() - file.header_size) {
+        file.error = decode_error{decode_errc::count_exceeds_file, false, 0, bytes.size(),
+                                  file.address_count};
+        return file;
+    }
 
     entry_t previous{0, 0};
     for (std::uint64_t index = 0; index < file.address_count; ++index) {

@@ -115,6 +115,12 @@ TEST(CheckingGameFolders, LibraryCases) {
                          {"game: 1.7.23.0 Steam"}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--library-version", "1.7.23.1"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--library-cut", "50"}, {}});
+    // Another version, and cut short too: the version is checked first.
+    expect_check_agrees({std::nullopt, std::nullopt, {"--library-version", "1.7.23.1", "--library-cut", "50"}, {}});
+    // No entries at all: the shared table cannot be made.
+    expect_check_agrees({std::nullopt, std::nullopt,
+                         {"--omit-id", "885862", "--omit-id", "57291", "--omit-id", "1867815", "--omit-id", "57289"},
+                         {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "885862"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "57291"}, {}});

@@ -3,6 +3,7 @@
 
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
+#include "REL/SectionScan.h"
 #include "Report.h"
 #include "WholeFile.h"
 
@@ -178,7 +179,8 @@ check::Report CheckFolder() {
     std::vector<std::uint64_t> lacking;
     if (version) {
         const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
-        lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, report);
+        lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform,
+                                      REL::image_size(game.bytes), report);
     }
     if (report.stop && plugin_on) {
         return report; // the plugin stops before it reads a key but the master switch

@@ -1,8 +1,10 @@
 #include "Report.h"
 
 #include "GameTypes.h"
-#include "REL/LibraryFormat.h"
+#include "REL/LibraryChecks.h"
+#include "REL/LibraryMessages.h"
 #include "REL/LibraryName.h"
+#include "REL/Table.h"
 #include "REL/VersionResource.h"
 #include "config/ConfigAdvice.h"
 
@@ -15,21 +17,6 @@ namespace check {
 namespace {
 
 namespace messages = REL::database::messages;
-
-// The plugin's reports for a library whose entries it cannot decode.
-std::string EntryFailure(const REL::database::decode_error& error, std::string_view path_utf8,
-                         const REL::Version& game, std::int32_t platform) {
-    switch (error.what) {
-    case REL::database::decode_errc::unsupported_format:
-        return messages::unsupported_format(error.value);
-    case REL::database::decode_errc::unhandled_type:
-    case REL::database::decode_errc::zero_pointer_size:
-        return std::string(messages::rejected_entry(error.what));
-    case REL::database::decode_errc::cut_short:
-        break;
-    }
-    return messages::library_unusable(path_utf8, game, REL::database::platform_name(platform));
-}
 
 // "(MainMenu.UI.Delay = false in PATH)", or "(fallback)" when no boolean decides.
 std::string Origin(const Config& config, const FlagKey& key) {
@@ -102,9 +89,9 @@ std::optional<REL::Version> CheckGame(std::span<const std::byte> executable, std
     }
 }
 
-std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                        const REL::Version& game, std::int32_t platform,
-                                        Report& report) {
+std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
+                                                     const REL::Version& game, std::int32_t platform,
+                                                     std::uint64_t image_size, Report& report) {
     const auto line = [&](std::string_view what) { report.add(fmt::format("library: {}: {}", path_utf8, what)); };
     switch (file.state) {
     case LibraryFile::State::missing:
@@ -118,40 +105,45 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
     case LibraryFile::State::read:
         break;
     }
-    REL::database::file_result decoded = REL::database::decode_file(file.bytes);
-    // The plugin reads the header, compares its version and only then decodes.
-    const bool header_read = !decoded.error || !decoded.error->in_header;
-    if (header_read && decoded.header.version != game) {
-        line(fmt::format("made for {}", decoded.header.version.to_string(".")));
-        report.stop_with(messages::version_mismatch(decoded.header.version));
+    // The plugin's own checks, in its order.
+    REL::database::checked_file checked =
+        REL::database::check_file(file.bytes, {game, platform, std::string(path_utf8)});
+    if (checked.failure) {
+        if (checked.failure->check == REL::database::load_check::version) {
+            line(fmt::format("made for {}", checked.file.header.version.to_string(".")));
+        } else {
+            line(fmt::format("damaged: {}", REL::database::to_string(*checked.failure->error)));
+        }
+        report.stop_with(std::move(checked.failure->message));
         return {};
     }
-    if (decoded.error) {
-        line(fmt::format("damaged: {}", REL::database::to_string(*decoded.error)));
-        report.stop_with(EntryFailure(*decoded.error, path_utf8, game, platform));
-        return {};
-    }
-    if (decoded.entries.empty()) {
+    std::vector<REL::database::entry_t>& entries = checked.file.entries;
+    if (entries.empty()) {
         // A shared table of no bytes cannot be made.
         line("damaged: it holds no entries");
         report.stop_with(std::string(messages::mapping_failed));
         return {};
     }
-    REL::database::sort_table(decoded.entries, decoded.sorted);
-    std::vector<std::uint64_t> lacking;
+    REL::database::sort_table(entries, checked.file.sorted);
+    // Headers too short to give the image's size leave the offsets unchecked.
+    const auto image = image_size != 0 ? std::optional(image_size) : std::nullopt;
+    std::vector<REL::database::load_failure> failing;
     for (const std::uint64_t id : GameId::All) {
-        if (!REL::database::find(decoded.entries, id)) {
-            lacking.push_back(id);
-            line(fmt::format("lacks ID {}", id));
+        if (auto resolved = REL::database::resolve(entries, id, image); !resolved) {
+            line(resolved.failure->check == REL::database::load_check::id_present
+                     ? fmt::format("lacks ID {}", id)
+                     : resolved.failure->message);
+            failing.push_back(std::move(*resolved.failure));
         }
     }
-    if (lacking.empty()) {
-        line(fmt::format("ok, {} entries", decoded.entries.size()));
+    if (failing.empty()) {
+        line(fmt::format("ok, {} entries", entries.size()));
     }
-    return lacking;
+    return failing;
 }
 
-void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report) {
+void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
+                 Report& report) {
     report.add(FileLine(Config::default_path, config.DefaultState(), config.DefaultResult()));
     report.add(FileLine(Config::custom_path, config.CustomState(), config.CustomResult()));
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
@@ -170,8 +162,10 @@ void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_id
                                Origin(config, element)));
     }
     for (const std::uint64_t id : IdsNeeded(config)) {
-        if (std::find(lacking_ids.begin(), lacking_ids.end(), id) != lacking_ids.end()) {
-            report.stop_with(messages::id_not_found(id));
+        const auto failing = std::find_if(failing_ids.begin(), failing_ids.end(),
+                                          [id](const REL::database::load_failure& f) { return f.id == id; });
+        if (failing != failing_ids.end()) {
+            report.stop_with(failing->message);
             return;
         }
     }

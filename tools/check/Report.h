@@ -6,6 +6,7 @@
 // finding is one line of the report; a finding that would end the game also
 // gives the message box's text. Platform-free: the caller reads the files.
 
+#include "REL/LibraryChecks.h"
 #include "REL/Version.h"
 #include "config/Config.h"
 
@@ -44,16 +45,19 @@ struct LibraryFile {
     std::string reason;           // for `unopenable`
 };
 
-/// The library's line(s) and the IDs it lacks (of GameId::All, in that order);
-/// a library the plugin could not load also stops the game.
-std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                        const REL::Version& game, std::int32_t platform,
-                                        Report& report);
+/// The library's line(s) and, of GameId::All in that order, the IDs the plugin
+/// would fail to resolve (absent, or at an offset outside the `image_size`
+/// bytes of the game's image, unchecked when that is 0); a library the plugin
+/// could not load also stops the game.
+std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
+                                                     const REL::Version& game, std::int32_t platform,
+                                                     std::uint64_t image_size, Report& report);
 
 /// The configuration's lines: each file's state, the warnings, the master
-/// switch and the five elements; and the stop of the first lacking ID the
+/// switch and the five elements; and the stop of the first failing ID the
 /// plugin would resolve with this configuration.
-void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report);
+void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
+                 Report& report);
 
 /// The message box's text on one line: line breaks as " / ".
 [[nodiscard]] std::string OneLine(std::string_view message);

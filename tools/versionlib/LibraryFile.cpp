@@ -37,8 +37,9 @@ std::string describe(const REL::database::decode_error& error) {
 check_result check_library(std::span<const std::byte> file) {
     check_result result;
     result.header = REL::database::decode_header(file);
-    if (result.header.error) {
-        result.error = result.header.error;
+    // The plugin's order of checks, for no game in particular.
+    if (const auto failure = REL::database::check_before_entries(result.header, file.size(), {})) {
+        result.error = failure->error;
         return result;
     }
     const std::uint64_t count = result.header.header.address_count;

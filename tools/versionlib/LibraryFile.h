@@ -3,7 +3,7 @@
 // versionlib's reading of a library file and its check, apart from the
 // command line so that the benchmarks time the tool's own path.
 
-#include "REL/LibraryFormat.h"
+#include "REL/LibraryChecks.h"
 
 #include <cstddef>
 #include <cstdint>

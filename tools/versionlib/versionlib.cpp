@@ -3,6 +3,7 @@
 // not start.
 
 #include "LibraryFile.h"
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 #include "SFSE/Escape.h"

@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "Text.h"
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 

@@ -1,17 +1,20 @@
 #pragma once
 
-// The address-library database: where the file is (LibraryLocation.cpp), its
-// loading into the table shared with other plugins of the process
-// (LibraryLoading.cpp), and the resolution of IDs to addresses (IDLookup.cpp).
+// The address-library database, one class whose source is in three units named
+// after its steps: where the file is (LibraryLocation.cpp), its loading into
+// the table shared with the other plugins of the process (LibraryLoading.cpp),
+// and the process's database with the resolution of IDs (IDLookup.cpp).
 // Windows side (implemented over Win32), though this header includes no
 // Windows header.
 
+#include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/SharedMapping.h"
 #include "REL/Stream.h"
 #include "REL/Version.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,10 +28,11 @@ public:
     static constexpr std::uint32_t FORMAT_VERSION = database::format_version;
 
     /// The process's database, loaded on the first call (the library file for
-    /// the running game, or the end of the process with a report).
-    [[nodiscard]] static IDDatabase& get();
+    /// the running game, or the end of the process with a report). Read-only:
+    /// the table it holds is shared with every plugin of the process.
+    [[nodiscard]] static const IDDatabase& get();
 
-    /// The process's database uses get(); tests and tools may make their own.
+    /// The process's database is get()'s; tests and tools may make their own.
     constexpr IDDatabase() noexcept = default;
     IDDatabase(const IDDatabase&) = delete;
     IDDatabase& operator=(const IDDatabase&) = delete;
@@ -37,39 +41,61 @@ public:
     /// process when the table does not hold it.
     [[nodiscard]] std::uint64_t id2offset(std::uint64_t id) const;
 
+    /// The decoded table, sorted by ascending ID; empty until a load succeeds.
+    [[nodiscard]] std::span<const database::entry_t> table() const noexcept { return table_; }
+    /// The game's platform, as addresslib_filename() found it.
+    [[nodiscard]] Platform platform() const noexcept { return platform_; }
+    /// The file the process's database was read from; empty for a database
+    /// loaded otherwise.
+    [[nodiscard]] const std::wstring& file_path() const noexcept { return file_path_; }
+
     /// The library's path for the running game: the current directory, then
-    /// Data\SFSE\Plugins\versionlib-A-B-C-D[-1].bin. Sets `platform`. Returns
+    /// Data\SFSE\Plugins\versionlib-A-B-C-D[-1].bin. Sets the platform. Returns
     /// only when the path exists; reports and ends the process when it is
     /// missing; throws std::filesystem::filesystem_error when the current
     /// directory or the path cannot be examined.
     [[nodiscard]] std::wstring addresslib_filename();
 
-    /// Reads the file at `path` for game version `version` into `table`, joining
-    /// the table another plugin already shares or creating and decoding it.
-    /// With `failOnError` every failure reports and ends the process; without it
-    /// the failures it governs return false, with `table` empty and `mapping`
-    /// closed. A count the file cannot hold is a file cut short, found before
-    /// any mapping is asked for.
+    /// Reads the file at `path` for game version `version` into the table,
+    /// joining the table another plugin already shares or creating and decoding
+    /// it; true once the table is in place. `failOnError` governs four
+    /// failures: the version mismatch, the mapping that can be neither joined
+    /// nor created, a rejected entry and a stream error (the file cut short,
+    /// a count it cannot hold, a read that fails). With it they report and end
+    /// the process; without it they give false. The file that cannot be
+    /// opened, a format other than 2 and the shared table's name that cannot
+    /// be made report and end the process either way. A false leaves no table
+    /// and nothing published under the shared name.
     bool load_file(std::wstring_view path, const Version& version, bool failOnError);
 
-    /// Decodes the header's entries from `in` (just after the header) into
-    /// `table`, whose size is the header's count, and sets `came_sorted`, when
-    /// given, to whether they came in ascending ID order. Leaves sorting to the
-    /// caller. A file cut short raises the stream's error; a rejected entry
-    /// reports and ends the process with `failOnError`, and gives false without.
-    bool unpack_file(database::istream_t& in, const database::header_t& header, bool failOnError,
-                     bool* came_sorted = nullptr);
-
-    /// addresslib_filename, then load_file for the running game.
-    void load();
+    /// load_file's checks without a report: the first that failed, with the
+    /// text load_file would report, or none with the table in place. Never
+    /// ends the process; a failure leaves what load_file's false leaves.
+    [[nodiscard]] std::optional<database::load_failure> try_load_file(std::wstring_view path,
+                                                                      const Version& version);
 
     [[nodiscard]] static std::string_view platform_name(Platform platform) noexcept;
 
-    Platform platform{Platform::MicrosoftStore};
-    /// The file load() read the table from; empty for a table loaded otherwise.
-    std::wstring file_path;
+private:
+    /// addresslib_filename, then load_file for the running game.
+    void load();
+
+    /// Decodes the header's entries from `in` (just after the header) into the
+    /// table, whose size is the header's count, and sets `came_sorted` to
+    /// whether they came in ascending ID order. Leaves sorting to the caller.
+    /// Gives where the entries stop: a rejected entry or the file's end. A read
+    /// that fails raises the stream's error.
+    [[nodiscard]] std::optional<database::decode_error>
+    unpack_file(database::istream_t& in, const database::header_t& header, bool& came_sorted);
+
+    /// Forgets the table and closes the mapping, so that no view dangles and a
+    /// table this database created but did not finish is not left published.
+    void discard() noexcept;
+
+    Platform platform_{Platform::MicrosoftStore};
+    std::wstring file_path_;
     database::shared_mapping_t mapping;
-    std::span<database::entry_t> table;
+    std::span<database::entry_t> table_;
 };
 
 class ID {

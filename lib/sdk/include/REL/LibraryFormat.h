@@ -1,10 +1,15 @@
 #pragma once
 
-// The address-library file format: the header, the packed entries and the
-// decoded 16-byte table. Platform-free: every function here reports what went
-// wrong as a result and never ends the process, so tools and fuzzers can drive
-// it directly. The Windows side (REL/ID.h) turns those results into reports.
+// The address-library file format: the header and its reading, the decoded
+// 16-byte entry, and the decoder's errors. Platform-free: the functions here
+// give what went wrong as a result and never end the process, so tools and
+// fuzzers can drive them directly. The one exception is the specified member
+// header_t::read, defined on the Windows side with the stream (Stream.cpp).
+// The entries' decoder is REL/Unpack.h, the table's order and search
+// REL/Table.h, the order of the checks REL/LibraryChecks.h and the reports'
+// texts REL/LibraryMessages.h.
 
+#include "REL/LittleEndian.h"
 #include "REL/Version.h"
 
 #include <algorithm>
@@ -25,8 +30,6 @@ namespace REL::database {
 inline constexpr std::uint32_t format_version = 2;
 /// Room for the header's name: 19 bytes and a terminating zero.
 inline constexpr std::size_t name_capacity = 20;
-/// A type byte, an 8-byte ID and an 8-byte offset.
-inline constexpr std::size_t max_packed_entry_size = 17;
 
 /// One row of the decoded table. Other plugins in the process read shared tables
 /// of these without checking, so the layout is fixed.
@@ -63,6 +66,7 @@ enum class decode_errc : std::uint8_t {
     unsupported_format, // `value` is the format read
     unhandled_type,     // `value` is the type byte
     zero_pointer_size,  // a scaled entry in a file whose pointer size is 0
+    count_exceeds_file, // `value` is the count declared, `byte` the file's size
 };
 
 /// What went wrong and where: `entry` is the index of the packed entry (when not
@@ -105,18 +109,6 @@ struct header_result {
     explicit operator bool() const noexcept { return !error; }
 };
 
-namespace detail {
-
-[[nodiscard]] inline std::uint32_t load_u32(const std::byte* bytes) noexcept {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = (value << 8) | std::to_integer<std::uint32_t>(bytes[i]);
-    }
-    return value;
-}
-
-} // namespace detail
-
 /// The header reading, written once for every byte source. `Source` has
 /// `bool read(std::span<std::byte>)` (false when the data ends first),
 /// `bool skip(std::uint64_t)` (the same) and `std::uint64_t position()`.
@@ -142,7 +134,7 @@ template <class Source>
     if (!read_field(4, source.position())) {
         return result;
     }
-    if (const std::uint32_t format = detail::load_u32(field.data()); format != format_version) {
+    if (const std::uint32_t format = load_le<std::uint32_t>(field.data()); format != format_version) {
         result.error = decode_error{decode_errc::unsupported_format, true, 0, 0, format};
         return result;
     }
@@ -150,14 +142,14 @@ template <class Source>
         return result;
     }
     const auto part = [&](std::size_t i) {
-        return static_cast<std::uint16_t>(detail::load_u32(field.data() + 4 * i) & 0xFFFF);
+        return static_cast<std::uint16_t>(load_le<std::uint32_t>(field.data() + 4 * i) & 0xFFFF);
     };
     result.header.version = Version{part(0), part(1), part(2), part(3)};
 
     if (!read_field(4, next(header_field::name_length))) {
         return result;
     }
-    const std::uint32_t name_length = detail::load_u32(field.data());
+    const std::uint32_t name_length = load_le<std::uint32_t>(field.data());
     const std::uint64_t name_at = next(header_field::name);
     const std::size_t kept = std::min<std::size_t>(name_length, name_capacity - 1);
     if (!source.read(std::as_writable_bytes(std::span(result.header.name).first(kept))) ||
@@ -172,106 +164,17 @@ template <class Source>
     if (!read_field(4, sizes_at)) {
         return result;
     }
-    result.header.pointer_size = detail::load_u32(field.data());
+    result.header.pointer_size = load_le<std::uint32_t>(field.data());
     next(header_field::address_count);
     if (!read_field(4, sizes_at)) {
         return result;
     }
-    result.header.address_count = detail::load_u32(field.data());
+    result.header.address_count = load_le<std::uint32_t>(field.data());
     result.size = next(header_field::end);
     return result;
 }
 
 /// The header at the start of `file`.
 [[nodiscard]] header_result decode_header(std::span<const std::byte> file);
-
-struct unpack_result {
-    /// Entries written to the table.
-    std::uint64_t decoded{0};
-    /// Bytes of packed entries consumed.
-    std::uint64_t size{0};
-    /// Whether the decoded entries are in ascending ID order.
-    bool sorted{true};
-    std::optional<decode_error> error;
-
-    explicit operator bool() const noexcept { return !error; }
-};
-
-/// Decodes `table.size()` packed entries from `bytes` into `table`, in file
-/// order. `first_byte` is the file offset of `bytes`, for the error's position;
-/// `first_entry` is the index of the first entry (when decoding in pieces), and
-/// `previous` the entry decoded before it ({0, 0} at the start).
-/// Stops at the first entry that cannot be decoded; bytes after the last entry
-/// are not looked at.
-[[nodiscard]] unpack_result unpack(std::span<const std::byte> bytes, std::uint32_t pointer_size,
-                                   std::span<entry_t> table, std::uint64_t first_byte = 0,
-                                   std::uint64_t first_entry = 0, entry_t previous = {0, 0});
-
-namespace detail {
-/// The decoders behind `unpack`: `automatic` takes the vector decoder where the
-/// processor has AVX2, `portable` never does. Both give the same results; tests
-/// run both.
-enum class decoder : std::uint8_t { automatic, portable };
-[[nodiscard]] bool vector_decoder_available() noexcept;
-[[nodiscard]] unpack_result unpack_with(decoder which, std::span<const std::byte> bytes,
-                                        std::uint32_t pointer_size, std::span<entry_t> table,
-                                        std::uint64_t first_byte, std::uint64_t first_entry,
-                                        entry_t previous);
-} // namespace detail
-
-[[nodiscard]] bool is_ascending(std::span<const entry_t> table) noexcept;
-
-/// Sorts by ascending ID unless `already_sorted` (the table is then left as
-/// it is: real files come sorted, and sorting them again costs more than the
-/// decoding).
-void sort_table(std::span<entry_t> table, bool already_sorted);
-
-/// How many of a header's `count` entries the `bytes_left` bytes after the
-/// header can hold: every packed entry takes at least one byte. Less than
-/// `count` means the file is cut short, whatever its entries turn out to be.
-[[nodiscard]] constexpr std::uint64_t entries_room(std::uint64_t count,
-                                                   std::uint64_t bytes_left) noexcept {
-    return std::min(count, bytes_left);
-}
-
-/// A whole file decoded in memory: its header and entries, in file order.
-struct file_result {
-    header_t header{};
-    std::uint64_t header_size{0};
-    std::vector<entry_t> entries;
-    bool sorted{true};
-    std::optional<decode_error> error;
-
-    explicit operator bool() const noexcept { return !error; }
-};
-
-/// Decodes the header and all of its entries. A count larger than the bytes
-/// left could hold is cut short without allocating the whole table.
-[[nodiscard]] file_result decode_file(std::span<const std::byte> file);
-
-/// The first entry whose ID equals `id` in a table sorted by ascending ID (one
-/// binary search), or null.
-[[nodiscard]] const entry_t* find(std::span<const entry_t> table, std::uint64_t id) noexcept;
-
-/// The texts of the loading's reports, so both sides word them the same way.
-namespace messages {
-inline constexpr std::string_view open_failed = "failed to open address library file";
-inline constexpr std::string_view mapping_failed = "failed to create shared mapping";
-/// The report for an entry the decoder turned down: "unhandled type", or the
-/// pointer size of 0 that a scaled entry cannot use.
-[[nodiscard]] std::string_view rejected_entry(decode_errc what) noexcept;
-[[nodiscard]] std::string unsupported_format(std::uint32_t format);
-[[nodiscard]] std::string id_not_found(std::uint64_t id);
-[[nodiscard]] std::string version_mismatch(const Version& read_in);
-/// `path_utf8` empty gives "<unknown filename>".
-[[nodiscard]] std::string library_unusable(std::string_view path_utf8, const Version& game,
-                                           std::string_view platform_name);
-[[nodiscard]] std::string missing_file(std::string_view path);
-/// "address library ID 57291 has offset 0x... outside the game's image of 0x... bytes".
-[[nodiscard]] std::string offset_outside_image(std::uint64_t id, std::uint64_t offset,
-                                               std::uint64_t image_size);
-/// "CommonLibSF-Offsets-v2-1-2-3-4-0" for 1.2.3.4 on platform 0.
-[[nodiscard]] std::string mapping_name(const Version& game, std::int32_t platform);
-} // namespace messages
 
 } // namespace REL::database

@@ -3,6 +3,8 @@
 // The library file's input stream, over Win32 file reads. Windows side, though
 // this header includes no Windows header.
 
+#include "REL/LibraryFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,5 +45,9 @@ private:
     std::unique_ptr<state> state_;
     std::uint64_t position_{0};
 };
+
+/// The header from `in`, which stands at the file's start; the end of the file
+/// or a read that fails inside it gives a header cut short.
+[[nodiscard]] header_result read_header(istream_t& in);
 
 } // namespace REL::database

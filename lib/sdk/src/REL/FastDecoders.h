@@ -6,7 +6,7 @@
 // before a type byte they do not handle and leave it, the tail and every report
 // to the checked decoder, which goes on from where they stopped.
 
-#include "REL/LibraryFormat.h"
+#include "REL/Unpack.h"
 
 #include <cstddef>
 #include <cstdint>

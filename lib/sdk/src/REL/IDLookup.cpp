@@ -21,7 +21,7 @@ constinit SFSE::detail::constant_mutex load_lock;
 
 } // namespace
 
-IDDatabase& IDDatabase::get() {
+const IDDatabase& IDDatabase::get() {
     if (!loaded.load(std::memory_order_acquire)) {
         const std::lock_guard guard{load_lock};
         if (!loaded.load(std::memory_order_relaxed)) {
@@ -34,27 +34,26 @@ IDDatabase& IDDatabase::get() {
 
 void IDDatabase::load() {
     const Version version = Module::get().version;
-    file_path = addresslib_filename();
-    load_file(file_path, version, true);
+    file_path_ = addresslib_filename();
+    load_file(file_path_, version, true);
 }
 
 std::uint64_t IDDatabase::id2offset(std::uint64_t id) const {
-    const database::entry_t* entry = database::find(table, id);
-    if (!entry) {
-        ReportAndFail(database::messages::id_not_found(id));
+    const database::resolution found = database::resolve(table_, id, std::nullopt);
+    if (!found) {
+        ReportAndFail(found.failure->message);
     }
-    return entry->offset;
+    return found.offset;
 }
 
 std::uint64_t ID::address() const {
     const Module& game = Module::get();
-    const std::uint64_t offset = IDDatabase::get().id2offset(id_);
-    // A damaged library, or a shared table another plugin filled with garbage,
-    // must not send a call or a write to an arbitrary address.
-    if (offset >= game.image_size) {
-        ReportAndFail(database::messages::offset_outside_image(id_, offset, game.image_size));
+    const database::resolution found =
+        database::resolve(IDDatabase::get().table(), id_, game.image_size);
+    if (!found) {
+        ReportAndFail(found.failure->message);
     }
-    return game.base + offset;
+    return game.base + found.offset;
 }
 
 } // namespace REL

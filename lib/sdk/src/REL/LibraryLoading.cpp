@@ -1,8 +1,7 @@
 // Loading the address library into the table shared with the other plugins
-// of the process: the header checked against the game, the shared mapping
-// joined or created, and the entries decoded into it a chunk at a time. The
-// decoding itself is the platform-free REL/LibraryFormat.h; this unit turns its
-// results into the reports.
+// of the process: the checks of REL/LibraryChecks.h in their order, with the
+// shared mapping joined, or created and decoded into a chunk at a time, where
+// the order puts it. A failure is a value until load_file reports it, once.
 
 #include "REL/ID.h"
 
@@ -11,119 +10,141 @@
 #include "win/Text.h"
 
 #include <cstring>
-#include <ios>
 #include <system_error>
 #include <vector>
 
 namespace REL {
+namespace {
+
+// The failures that end the process whatever `failOnError` says.
+bool fatal_whatever_the_flag(const database::load_failure& failure) {
+    return failure.check == database::load_check::file_opens ||
+           failure.check == database::load_check::mapping_name ||
+           (failure.error && failure.error->what == database::decode_errc::unsupported_format);
+}
+
+// The file goes through one small buffer, a chunk at a time: a buffer as large
+// as the file would be as many fresh pages again as a quarter of the table,
+// and first touches of memory are much of the loading's time.
+constexpr std::size_t chunk = std::size_t{256} << 10;
+
+} // namespace
+
+void IDDatabase::discard() noexcept {
+    table_ = {};
+    mapping.close();
+}
 
 bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool failOnError) {
+    const auto failure = try_load_file(path, version);
+    if (!failure) {
+        return true;
+    }
+    if (failOnError || fatal_whatever_the_flag(*failure)) {
+        ReportAndFail(failure->message);
+    }
+    return false;
+}
+
+std::optional<database::load_failure> IDDatabase::try_load_file(std::wstring_view path,
+                                                                const Version& version) {
+    using database::load_check;
+    const database::load_context context{version, static_cast<std::int32_t>(platform_),
+                                         win::try_wide_to_utf8(path).value_or(std::string{})};
+    // Whatever ends this call early, a value or an exception, leaves no table.
+    struct discard_unless_kept {
+        IDDatabase& database;
+        bool kept{false};
+        ~discard_unless_kept() {
+            if (!kept) {
+                database.discard();
+            }
+        }
+    } guard{*this};
+
     database::istream_t in{path};
     if (!in.is_open()) {
-        ReportAndFail(database::messages::open_failed);
+        return database::load_failure{load_check::file_opens,
+                                      std::string(database::messages::open_failed), std::nullopt, 0};
     }
-    // A failure leaves no table: the mapping it pointed into is closed, so that
-    // no view dangles and a table this call created but did not finish is not
-    // left published for the next plugin to join.
-    const auto discard = [&] {
-        table = {};
-        mapping.close();
-        return false;
-    };
-    const auto fail = [&](std::string_view message) {
-        if (failOnError) {
-            ReportAndFail(message);
-        }
-        return discard();
-    };
+    load_check step = load_check::header;
     try {
-        database::header_t header;
-        header.read(in);
-        if (header.version != version) {
-            return fail(database::messages::version_mismatch(header.version));
+        const database::header_result read = database::read_header(in);
+        step = load_check::count;
+        const std::uint64_t file_size = in.position() + in.remaining();
+        if (auto failure = database::check_before_entries(read, file_size, context)) {
+            return failure;
+        }
+        const database::header_t& header = read.header;
+        const auto name = win::try_utf8_to_wide(
+            database::messages::mapping_name(version, static_cast<std::int32_t>(platform_)));
+        if (!name) {
+            return database::load_failure{load_check::mapping_name,
+                                          "Failed to generate memory map name.", std::nullopt, 0};
         }
         const std::uint64_t count = header.address_count;
-        if (database::entries_room(count, in.remaining()) < count) {
-            // The file is cut short whatever its entries hold; asking for a
-            // mapping of the count it claims could commit gigabytes first.
-            throw std::ios_base::failure("address library ends before its declared entries");
-        }
-        const auto name = win::try_utf8_to_wide(
-            database::messages::mapping_name(version, static_cast<std::int32_t>(platform)));
-        if (!name) {
-            ReportAndFail("Failed to generate memory map name.");
-        }
         const std::uint64_t size = count * sizeof(database::entry_t);
         if (mapping.open(*name, size)) {
             // Another plugin decoded this table already; its entries are not read.
-            table = {static_cast<database::entry_t*>(mapping.view()), count};
+            table_ = {static_cast<database::entry_t*>(mapping.view()), count};
         } else {
             if (!mapping.create(*name, size)) {
-                return fail(database::messages::mapping_failed);
+                return database::load_failure{load_check::mapping,
+                                              std::string(database::messages::mapping_failed),
+                                              std::nullopt, 0};
             }
-            table = {static_cast<database::entry_t*>(mapping.view()), count};
+            table_ = {static_cast<database::entry_t*>(mapping.view()), count};
+            step = load_check::entries;
             bool came_sorted = false;
-            if (!unpack_file(in, header, failOnError, &came_sorted)) {
-                return discard();
+            if (const auto stopped = unpack_file(in, header, came_sorted)) {
+                return database::entries_failure(*stopped, context);
             }
-            database::sort_table(table, came_sorted);
+            database::sort_table(table_, came_sorted);
         }
         in.close();
-        return true;
+        guard.kept = true;
+        return std::nullopt;
     } catch (const std::system_error&) {
-        // Stream errors: the file ends early or cannot be read.
-        return fail(database::messages::library_unusable(
-            win::try_wide_to_utf8(path).value_or(std::string{}), version, platform_name(platform)));
+        // Stream errors: a read or a size query that fails.
+        return database::unreadable(step, context);
     }
 }
 
-bool IDDatabase::unpack_file(database::istream_t& in, const database::header_t& header,
-                             bool failOnError, bool* came_sorted) {
-    // The file goes through one small buffer, a chunk at a time: a buffer as
-    // large as the file would be as many fresh pages again as a quarter of the
-    // table, and first touches of memory are much of the loading's time. An
-    // entry cut by a chunk's end moves to the buffer's start for the next.
-    constexpr std::size_t chunk = std::size_t{256} << 10;
+std::optional<database::decode_error> IDDatabase::unpack_file(database::istream_t& in,
+                                                              const database::header_t& header,
+                                                              bool& came_sorted) {
+    // An entry cut by a chunk's end moves to the buffer's start for the next.
     std::vector<std::byte> buffer(chunk + database::max_packed_entry_size);
     std::uint64_t first_byte = in.position();
     std::uint64_t decoded = 0;
     database::entry_t previous{0, 0};
     bool sorted = true;
     std::size_t carried = 0;
-    database::unpack_result result;
     for (;;) {
         const std::size_t got = in.read_some(std::span(buffer).subspan(carried, chunk));
         const std::size_t held = carried + got;
-        result = database::unpack(std::span(buffer).first(held), header.pointer_size,
-                                  table.subspan(static_cast<std::size_t>(decoded)), first_byte,
-                                  decoded, previous);
+        const database::unpack_result result =
+            database::unpack(std::span(buffer).first(held), header.pointer_size,
+                             table_.subspan(static_cast<std::size_t>(decoded)), first_byte, decoded,
+                             previous);
         sorted = sorted && result.sorted;
         decoded += result.decoded;
         if (result.decoded != 0) {
-            previous = table[static_cast<std::size_t>(decoded - 1)];
+            previous = table_[static_cast<std::size_t>(decoded - 1)];
+        }
+        if (!result.error) {
+            came_sorted = sorted;
+            return std::nullopt;
         }
         const bool more_to_read = got == chunk;
-        if (!result.error) {
-            if (came_sorted) {
-                *came_sorted = sorted;
-            }
-            return true;
-        }
         if (result.error->what != database::decode_errc::cut_short || !more_to_read) {
-            break;
+            return result.error;
         }
         const auto consumed = static_cast<std::size_t>(result.size);
         carried = held - consumed;
         std::memmove(buffer.data(), buffer.data() + consumed, carried);
         first_byte += consumed;
     }
-    if (result.error->what == database::decode_errc::cut_short) {
-        throw std::ios_base::failure("address library ends inside its entries");
-    }
-    if (failOnError) {
-        ReportAndFail(database::messages::rejected_entry(result.error->what));
-    }
-    return false;
 }
 
 } // namespace REL

@@ -84,10 +84,10 @@ std::wstring IDDatabase::addresslib_filename() {
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
         path += L'\\';
     }
-    platform = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
+    platform_ = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
     // The folder and the name are ASCII: digits, dashes and letters.
     for (const char c : fmt::format("{}\\{}", database::library_folder,
-                                    database::library_file_name(version, static_cast<std::int32_t>(platform)))) {
+                                    database::library_file_name(version, static_cast<std::int32_t>(platform_)))) {
         path += static_cast<wchar_t>(c);
     }
     if (!exists(path)) {

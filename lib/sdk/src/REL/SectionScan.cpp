@@ -1,5 +1,7 @@
 #include "REL/SectionScan.h"
 
+#include "REL/LittleEndian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -41,26 +43,17 @@ constexpr std::array<kind_row, Segment::total> kinds{{
     {".gfids", 0},
 }};
 
-template <class T> std::optional<T> read(std::span<const std::byte> bytes, std::size_t offset) {
-    if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) {
-        return std::nullopt;
-    }
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 } // namespace
 
 Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) noexcept {
     Segments segments{};
-    const auto nt_offset = read<std::int32_t>(headers, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(headers, nt_offset_field);
     if (!nt_offset || *nt_offset < 0) {
         return segments;
     }
     const auto nt = static_cast<std::size_t>(*nt_offset);
-    const auto count = read<std::uint16_t>(headers, nt + section_count_field);
-    const auto optional_size = read<std::uint16_t>(headers, nt + optional_size_field);
+    const auto count = read_le<std::uint16_t>(headers, nt + section_count_field);
+    const auto optional_size = read_le<std::uint16_t>(headers, nt + optional_size_field);
     if (!count || !optional_size) {
         return segments;
     }
@@ -74,9 +67,9 @@ Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) n
         }
         char name[section_name_size];
         std::memcpy(name, headers.data() + header, section_name_size);
-        const auto virtual_size = *read<std::uint32_t>(headers, header + virtual_size_field);
-        const auto virtual_address = *read<std::uint32_t>(headers, header + virtual_address_field);
-        const auto characteristics = *read<std::uint32_t>(headers, header + characteristics_field);
+        const auto virtual_size = *read_le<std::uint32_t>(headers, header + virtual_size_field);
+        const auto virtual_address = *read_le<std::uint32_t>(headers, header + virtual_address_field);
+        const auto characteristics = *read_le<std::uint32_t>(headers, header + characteristics_field);
 
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
             const kind_row& row = kinds[kind];
@@ -91,11 +84,11 @@ Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) n
 }
 
 std::uint64_t image_size(std::span<const std::byte> headers) noexcept {
-    const auto nt_offset = read<std::int32_t>(headers, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(headers, nt_offset_field);
     if (!nt_offset || *nt_offset < 0) {
         return 0;
     }
-    const auto size = read<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
+    const auto size = read_le<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
                                                        optional_header_offset +
                                                        size_of_image_field);
     return size.value_or(0);
@@ -103,12 +96,9 @@ std::uint64_t image_size(std::span<const std::byte> headers) noexcept {
 
 std::span<const std::byte> loaded_image_headers(std::uint64_t base) noexcept {
     const auto* image = reinterpret_cast<const std::byte*>(base);
-    std::int32_t nt_offset = 0;
-    std::memcpy(&nt_offset, image + nt_offset_field, sizeof(nt_offset));
-    std::uint32_t size_of_headers = 0;
-    std::memcpy(&size_of_headers,
-                image + nt_offset + optional_header_offset + size_of_headers_field,
-                sizeof(size_of_headers));
+    const auto nt_offset = load_le<std::int32_t>(image + nt_offset_field);
+    const auto size_of_headers = load_le<std::uint32_t>(
+        image + nt_offset + optional_header_offset + size_of_headers_field);
     return {image, size_of_headers};
 }
 

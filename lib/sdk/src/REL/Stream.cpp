@@ -4,6 +4,7 @@
 #include "REL/Stream.h"
 
 #include "REL/LibraryFormat.h"
+#include "REL/LibraryMessages.h"
 #include "SFSE/ReportAndFail.h"
 
 #include "win/Handle.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <ios>
+#include <system_error>
 
 namespace REL::database {
 
@@ -142,13 +144,17 @@ void istream_t::close() noexcept {
 
 namespace {
 
-// The header reading of REL/LibraryFormat.h over the stream, whose own errors stand
-// for "cut short".
+// The header reading of REL/LibraryFormat.h over the stream, whose errors (the
+// end of the file, a read that fails) stand for "cut short".
 struct stream_source {
     istream_t& in;
     bool read(std::span<std::byte> into) {
-        in.read(into);
-        return true;
+        try {
+            in.read(into);
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
     }
     bool skip(std::uint64_t count) {
         in.skip(count);
@@ -159,14 +165,20 @@ struct stream_source {
 
 } // namespace
 
-void header_t::read(istream_t& in) {
+header_result read_header(istream_t& in) {
     stream_source source{in};
-    const header_result result = read_header(source);
-    if (result.error) {
-        // Only the format can be rejected here: the stream throws for the rest.
+    return read_header(source);
+}
+
+void header_t::read(istream_t& in) {
+    const header_result result = read_header(in);
+    if (!result.error) {
+        *this = result.header;
+    } else if (result.error->what == decode_errc::unsupported_format) {
         ReportAndFail(messages::unsupported_format(result.error->value));
+    } else {
+        fail_read("address library ends inside its header");
     }
-    *this = result.header;
 }
 
 } // namespace REL::database

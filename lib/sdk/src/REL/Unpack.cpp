@@ -3,7 +3,8 @@
 
 #include "FastDecoders.h"
 #include "FieldCodes.h"
-#include "REL/LibraryFormat.h"
+#include "REL/LittleEndian.h"
+#include "REL/Unpack.h"
 
 #include <bit>
 
@@ -11,15 +12,6 @@ namespace REL::database {
 namespace {
 
 using detail::cursor;
-
-// Only `length` bytes from `p`, for the last entries of a buffer.
-[[nodiscard]] std::uint64_t load_bounded(const std::byte* p, std::uint8_t length) noexcept {
-    std::uint64_t value = 0;
-    for (std::uint8_t i = length; i-- > 0;) {
-        value = (value << 8) | std::to_integer<std::uint64_t>(p[i]);
-    }
-    return value;
-}
 
 // Written so that the compiler can select instead of branch: the mix of codes
 // in a real file is not predictable.
@@ -61,11 +53,11 @@ void unpack_checked(cursor& c, const std::byte* end, entry_t* out, std::uint64_t
             return;
         }
         const std::uint64_t id =
-            apply(id_code, load_bounded(c.at + 1, id_code.length), c.previous.id);
+            apply(id_code, load_le(c.at + 1, id_code.length), c.previous.id);
         const std::byte* offset_at = c.at + 1 + id_code.length;
         const std::uint64_t base = scaled ? c.previous.offset / pointer_size : c.previous.offset;
         std::uint64_t offset =
-            apply(offset_code, load_bounded(offset_at, offset_code.length), base);
+            apply(offset_code, load_le(offset_at, offset_code.length), base);
         if (scaled) {
             offset *= pointer_size;
         }
