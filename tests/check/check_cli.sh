@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # stillfront-check natively on game folders made here: a stand-in
-# Starfield.exe (a small PE image of game version 1.7.23.0) and libraries
-# packed by versionlib. Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
+# Starfield.exe (a small PE image of game version 1.7.23.0), the script
+# extender's files, the plugin's DLL and libraries packed by versionlib.
+# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
 set -uo pipefail
 check=$1
 versionlib=$2
@@ -9,34 +10,50 @@ game_exe=$3
 work=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
+# The log's last-written time is shown in local time.
+export TZ=UTC
 
 game=$PWD/game
-library=$game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin
+plugins=$game/Data/SFSE/Plugins
+library=$plugins/versionlib-1-7-23-0-1.bin
+dll=$plugins/sfse-stillfront.dll
 config=$game/data/sfse/plugins
-mkdir -p "$game/Data/SFSE/Plugins" "$config" docs
+mkdir -p "$plugins" "$config" docs
 cp "$game_exe" "$game/Starfield.exe"
+touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll" "$dll"
+extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
 
 expect usage 0 "$("$check" --help)" "$check" --help
 expect bad-option 2 "stillfront-check: unknown option '--bogus' (see --help)" "$check" --bogus
 expect two-folders 2 "stillfront-check: one game folder only (see --help)" "$check" "$game" "$game"
 expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder" "$check" "$PWD/nothing"
+mkdir -p "$PWD/Größe"
+expect non-ascii-folder 3 "game: not found (no Starfield.exe in $PWD/Größe)
+plugin: missing: no $PWD/Größe/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
+log: no documents folder (give --documents DIR)" "$check" "$PWD/Größe"
 
 expect missing-library 1 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
 library: $library: missing
 would stop: Failed to find address library file:  / $library
 log: no documents folder (give --documents DIR)" "$check" "$game"
 
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
-printf '[MainMenu.UI]\nDealy = true\nIntro = true\n' > "$config/sfse-stillfront.toml"
+printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
 printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
+touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
 expect good-library 0 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
 library: $library: ok, 4 entries
 config: data/sfse/plugins/sfse-stillfront.toml: ok
 config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
 warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
+warning: data/sfse/plugins/sfse-stillfront.toml:5: UI.Intro is not read: did you mean MainMenu.UI.Intro?
 plugin: active
 skip delay: removed (fallback)
 intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
@@ -44,20 +61,66 @@ message of the day: removed (fallback)
 Bethesda logo: removed (fallback)
 game logo: removed (fallback)
 log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
   [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
+expect documents-not-there 0 "$("$check" "$game" | sed '$d')
+log: $PWD/nodocs: no such folder (given to --documents)" "$check" --documents nodocs "$game"
+
+# What keeps the plugin from running at all: no game, no extender, no DLL
+# where the extender looks (each place a player or a mod manager puts it).
+mkdir -p empty
+expect no-game 3 "game: not found (no Starfield.exe in $PWD/empty)
+plugin: missing: no $PWD/empty/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
+log: no documents folder (give --documents DIR)" "$check" empty
+rm "$game/sfse_loader.exe"
+expect no-loader 3 "game: 1.7.23.0 Microsoft Store
+extender: missing sfse_loader.exe in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+touch "$game/sfse_loader.exe"
+mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_20.dll"
+touch "$game/sfse_1_8_0.dll"
+expect runtime-for-other-versions 3 "game: 1.7.23.0 Microsoft Store
+extender: missing sfse_1_7_23.dll in the game's folder (only sfse_1_7_20.dll, sfse_1_8_0.dll, for another game version); the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_20.dll" "$game/sfse_1_7_23.dll"
+rm "$game/sfse_1_8_0.dll"
+plugin_place() { "$check" --documents docs "$game" | grep -E '^plugin: (/|missing)'; exit "${PIPESTATUS[0]}"; }
+export -f plugin_place
+export check game
+mkdir -p "$game/Data/Data/SFSE/Plugins" "docs/My Games/Starfield/Data/SFSE/Plugins"
+mv "$dll" "$game/Data/Data/SFSE/Plugins/"
+expect plugin-in-data-twice 3 "plugin: missing: no $dll, where the script extender looks
+plugin: $game/Data/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+  bash -c plugin_place
+mv "$game/Data/Data/SFSE/Plugins/sfse-stillfront.dll" "$game/"
+touch "docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll"
+expect plugin-in-game-and-documents 3 "plugin: missing: no $dll, where the script extender looks
+plugin: $game/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll
+plugin: $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+  bash -c plugin_place
+mv "$game/sfse-stillfront.dll" "$dll"
+rm -r "docs/My Games/Starfield/Data"
 
 touch "$game/steam_api64.dll"
 expect steam 1 "game: 1.7.23.0 Steam
-library: $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin: missing
-would stop: Failed to find address library file:  / $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin
+$extender
+plugin: $dll
+library: $plugins/versionlib-1-7-23-0.bin: missing
+would stop: Failed to find address library file:  / $plugins/versionlib-1-7-23-0.bin
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
 
+# A start that stops before the plugin opens its log leaves the last one.
 printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0\x09' > "$library"
 expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
 library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
 would stop: unhandled type
-log: no documents folder (give --documents DIR)" "$check" "$game"
+log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
+log note: such a start stops before the plugin opens its log and writes none; the lines below are from an earlier start
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
 
 exit $((failures > 0))

@@ -69,9 +69,16 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
     const Outcome game = run({folder.default_config, folder.custom_config, args});
 
-    // The game's folder as a player has it: the executable and, on Steam, its client library.
+    // The game's folder as a player has it: the executable, the script
+    // extender, the plugin where the extender looks and, on Steam, the
+    // game's client library.
     const std::filesystem::path directory = game.directory;
     std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
+    std::filesystem::copy_file(simgame_path(), directory / "sfse_loader.exe");
+    std::filesystem::copy_file(plugin_path(), directory / "sfse_1_7_23.dll");
+    const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(plugin_path(), plugins / "sfse-stillfront.dll");
     for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
         if (folder.args[i] == "--steam") {
             std::filesystem::copy_file(steam_dll_path(), directory / "steam_api64.dll");
@@ -109,7 +116,10 @@ const std::string kDefaultPath = "data/sfse/plugins/sfse-stillfront.toml";
 const std::string kCustomPath = "data/sfse/plugins/sfse-stillfront_custom.toml";
 
 TEST(CheckingGameFolders, LibraryCases) {
-    expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}});
+    expect_check_agrees({kAllKept, std::nullopt, {},
+                         {"game: 1.7.23.0 Microsoft Store",
+                          "extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through "
+                          "sfse_loader.exe (or the mod manager's launcher for it)"}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--no-library"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--no-library", "--steam", steam_dll_path()},
                          {"game: 1.7.23.0 Steam"}});

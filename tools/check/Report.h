@@ -23,8 +23,15 @@ struct Report {
     std::vector<std::string> lines;
     /// The text of the message box that would end the game, the first one only.
     std::optional<std::string> stop;
+    /// Whether the script extender would load the plugin at all.
+    bool runs{true};
 
     void add(std::string line) { lines.push_back(std::move(line)); }
+    /// A finding that keeps the plugin from running at all.
+    void add_not_run(std::string line) {
+        add(std::move(line));
+        runs = false;
+    }
     void stop_with(std::string message) {
         if (!stop) {
             stop = std::move(message);
@@ -54,6 +61,22 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
 /// switch and the five elements; and the stop of the first lacking ID the
 /// plugin would resolve with this configuration.
 void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report);
+
+/// The script extender's runtime for `game`: "sfse_1_11_36.dll" for 1.11.36.x.
+[[nodiscard]] std::string ExtenderRuntimeName(const REL::Version& game);
+
+/// Whether `name` is a runtime of the script extender (for some game version).
+[[nodiscard]] bool IsExtenderRuntime(std::string_view name);
+
+/// The extender's line: whether its loader and its runtime for `game` are in
+/// the game's folder, which holds the files `runtimes` (IsExtenderRuntime).
+void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
+                   Report& report);
+
+/// The plugin's own line: the DLL at `expected_utf8`, where the extender
+/// looks, or its absence and each place it lies in instead.
+void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
+                      Report& report);
 
 /// The message box's text on one line: line breaks as " / ".
 [[nodiscard]] std::string OneLine(std::string_view message);
