@@ -111,6 +111,13 @@ would stop: Failed to find address library file:  / $plugins/versionlib-1-7-23-0
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
 
+# Only the executable's headers and version resource are read: a 120 MB
+# Starfield.exe costs no more memory than a small one.
+mkdir -p large && cp "$game_exe" large/Starfield.exe && truncate -s 120M large/Starfield.exe
+peak_kib=$(/usr/bin/time -f %M "$check" large 2>&1 >/dev/null | tail -1)
+expect large-executable-small-memory 0 "under 20 MiB" \
+  bash -c '[ "$0" -lt 20480 ] && echo "under 20 MiB" || echo "$0 KiB"' "$peak_kib"
+
 # A start that stops before the plugin opens its log leaves the last one.
 printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0\x09' > "$library"
 expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store

@@ -231,12 +231,21 @@ Prediction CheckFolder(const Arguments& arguments) {
         ReportPluginPlace(game_folder, StarfieldDocuments(arguments), report);
         return prediction;
     }
-    const tools::whole_file game = tools::read_whole_file(executable);
-    if (!game) {
-        report.add("game: not found (Starfield.exe cannot be read: " + game.error + ")");
+    // Only the headers and the version resource are read, not the whole image.
+    std::ifstream game(executable, std::ios::binary);
+    const std::uintmax_t size = fs::file_size(executable, error);
+    if (!game || error) {
+        report.add("game: not found (Starfield.exe cannot be read: " + (error ? error.message() : Reason(errno)) +
+                   ")");
         return prediction;
     }
-    const auto version = check::CheckGame(game.bytes, platform, report);
+    const REL::file_reader reader{size, [&game](std::uint64_t offset, std::span<std::byte> into) {
+                                      game.seekg(static_cast<std::streamoff>(offset));
+                                      game.read(reinterpret_cast<char*>(into.data()),
+                                                static_cast<std::streamsize>(into.size()));
+                                      return game.gcount() == static_cast<std::streamsize>(into.size());
+                                  }};
+    const auto version = check::CheckGame(reader, platform, report);
     prediction.stops_before_log = report.stop.has_value();
     if (!version) {
         return prediction;

@@ -137,7 +137,7 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<co
     }
 }
 
-std::optional<REL::Version> CheckGame(std::span<const std::byte> executable, std::int32_t platform,
+std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
                                       Report& report) {
     const REL::version_resource_result text = REL::read_product_version(executable);
     if (!text) {

@@ -7,6 +7,7 @@
 // gives the message box's text. Platform-free: the caller reads the files.
 
 #include "REL/Version.h"
+#include "REL/VersionResource.h"
 #include "config/Config.h"
 
 #include <cstddef>
@@ -39,10 +40,11 @@ struct Report {
     }
 };
 
-/// The game's version from the bytes of Starfield.exe, or nothing after a
-/// "game: not found (...)" line and the stop the plugin would make.
-[[nodiscard]] std::optional<REL::Version> CheckGame(std::span<const std::byte> executable,
-                                                    std::int32_t platform, Report& report);
+/// The game's version from Starfield.exe (read as far as its version
+/// resource), or nothing after a "game: not found (...)" line and the stop
+/// the plugin would make.
+[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
+                                                    Report& report);
 
 /// What is at the library's path.
 struct LibraryFile {
