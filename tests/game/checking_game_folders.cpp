@@ -26,6 +26,7 @@ struct Folder {
     std::optional<std::string> custom_config;
     std::vector<std::string> args;      // for the game, before its events
     std::vector<std::string> expected;  // whole lines of the tool's report
+    std::string game_folder{};          // UTF-8; below the test's folder, when given
 };
 
 // The tool's element names and the game's settings or members behind them.
@@ -67,12 +68,12 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     const Row row(where);
     std::vector<std::string> args = folder.args;
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
-    const Outcome game = run({folder.default_config, folder.custom_config, args});
+    const Outcome game = run({folder.default_config, folder.custom_config, args, false, folder.game_folder});
 
     // The game's folder as a player has it: the executable, the script
     // extender, the plugin where the extender looks and, on Steam, the
     // game's client library.
-    const std::filesystem::path directory = game.directory;
+    const std::filesystem::path directory = std::filesystem::u8path(game.directory);
     std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
     std::filesystem::copy_file(simgame_path(), directory / "sfse_loader.exe");
     std::filesystem::copy_file(plugin_path(), directory / "sfse_1_7_23.dll");
@@ -107,6 +108,8 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
         }
         EXPECT_TRUE(line_after(report, "log: "));
     }
+    // Redirected, the report is UTF-8 whatever the folder's name.
+    EXPECT_TRUE(report.has_line("plugin: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
     for (const std::string& line : folder.expected) {
         EXPECT_TRUE(report.has_line(line)) << line;
     }
@@ -128,6 +131,8 @@ TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "885862"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "57291"}, {}});
+    // A folder name outside the ANSI code page reaches the tool whole.
+    expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}, "Größe \u6e38\u620f"});
     // An ID is needed only where the plugin uses it.
     expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
     expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
