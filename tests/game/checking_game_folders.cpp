@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <source_location>
@@ -155,6 +156,33 @@ TEST(CheckingGameFolders, ConfigurationCases) {
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nMotd = false\n", {},
                          {"message of the day: removed (MainMenu.UI.Motd = false in " + kCustomPath + ")",
                           "intro: kept (MainMenu.UI.Intro = true in " + kDefaultPath + ")"}});
+}
+
+// With the detailed log on, each configuration error line of the plugin is
+// followed by the file's full path and where parsing stopped, as the tool says it.
+TEST(CheckingGameFolders, DetailedLogSaysWhereAConfigurationStopped) {
+    const auto expect_followed = [](const Outcome& game, const std::string& error, const std::string& where,
+                                    std::source_location at = std::source_location::current()) {
+        const Row row(at);
+        const std::vector<std::string> messages = game.log_messages();
+        const auto found = std::find(messages.begin(), messages.end(), error);
+        ASSERT_NE(found, messages.end()) << game.log.value_or("(no log)");
+        ASSERT_NE(found + 1, messages.end());
+        EXPECT_EQ(*(found + 1), where);
+    };
+    const std::string detailed = "[Log]\nDetailed = true\n";
+    const Outcome custom = run({detailed, "[MainMenu.UI]\nDelay = TRUE\n", {}});
+    expect_followed(custom, "E failed to load custom config: Error while parsing boolean: expected 'true', saw 'T'",
+                    "I custom config error in " + custom.directory +
+                        "\\data\\sfse\\plugins\\sfse-stillfront_custom.toml at line 2, column 9");
+    const Outcome no_default = run({std::nullopt, detailed, {}});
+    expect_followed(no_default, "E failed to load default config: File could not be opened for reading",
+                    "I default config error in " + no_default.directory +
+                        "\\data\\sfse\\plugins\\sfse-stillfront.toml");
+    // Without the key the error line is as it always was, and alone.
+    const Outcome plain = run({std::nullopt, "[MainMenu.UI]\nDelay = TRUE\n", {}});
+    expect_followed(plain, "E failed to load default config: File could not be opened for reading",
+                    "E failed to load custom config: Error while parsing boolean: expected 'true', saw 'T'");
 }
 
 } // namespace
