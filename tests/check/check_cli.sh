@@ -17,8 +17,9 @@ game=$PWD/game
 plugins=$game/Data/SFSE/Plugins
 library=$plugins/versionlib-1-7-23-0-1.bin
 dll=$plugins/sfse-stillfront.dll
-config=$game/data/sfse/plugins
-mkdir -p "$plugins" "$config" docs
+# The archive's layout: the configuration beside the DLL, in any letter case.
+config=$plugins
+mkdir -p "$plugins" docs
 cp "$game_exe" "$game/Starfield.exe"
 touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll" "$dll"
 extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
@@ -100,16 +101,42 @@ plugin: $game/sfse-stillfront.dll: the script extender never looks there; it bel
 plugin: $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
   bash -c plugin_place
 mv "$game/sfse-stillfront.dll" "$dll"
-rm -r "docs/My Games/Starfield/Data"
+rm -r "docs/My Games/Starfield/Data" "$game/Data/Data"
 
 touch "$game/steam_api64.dll"
 expect steam 1 "game: 1.7.23.0 Steam
 $extender
 plugin: $dll
 library: $plugins/versionlib-1-7-23-0.bin: missing
+library: beside it: versionlib-1-7-23-0-1.bin, not the name the plugin looks for
 would stop: Failed to find address library file:  / $plugins/versionlib-1-7-23-0.bin
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
+
+# Files are found whatever their folders' letter case, as the game under
+# Wine finds them; names beside the right one are named.
+mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
+  mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins
+expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, 4 entries
+config: data/sfse/plugins/sfse-stillfront.toml: ok" \
+  bash -c '"$0" "$1" | grep -E "^(library|config: data/sfse/plugins/sfse-stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+mkdir -p lower/game/Data/SFSE
+expect case-twins 3 "folders: $PWD/lower/game/Data (holds SFSE) and $PWD/lower/game/data (holds sfse) differ only in letter case" \
+  bash -c '"$0" "$1" | grep "^folders"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+rm -r lower/game/Data
+mv lower/game/data/sfse/plugins/sfse-stillfront.toml "lower/game/data/sfse/plugins/sfse-stillfront.toml.txt"
+mv lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)"
+touch lower/game/data/sfse/plugins/versionlib-1-7-23-0.bin lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml
+expect near-names 1 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: missing
+library: beside it: versionlib-1-7-23-0-1.bin (1), not the name the plugin looks for
+library: beside it: versionlib-1-7-23-0.bin, not the name the plugin looks for" \
+  bash -c '"$0" "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)" lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin
+expect near-config-names 0 "config: data/sfse/plugins/sfse-stillfront.toml: not present
+config: beside it: sfse-stillfront.toml.txt, not the name the plugin looks for
+config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
+config: beside it: Sfse-Stillfront_Custom.toml, not the name the plugin looks for" \
+  bash -c '"$0" "$1" | grep "^config"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 
 # Only the executable's headers and version resource are read: a 120 MB
 # Starfield.exe costs no more memory than a small one.

@@ -1,6 +1,7 @@
 // stillfront-check: what the plugin will do at the game's next start, from
 // the files in the game's folder alone. Run in the game's folder or given it.
 
+#include "GameFiles.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "Report.h"
@@ -171,6 +172,15 @@ void ReportLog(const Arguments& arguments, bool no_log_this_start, std::string& 
     }
 }
 
+// The plugins folder below the game's folder, as a relative path.
+fs::path PluginsFolder() {
+    fs::path folder;
+    for (const std::string_view segment : REL::database::plugins_folder) {
+        folder /= fs::path(segment);
+    }
+    return folder;
+}
+
 // Whether anything is at `path` (a broken link or an unreadable entry counts).
 bool Present(const fs::path& path) {
     std::error_code error;
@@ -182,7 +192,7 @@ bool Present(const fs::path& path) {
 void ReportPluginPlace(const fs::path& game_folder, const std::optional<fs::path>& documents,
                        check::Report& report) {
     const std::string dll = std::string(Plugin::PRODUCT_NAME) + ".dll";
-    const fs::path plugins = fs::path("Data") / "SFSE" / "Plugins";
+    const fs::path plugins = PluginsFolder();
     std::vector<fs::path> wrong{game_folder, game_folder / "Data", game_folder / "Data" / "SFSE",
                                 game_folder / "Data" / plugins, game_folder / "SFSE" / "Plugins"};
     if (documents) {
@@ -194,8 +204,12 @@ void ReportPluginPlace(const fs::path& game_folder, const std::optional<fs::path
             found.push_back(Utf8((folder / dll).make_preferred()));
         }
     }
-    const fs::path expected = (game_folder / plugins / dll).make_preferred();
+    const fs::path folder = check::FindIgnoringCase(game_folder, plugins);
+    const fs::path expected = (folder / dll).make_preferred();
     check::CheckPluginPlace(Utf8(expected), Present(expected), found, report);
+    if (!Present(expected)) {
+        check::NoteNearNames("plugin", check::NearNames(folder, dll), report);
+    }
 }
 
 void ReportExtender(const fs::path& game_folder, const REL::Version& version, check::Report& report) {
@@ -251,22 +265,37 @@ Prediction CheckFolder(const Arguments& arguments) {
         return prediction;
     }
     ReportExtender(game_folder, *version, report);
+    for (const std::string& twins : check::CaseTwins(game_folder, PluginsFolder())) {
+        report.add("folders: " + twins);
+    }
     ReportPluginPlace(game_folder, StarfieldDocuments(arguments), report);
-#ifdef _WIN32
-    const fs::path folder = "Data\\SFSE\\Plugins";
-#else
-    const fs::path folder = "Data/SFSE/Plugins";
-#endif
-    const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
-    const auto lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform, report);
+    const fs::path folder = check::FindIgnoringCase(game_folder, PluginsFolder());
+    const std::string name = REL::database::library_file_name(*version, platform);
+    const fs::path library = folder / name;
+    const check::LibraryFile file = ReadLibrary(library);
+    const auto lacking = check::CheckLibrary(Utf8(library), file, *version, platform, report);
+    if (file.state == check::LibraryFile::State::missing) {
+        const std::int32_t other = platform == REL::database::steam_platform
+                                       ? REL::database::microsoft_store_platform
+                                       : REL::database::steam_platform;
+        check::NoteNearNames("library", check::NearNames(folder, name, {REL::database::library_file_name(*version, other)}),
+                        report);
+    }
     // The host reads the game's module and the library before the plugin opens its log.
     prediction.stops_before_log = report.stop.has_value();
     if (report.stop) {
         return prediction; // the plugin stops before it reads its configuration
     }
+    // The configuration's own spelling of the folder is looked for first, as
+    // Wine does; on Windows it is the same folder.
+    const fs::path config_folder =
+        check::FindIgnoringCase(game_folder, fs::path(Config::default_path).parent_path());
     Config& config = Config::GetSingleton();
-    config.Load();
-    check::CheckConfig(config, lacking, report);
+    config.Load(config_folder);
+    const auto beside = [&](std::string_view path) {
+        return check::NearNames(config_folder, Utf8(fs::path(path).filename()));
+    };
+    check::CheckConfig(config, lacking, {beside(Config::default_path), beside(Config::custom_path)}, report);
     return prediction;
 }
 

@@ -205,9 +205,23 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
     return lacking;
 }
 
-void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report) {
-    report.add(FileLine(Config::default_path, config.DefaultState(), config.DefaultResult()));
-    report.add(FileLine(Config::custom_path, config.CustomState(), config.CustomResult()));
+void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report) {
+    for (const std::string& name : beside) {
+        report.add(fmt::format("{}: beside it: {}, not the name the plugin looks for", what, name));
+    }
+}
+
+void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, const ConfigNearNames& beside,
+                 Report& report) {
+    const auto file = [&](std::string_view path, ConfigFileState state, const toml::parse_result& result,
+                          const std::vector<std::string>& near_names) {
+        report.add(FileLine(path, state, result));
+        if (state == ConfigFileState::not_present) {
+            NoteNearNames("config", near_names, report);
+        }
+    };
+    file(Config::default_path, config.DefaultState(), config.DefaultResult(), beside.default_file);
+    file(Config::custom_path, config.CustomState(), config.CustomResult(), beside.custom_file);
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
         report.add(fmt::format("warning: {}:{}: {}", warning.file, warning.line, warning.text));
     }

@@ -59,10 +59,21 @@ std::vector<std::uint64_t> CheckLibrary(std::string_view path_utf8, const Librar
                                         const REL::Version& game, std::int32_t platform,
                                         Report& report);
 
-/// The configuration's lines: each file's state, the warnings, the master
+/// The configuration's lines: each file's state (with the near names of a
+/// file that is not there), the warnings, the master
 /// switch and the five elements; and the stop of the first lacking ID the
 /// plugin would resolve with this configuration.
-void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, Report& report);
+/// Names beside each configuration file that look meant for it (NearNames).
+struct ConfigNearNames {
+    std::vector<std::string> default_file;
+    std::vector<std::string> custom_file;
+};
+
+void CheckConfig(const Config& config, std::span<const std::uint64_t> lacking_ids, const ConfigNearNames& beside,
+                 Report& report);
+
+/// "WHAT: beside it: NAME, not the name the plugin looks for", for each name.
+void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report);
 
 /// The script extender's runtime for `game`: "sfse_1_11_36.dll" for 1.11.36.x.
 [[nodiscard]] std::string ExtenderRuntimeName(const REL::Version& game);
