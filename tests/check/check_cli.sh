@@ -37,7 +37,7 @@ expect missing-library 1 "game: 1.7.23.0 Microsoft Store
 $extender
 plugin: $dll
 library: $library: missing
-would stop: Failed to find address library file:  / $library
+would stop: Failed to find address library file: / $library
 log: no documents folder (give --documents DIR)" "$check" "$game"
 
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
@@ -109,7 +109,7 @@ $extender
 plugin: $dll
 library: $plugins/versionlib-1-7-23-0.bin: missing
 library: beside it: versionlib-1-7-23-0-1.bin, not the name the plugin looks for
-would stop: Failed to find address library file:  / $plugins/versionlib-1-7-23-0.bin
+would stop: Failed to find address library file: / $plugins/versionlib-1-7-23-0.bin
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
 

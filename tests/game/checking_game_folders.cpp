@@ -42,7 +42,14 @@ const std::vector<std::pair<std::string, std::string>> kElements{
 std::string one_line(const std::string& message) {
     std::string out;
     for (const char c : message) {
-        out += c == '\n' ? std::string(" / ") : std::string(1, c);
+        if (c == '\n') {
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
+            out += " / ";
+        } else {
+            out += c;
+        }
     }
     return out;
 }

@@ -76,6 +76,10 @@ std::string OneLine(std::string_view message) {
     std::string out;
     for (const char c : message) {
         if (c == '\n') {
+            // A line that ends in a space would leave two before the slash.
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
             out += " / ";
         } else if (c != '\r') {
             out += c;

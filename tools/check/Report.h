@@ -91,7 +91,8 @@ void CheckExtender(const REL::Version& game, bool loader_present, std::span<cons
 void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
                       Report& report);
 
-/// The message box's text on one line: line breaks as " / ".
+/// The message box's text on one line: line breaks as " / " (spaces at the
+/// end of a line dropped).
 [[nodiscard]] std::string OneLine(std::string_view message);
 
 } // namespace check
