@@ -116,7 +116,8 @@ rm "$game/steam_api64.dll"
 # Files are found whatever their folders' letter case, as the game under
 # Wine finds them; names beside the right one are named.
 mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
-  mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins
+  mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins && mv lower/game/Starfield.exe lower/game/starfield.exe &&
+  mv lower/game/sfse_loader.exe lower/game/SFSE_Loader.exe
 expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, 4 entries
 config: data/sfse/plugins/sfse-stillfront.toml: ok" \
   bash -c '"$0" "$1" | grep -E "^(library|config: data/sfse/plugins/sfse-stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
@@ -139,11 +140,15 @@ config: beside it: Sfse-Stillfront_Custom.toml, not the name the plugin looks fo
   bash -c '"$0" "$1" | grep "^config"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 
 # Only the executable's headers and version resource are read: a 120 MB
-# Starfield.exe costs no more memory than a small one.
-mkdir -p large && cp "$game_exe" large/Starfield.exe && truncate -s 120M large/Starfield.exe
-peak_kib=$(/usr/bin/time -f %M "$check" large 2>&1 >/dev/null | tail -1)
-expect large-executable-small-memory 0 "under 20 MiB" \
-  bash -c '[ "$0" -lt 20480 ] && echo "under 20 MiB" || echo "$0 KiB"' "$peak_kib"
+# Starfield.exe costs no more memory than a small one (compared with each
+# other, as a sanitizer's own memory comes on top of both).
+mkdir -p small large && cp "$game_exe" small/Starfield.exe && cp "$game_exe" large/Starfield.exe &&
+  truncate -s 120M large/Starfield.exe
+small_kib=$(/usr/bin/time -f %M "$check" small 2>&1 >/dev/null | tail -1)
+large_kib=$(/usr/bin/time -f %M "$check" large 2>&1 >/dev/null | tail -1)
+expect large-executable-small-memory 0 "within 8 MiB of a small one" \
+  bash -c '[ $(($1 - $0)) -lt 8192 ] && echo "within 8 MiB of a small one" || echo "$0 KiB, then $1 KiB"' \
+  "$small_kib" "$large_kib"
 
 # A start that stops before the plugin opens its log leaves the last one.
 printf '\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0\x09' > "$library"

@@ -222,7 +222,8 @@ void ReportExtender(const fs::path& game_folder, const REL::Version& version, ch
         }
     }
     std::sort(runtimes.begin(), runtimes.end());
-    check::CheckExtender(version, Present(game_folder / "sfse_loader.exe"), runtimes, report);
+    check::CheckExtender(version, Present(check::FindIgnoringCase(game_folder, "sfse_loader.exe")), runtimes,
+                         report);
 }
 
 // The whole check, in the game's folder (the current directory).
@@ -235,9 +236,9 @@ Prediction CheckFolder(const Arguments& arguments) {
     Prediction prediction;
     check::Report& report = prediction.report;
     const fs::path game_folder = fs::current_path();
-    const fs::path executable = game_folder / "Starfield.exe";
+    const fs::path executable = check::FindIgnoringCase(game_folder, "Starfield.exe");
     std::error_code error;
-    const std::int32_t platform = fs::exists(game_folder / "steam_api64.dll", error)
+    const std::int32_t platform = fs::exists(check::FindIgnoringCase(game_folder, "steam_api64.dll"), error)
                                       ? REL::database::steam_platform
                                       : REL::database::microsoft_store_platform;
     if (!fs::is_regular_file(executable, error)) {
