@@ -136,7 +136,7 @@ void expect_custom_used(const std::string& custom, unsigned removed,
     const Row row(where);
     const Outcome outcome = run({kKeepsMotd, custom, kEvents});
     expect_elements(outcome, removed);
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 TEST(FaultMatrix, CustomConfigurationThatIsNotUtf8) {

@@ -265,8 +265,10 @@ std::vector<std::string> Outcome::log_messages() const {
 }
 
 std::optional<Box> Outcome::box() const {
+    // The source name is whatever the plugin was built from: any characters
+    // but a line break or the brackets around it (a space, say, or UTF-8).
     static const std::regex box(
-        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
     std::smatch match;
     if (!std::regex_search(output, match, box)) {
         return std::nullopt;
