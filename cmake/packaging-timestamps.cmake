@@ -17,6 +17,9 @@ if(NOT epoch MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH must be seconds since 1970, not '${epoch}'")
 endif()
 
+# CPack (libarchive) reads it too, and then records no other time of a file.
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+
 file(GLOB_RECURSE packed LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 if(packed)
   execute_process(COMMAND touch -h -d @${epoch} ${packed} RESULT_VARIABLE status)
