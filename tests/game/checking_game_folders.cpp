@@ -70,11 +70,11 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     const Outcome game = run({folder.default_config, folder.custom_config, args});
 
     // The game's folder as a player has it: the executable and, on Steam, its client library.
-    const std::filesystem::path directory = game.directory;
-    std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
+    const std::filesystem::path directory = as_path(game.directory);
+    std::filesystem::copy_file(as_path(simgame_path()), directory / "Starfield.exe");
     for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
         if (folder.args[i] == "--steam") {
-            std::filesystem::copy_file(steam_dll_path(), directory / "steam_api64.dll");
+            std::filesystem::copy_file(as_path(steam_dll_path()), directory / "steam_api64.dll");
         }
     }
     Program ran = run_program(quote(check_tool_path()) + L" " + quote(game.directory),

@@ -25,7 +25,7 @@ const std::string kDetailed = "[Log]\nDetailed = true\n";
 const std::vector<std::string> kEvents{"--send", "0", "--menu", "MainMenu"};
 
 std::string shipped_config() {
-    std::ifstream in(shipped_config_path(), std::ios::binary);
+    std::ifstream in(as_path(shipped_config_path()), std::ios::binary);
     EXPECT_TRUE(in) << shipped_config_path();
     std::ostringstream text;
     text << in.rdbuf();

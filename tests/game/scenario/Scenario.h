@@ -23,6 +23,9 @@ namespace scenario {
 [[nodiscard]] std::string shipped_config_path();
 /// Documents\My Games\Starfield\SFSE\Logs\stillfront.log of this Wine prefix.
 [[nodiscard]] std::string log_path();
+/// One of these paths (they are UTF-8, as the clone's folder may have any
+/// name) for the file system: a narrow path would be read in the ANSI code page.
+[[nodiscard]] std::filesystem::path as_path(std::string_view utf8);
 
 /// The working directory of the current test's runs.
 [[nodiscard]] std::string run_directory();
