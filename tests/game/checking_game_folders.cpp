@@ -81,16 +81,16 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     // The game's folder as a player has it: the executable, the script
     // extender, the plugin where the extender looks and, on Steam, the
     // game's client library.
-    const std::filesystem::path directory = std::filesystem::u8path(game.directory);
-    std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
-    std::filesystem::copy_file(simgame_path(), directory / "sfse_loader.exe");
-    std::filesystem::copy_file(plugin_path(), directory / "sfse_1_7_23.dll");
+    const std::filesystem::path directory = as_path(game.directory);
+    std::filesystem::copy_file(as_path(simgame_path()), directory / "Starfield.exe");
+    std::filesystem::copy_file(as_path(simgame_path()), directory / "sfse_loader.exe");
+    std::filesystem::copy_file(as_path(plugin_path()), directory / "sfse_1_7_23.dll");
     const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
     std::filesystem::create_directories(plugins);
-    std::filesystem::copy_file(plugin_path(), plugins / "sfse-stillfront.dll");
+    std::filesystem::copy_file(as_path(plugin_path()), plugins / "sfse-stillfront.dll");
     for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
         if (folder.args[i] == "--steam") {
-            std::filesystem::copy_file(steam_dll_path(), directory / "steam_api64.dll");
+            std::filesystem::copy_file(as_path(steam_dll_path()), directory / "steam_api64.dll");
         }
     }
     Program ran = run_program(quote(check_tool_path()) + L" " + quote(game.directory),
