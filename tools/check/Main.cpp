@@ -176,7 +176,7 @@ check::Report CheckFolder() {
 #else
     const fs::path folder = "Data/SFSE/Plugins";
 #endif
-    std::vector<std::uint64_t> lacking;
+    std::vector<REL::database::load_failure> lacking;
     if (version) {
         const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
         lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform,
