@@ -32,6 +32,9 @@ namespace scenario {
 /// The report of a library that cannot be read to its end, for game 1.7.23.0.
 [[nodiscard]] std::string library_unusable(const std::string& path, const std::string& platform);
 
+/// The report of an ID that the library lacks.
+[[nodiscard]] std::string id_not_found(const std::string& id);
+
 struct Scene {
     std::optional<std::string> default_config; // text of the default file; none: no file
     std::optional<std::string> custom_config;
