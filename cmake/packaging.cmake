@@ -22,6 +22,10 @@ set(mod_archive ${product}-${PROJECT_VERSION})
 set(tools_archive stillfront-tools-${PROJECT_VERSION})
 set(CPACK_ARCHIVE_MOD_FILE_NAME ${mod_archive})
 set(CPACK_ARCHIVE_TOOLS_FILE_NAME ${tools_archive})
+# Every packed file gets one fixed time (SOURCE_DATE_EPOCH, or the commit's),
+# so that two builds of the same sources make the same archives.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packaging-timestamps.cmake)
+set(CPACK_STILLFRONT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 # No source package: the sources are the repository.
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)

@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <fmt/format.h>
 
 namespace DetailedLog {
@@ -37,6 +39,21 @@ void Write(const std::string& line) {
     SFSE::log::info("{}", line);
 }
 
+void WriteWhereLoadStopped(std::string_view which, std::string_view path, ConfigFileState state,
+                           const toml::parse_result& result) {
+    // A custom file that is not there logs no error, so it gets no line either.
+    if (result || (state == ConfigFileState::not_present && which == "custom")) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(path), error);
+    if (error) {
+        full = path; // without the current folder the path stays relative
+    }
+    const auto text = full.make_preferred().u8string();
+    Write(ConfigErrorLine(which, std::string(text.begin(), text.end()), result.error().source().begin));
+}
+
 } // namespace
 
 bool On() noexcept {
@@ -45,6 +62,14 @@ bool On() noexcept {
 
 void TurnOn(bool on) noexcept {
     detailed.store(on, std::memory_order_relaxed);
+}
+
+std::string ConfigErrorLine(std::string_view which, std::string_view full_path_utf8,
+                            const toml::source_position& at) {
+    if (at.line == 0) {
+        return fmt::format("{} config error in {}", which, full_path_utf8);
+    }
+    return fmt::format("{} config error in {} at line {}, column {}", which, full_path_utf8, at.line, at.column);
 }
 
 std::string GameLine(const GameFacts& game) {
@@ -132,6 +157,8 @@ std::string LogoEditLine(const LogoEditResult& edit) {
 }
 
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside) {
+    WriteWhereLoadStopped("default", Config::default_path, config.DefaultState(), config.DefaultResult());
+    WriteWhereLoadStopped("custom", Config::custom_path, config.CustomState(), config.CustomResult());
     if (game) {
         Write(GameLine(*game));
     }

@@ -35,6 +35,11 @@ struct GameFacts {
 /// `which` is "default" or "custom".
 [[nodiscard]] std::string ConfigFileLine(std::string_view which, std::string_view path,
                                          ConfigFileState state);
+/// Where a configuration file that did not load stopped: "custom config error
+/// in FULL_PATH at line 2, column 9", without the position when the parser
+/// gave none (the file could not be opened).
+[[nodiscard]] std::string ConfigErrorLine(std::string_view which, std::string_view full_path_utf8,
+                                          const toml::source_position& at);
 /// "MainMenu.UI.Delay = false (from PATH): the skip delay is removed", with
 /// what a value that is no boolean, or no value, counts as.
 [[nodiscard]] std::string KeyLine(const FlagKey& key, const ConfigLookup& found);
@@ -51,10 +56,11 @@ struct GameFacts {
 
 // Writing them at info level.
 
-/// After the load: the game (none when the plugin, off, looked at none, or
-/// when it stepped aside), both files, every key, and when the master key
-/// switches the plugin off, or it `stepped_aside` for an address library it
-/// cannot use, that it does nothing.
+/// After the load: where each file that did not load stopped (so that the
+/// load's error lines are followed by it), the game (none when the plugin,
+/// off, looked at none, or when it stepped aside), both files, every key, and
+/// when the master key switches the plugin off, or it `stepped_aside` for an
+/// address library it cannot use, that it does nothing.
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside);
 /// At the host's message: each of the four setting edits.
 void SettingEdits(const StartupEditsResult& result);

@@ -40,9 +40,9 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 // left to the TOML library's own file parse, which describes the failure in
 // its own words. The bytes are read to the end rather than to the size found,
 // which need not be a file's length (a directory's, on Linux).
-toml::parse_result ParseFile(std::string_view path) {
-    std::ifstream file(std::filesystem::path(path),
-                       std::ios::in | std::ios::binary | std::ios::ate);
+// `path` is the file's name in the parse's messages; `file` is where it is.
+toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
+    std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
     if (!file.is_open() || file.tellg() == std::streampos(-1)) {
         return toml::parse_file(path);
     }
@@ -65,10 +65,16 @@ Config& Config::GetSingleton() {
 }
 
 void Config::Load() {
-    default_result_ = ParseFile(default_path);
+    Load(std::filesystem::path(default_path).parent_path());
+}
+
+void Config::Load(const std::filesystem::path& folder) {
+    const std::filesystem::path default_file = folder / std::filesystem::path(default_path).filename();
+    const std::filesystem::path custom_file = folder / std::filesystem::path(custom_path).filename();
+    default_result_ = ParseFile(default_file, default_path);
     default_state_ = default_result_ ? ConfigFileState::read
-                     : something_at(std::filesystem::path(default_path)) ? ConfigFileState::failed
-                                                                         : ConfigFileState::not_present;
+                     : something_at(default_file) ? ConfigFileState::failed
+                                                  : ConfigFileState::not_present;
     if (!default_result_) {
         // The library quotes the text it stumbled on, line breaks included:
         // escaped, the line stays one line.
@@ -80,8 +86,8 @@ void Config::Load() {
     // costs one file-system call where opening and then asking would cost
     // three, and the result is the same: with nothing there the parse fails
     // and nothing is logged.
-    if (something_at(std::filesystem::path(custom_path))) {
-        custom_result_ = ParseFile(custom_path);
+    if (something_at(custom_file)) {
+        custom_result_ = ParseFile(custom_file, custom_path);
         custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
         if (!custom_result_) {
             SFSE::log::error("failed to load custom config: {}",

@@ -43,6 +43,11 @@ public:
     /// than max_key_parts parts fails like one that is not valid TOML. Throws
     /// nothing but std::bad_alloc.
     void Load();
+    /// Load, with both files taken from `folder` rather than the folder of
+    /// default_path; the paths the load and its results name stay the same.
+    /// For a tool that finds that folder as the game would (in any letter
+    /// case) on a file system that tells cases apart.
+    void Load(const std::filesystem::path& folder);
 
     /// Parses the two documents from memory, as if they were the files'
     /// contents, replacing what an earlier load held; logs nothing. For driving

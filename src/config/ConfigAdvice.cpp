@@ -88,8 +88,11 @@ private:
                 } else {
                     Add(source, line, fmt::format("{} is not a table: no key under it is read", path));
                 }
+            } else if (const auto* inner = node.as_table(); inner && !inner->empty() && !Meant(path, false)) {
+                // Not a slip in a table's name: each key under it is named instead.
+                Walk(*inner, path, source);
             } else {
-                Unknown(path, !prefix.empty(), line, source);
+                Unknown(path, line, source);
             }
         }
         // A table iterates in key order; a file is read in line order.
@@ -115,14 +118,22 @@ private:
         }
     }
 
-    void Unknown(const std::string& path, bool in_known_table, std::uint32_t line, ConfigSource source) {
+    // What the player most likely meant by `path`, a path the plugin does
+    // not read, in words after "is not read: "; nothing when no key is near.
+    // A slip of the keyboard counts first, then (with `by_last_name`) a key
+    // or table of ours whose last name `path` ends in.
+    std::optional<std::string> Meant(std::string_view path, bool by_last_name) const {
         std::optional<std::string_view> same_letters;
         std::optional<std::string_view> one_edit;
+        std::optional<std::string_view> same_last_name;
+        const std::string_view last = LastName(path);
         const auto consider = [&](std::string_view known) {
             if (!same_letters && SameLetters(path, known)) {
                 same_letters = known;
             } else if (!one_edit && OneEditApart(path, known)) {
                 one_edit = known;
+            } else if (by_last_name && !same_last_name && LastName(known) == last) {
+                same_last_name = known;
             }
         };
         for (const FlagKey& key : Keys::All) {
@@ -132,14 +143,22 @@ private:
             consider(table);
         }
         if (same_letters) {
-            Add(source, line,
-                fmt::format("{} is not read: keys compare letter case too; did you mean {}?", path,
-                            *same_letters));
-        } else if (one_edit) {
-            Add(source, line, fmt::format("{} is not read: did you mean {}?", path, *one_edit));
-        } else if (in_known_table) {
-            Add(source, line, fmt::format("{} is not read: the plugin has no such key", path));
+            return fmt::format("keys compare letter case too; did you mean {}?", *same_letters);
         }
+        if (const auto meant = one_edit ? one_edit : same_last_name) {
+            return fmt::format("did you mean {}?", *meant);
+        }
+        return std::nullopt;
+    }
+
+    void Unknown(const std::string& path, std::uint32_t line, ConfigSource source) {
+        const auto meant = Meant(path, true);
+        Add(source, line, fmt::format("{} is not read: {}", path, meant ? *meant : "the plugin has no such key"));
+    }
+
+    static std::string_view LastName(std::string_view path) {
+        const auto dot = path.rfind('.');
+        return dot == std::string_view::npos ? path : path.substr(dot + 1);
     }
 
     void Add(ConfigSource source, std::uint32_t line, std::string text) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # stillfront-check natively on game folders made here: a stand-in
-# Starfield.exe (a small PE image of game version 1.7.23.0) and libraries
-# packed by versionlib. Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
+# Starfield.exe (a small PE image of game version 1.7.23.0), the script
+# extender's files, the plugin's DLL and libraries packed by versionlib.
+# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
 set -uo pipefail
 check=$1
 versionlib=$2
@@ -9,81 +10,179 @@ game_exe=$3
 work=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
+# The log's last-written time is shown in local time.
+export TZ=UTC
 
 game=$PWD/game
-library=$game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin
-config=$game/data/sfse/plugins
-mkdir -p "$game/Data/SFSE/Plugins" "$config" docs
+plugins=$game/Data/SFSE/Plugins
+library=$plugins/versionlib-1-7-23-0-1.bin
+dll=$plugins/sfse-stillfront.dll
+# The archive's layout: the configuration beside the DLL, in any letter case.
+config=$plugins
+mkdir -p "$plugins" docs
 cp "$game_exe" "$game/Starfield.exe"
+touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll" "$dll"
+extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
 
 expect usage 0 "$("$check" --help)" "$check" --help
 expect bad-option 2 "stillfront-check: unknown option '--bogus' (see --help)" "$check" --bogus
 expect two-folders 2 "stillfront-check: one game folder only (see --help)" "$check" "$game" "$game"
 expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder" "$check" "$PWD/nothing"
+mkdir -p "$PWD/Größe"
+expect non-ascii-folder 3 "game: not found (no Starfield.exe in $PWD/Größe)
+plugin: missing: no $PWD/Größe/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
+log: no documents folder (give --documents DIR)" "$check" "$PWD/Größe"
 
 expect missing-library 1 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
 library: $library: missing
-would stop: Failed to find address library file:  / $library
+would stop: Failed to find address library file: / $library
 log: no documents folder (give --documents DIR)" "$check" "$game"
 
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
-printf '[MainMenu.UI]\nDealy = true\nIntro = true\n' > "$config/sfse-stillfront.toml"
+printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
 printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
-# What this configuration gives when the library loads.
-config_lines="config: data/sfse/plugins/sfse-stillfront.toml: ok
+touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
+expect good-library 0 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
+library: $library: ok, 4 entries
+config: data/sfse/plugins/sfse-stillfront.toml: ok
 config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
 warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
+warning: data/sfse/plugins/sfse-stillfront.toml:5: UI.Intro is not read: did you mean MainMenu.UI.Intro?
 plugin: active
 skip delay: removed (fallback)
 intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
 message of the day: removed (fallback)
 Bethesda logo: removed (fallback)
-game logo: removed (fallback)"
-expect good-library 0 "game: 1.7.23.0 Microsoft Store
-library: $library: ok, 4 entries
-$config_lines
+game logo: removed (fallback)
 log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
   [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
+expect documents-not-there 0 "$("$check" "$game" | sed '$d')
+log: $PWD/nodocs: no such folder (given to --documents)" "$check" --documents nodocs "$game"
 
 # The image's size (SizeOfImage, at byte 144 of this executable) set to 0x4000:
 # ID 57289 at 0x4000 lies just outside it, and the logos' edits need it.
 printf '\x00\x40\x00\x00' | dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none
-expect offset-outside-image 1 "game: 1.7.23.0 Microsoft Store
-library: $library: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
-$config_lines
-would stop: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
-log: no documents folder (give --documents DIR)" "$check" "$game"
+expect offset-outside-image 1 "library: $library: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
+would stop: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes" \
+  bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 cp "$game_exe" "$game/Starfield.exe"
+
+# What keeps the plugin from running at all: no game, no extender, no DLL
+# where the extender looks (each place a player or a mod manager puts it).
+mkdir -p empty
+expect no-game 3 "game: not found (no Starfield.exe in $PWD/empty)
+plugin: missing: no $PWD/empty/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
+log: no documents folder (give --documents DIR)" "$check" empty
+rm "$game/sfse_loader.exe"
+expect no-loader 3 "game: 1.7.23.0 Microsoft Store
+extender: missing sfse_loader.exe in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+touch "$game/sfse_loader.exe"
+mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_20.dll"
+touch "$game/sfse_1_8_0.dll"
+expect runtime-for-other-versions 3 "game: 1.7.23.0 Microsoft Store
+extender: missing sfse_1_7_23.dll in the game's folder (only sfse_1_7_20.dll, sfse_1_8_0.dll, for another game version); the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_20.dll" "$game/sfse_1_7_23.dll"
+rm "$game/sfse_1_8_0.dll"
+plugin_place() { "$check" --documents docs "$game" | grep -E '^plugin: (/|missing)'; exit "${PIPESTATUS[0]}"; }
+export -f plugin_place
+export check game
+mkdir -p "$game/Data/Data/SFSE/Plugins" "docs/My Games/Starfield/Data/SFSE/Plugins"
+mv "$dll" "$game/Data/Data/SFSE/Plugins/"
+expect plugin-in-data-twice 3 "plugin: missing: no $dll, where the script extender looks
+plugin: $game/Data/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+  bash -c plugin_place
+mv "$game/Data/Data/SFSE/Plugins/sfse-stillfront.dll" "$game/"
+touch "docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll"
+expect plugin-in-game-and-documents 3 "plugin: missing: no $dll, where the script extender looks
+plugin: $game/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll
+plugin: $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+  bash -c plugin_place
+mv "$game/sfse-stillfront.dll" "$dll"
+rm -r "docs/My Games/Starfield/Data" "$game/Data/Data"
 
 touch "$game/steam_api64.dll"
 expect steam 1 "game: 1.7.23.0 Steam
-library: $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin: missing
-would stop: Failed to find address library file:  / $game/Data/SFSE/Plugins/versionlib-1-7-23-0.bin
+$extender
+plugin: $dll
+library: $plugins/versionlib-1-7-23-0.bin: missing
+library: beside it: versionlib-1-7-23-0-1.bin, not the name the plugin looks for
+would stop: Failed to find address library file: / $plugins/versionlib-1-7-23-0.bin
 log: no documents folder (give --documents DIR)" "$check" "$game"
 rm "$game/steam_api64.dll"
+
+# Files are found whatever their folders' letter case, as the game under
+# Wine finds them; names beside the right one are named.
+mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
+  mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins && mv lower/game/Starfield.exe lower/game/starfield.exe &&
+  mv lower/game/sfse_loader.exe lower/game/SFSE_Loader.exe
+expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, 4 entries
+config: data/sfse/plugins/sfse-stillfront.toml: ok" \
+  bash -c '"$0" "$1" | grep -E "^(library|config: data/sfse/plugins/sfse-stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+mkdir -p lower/game/Data/SFSE
+expect case-twins 3 "folders: $PWD/lower/game/Data (holds SFSE) and $PWD/lower/game/data (holds sfse) differ only in letter case" \
+  bash -c '"$0" "$1" | grep "^folders"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+rm -r lower/game/Data
+mv lower/game/data/sfse/plugins/sfse-stillfront.toml "lower/game/data/sfse/plugins/sfse-stillfront.toml.txt"
+mv lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)"
+touch lower/game/data/sfse/plugins/versionlib-1-7-23-0.bin lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml
+expect near-names 1 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: missing
+library: beside it: versionlib-1-7-23-0-1.bin (1), not the name the plugin looks for
+library: beside it: versionlib-1-7-23-0.bin, not the name the plugin looks for" \
+  bash -c '"$0" "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)" lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin
+expect near-config-names 0 "config: data/sfse/plugins/sfse-stillfront.toml: not present
+config: beside it: sfse-stillfront.toml.txt, not the name the plugin looks for
+config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
+config: beside it: Sfse-Stillfront_Custom.toml, not the name the plugin looks for" \
+  bash -c '"$0" "$1" | grep "^config"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+
+# Only the executable's headers and version resource are read: a 120 MB
+# Starfield.exe costs no more memory than a small one (compared with each
+# other, as a sanitizer's own memory comes on top of both).
+mkdir -p small large && cp "$game_exe" small/Starfield.exe && cp "$game_exe" large/Starfield.exe &&
+  truncate -s 120M large/Starfield.exe
+small_kib=$(/usr/bin/time -f %M "$check" small 2>&1 >/dev/null | tail -1)
+large_kib=$(/usr/bin/time -f %M "$check" large 2>&1 >/dev/null | tail -1)
+expect large-executable-small-memory 0 "within 8 MiB of a small one" \
+  bash -c '[ $(($1 - $0)) -lt 8192 ] && echo "within 8 MiB of a small one" || echo "$0 KiB, then $1 KiB"' \
+  "$small_kib" "$large_kib"
 
 # Five entries declared; a bad type byte first, then too few bytes (the count
 # is checked first) or enough of them.
 header='\x02\0\0\0\x01\0\0\0\x07\0\0\0\x17\0\0\0\0\0\0\0\x02\0\0\0SF\x08\0\0\0\x05\0\0\0'
+library_lines() { "$check" "$game" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"; }
+export -f library_lines
 printf "$header\x09" > "$library"
-expect count-before-entries 1 "game: 1.7.23.0 Microsoft Store
-library: $library: damaged: cut short: 5 entries declared and the file ends at byte 35
-would stop: Failed to locate an appropriate address library with the path: $library / This means you are either missing the address library for this specific version of the game or running on unsupported platform. / Please continue to the mod page for address library to download an appropriate version or platform.  / If one is not available, then it is likely that address library has not yet added support for this version of the game or this platform. / Current version: 1.7.23.0 / Current platform: Microsoft Store
-log: no documents folder (give --documents DIR)" "$check" "$game"
+expect count-before-entries 1 "library: $library: damaged: cut short: 5 entries declared and the file ends at byte 35
+would stop: Failed to locate an appropriate address library with the path: $library / This means you are either missing the address library for this specific version of the game or running on unsupported platform. / Please continue to the mod page for address library to download an appropriate version or platform. / If one is not available, then it is likely that address library has not yet added support for this version of the game or this platform. / Current version: 1.7.23.0 / Current platform: Microsoft Store" \
+  bash -c library_lines
 # A scaled entry (0x91) with a pointer size of 0.
 printf "${header/SF\\x08/SF\\0}\x11\x91\x01\x11\x11" > "$library"
-expect zero-pointer-size 1 "game: 1.7.23.0 Microsoft Store
-library: $library: damaged: scaled offset with pointer size 0 in entry 1 at byte 35
-would stop: address library pointer size is 0
-log: no documents folder (give --documents DIR)" "$check" "$game"
+expect zero-pointer-size 1 "library: $library: damaged: scaled offset with pointer size 0 in entry 1 at byte 35
+would stop: address library pointer size is 0" \
+  bash -c library_lines
+
+# A start that stops before the plugin opens its log leaves the last one.
 printf "$header\x09\x11\x11\x11\x11" > "$library"
 expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store
+$extender
+plugin: $dll
 library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
 would stop: unhandled type
-log: no documents folder (give --documents DIR)" "$check" "$game"
+log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
+log note: such a start stops before the plugin opens its log and writes none; the lines below are from an earlier start
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
 
 exit $((failures > 0))

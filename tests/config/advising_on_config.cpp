@@ -35,7 +35,15 @@ TEST(AdvisingOnConfig, KeysThePluginDoesNotReadNameTheKeyMeant) {
                    {kDefault, 5, "MainMenu.UI.Colour is not read: the plugin has no such key"}});
     expect_advice("", "[Lg]\nDetailed = true\n[Other]\nKey = 1\n[MainMenu]\nUI = true\n",
                   {{kCustom, 1, "Lg is not read: did you mean Log?"},
+                   {kCustom, 4, "Other.Key is not read: the plugin has no such key"},
                    {kCustom, 6, "MainMenu.UI is not a table: no key under it is read"}});
+    // Every key outside the known tables is named, with ours where its last name is one of ours.
+    expect_advice("Intro = true\n[UI]\nMotd = false\nColour = 1\n[Mods.MainMenu.UI]\nDelay = true\n[Empty]\n", "",
+                  {{kDefault, 1, "Intro is not read: did you mean MainMenu.UI.Intro?"},
+                   {kDefault, 3, "UI.Motd is not read: did you mean MainMenu.UI.Motd?"},
+                   {kDefault, 4, "UI.Colour is not read: the plugin has no such key"},
+                   {kDefault, 6, "Mods.MainMenu.UI.Delay is not read: did you mean MainMenu.UI.Delay?"},
+                   {kDefault, 7, "Empty is not read: the plugin has no such key"}});
     // Valid configurations give nothing.
     expect_advice("[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = false\n[Log]\nDetailed = true\n",
                   "[MainMenu.UI]\nMotd = true\n", {});

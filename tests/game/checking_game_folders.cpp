@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <source_location>
@@ -26,6 +27,7 @@ struct Folder {
     std::optional<std::string> custom_config;
     std::vector<std::string> args;      // for the game, before its events
     std::vector<std::string> expected;  // whole lines of the tool's report
+    std::string game_folder{};          // UTF-8; below the test's folder, when given
 };
 
 // The tool's element names and the game's settings or members behind them.
@@ -40,7 +42,14 @@ const std::vector<std::pair<std::string, std::string>> kElements{
 std::string one_line(const std::string& message) {
     std::string out;
     for (const char c : message) {
-        out += c == '\n' ? std::string(" / ") : std::string(1, c);
+        if (c == '\n') {
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
+            out += " / ";
+        } else {
+            out += c;
+        }
     }
     return out;
 }
@@ -67,14 +76,21 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     const Row row(where);
     std::vector<std::string> args = folder.args;
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
-    const Outcome game = run({folder.default_config, folder.custom_config, args});
+    const Outcome game = run({folder.default_config, folder.custom_config, args, false, folder.game_folder});
 
-    // The game's folder as a player has it: the executable and, on Steam, its client library.
-    const std::filesystem::path directory = game.directory;
-    std::filesystem::copy_file(simgame_path(), directory / "Starfield.exe");
+    // The game's folder as a player has it: the executable, the script
+    // extender, the plugin where the extender looks and, on Steam, the
+    // game's client library.
+    const std::filesystem::path directory = as_path(game.directory);
+    std::filesystem::copy_file(as_path(simgame_path()), directory / "Starfield.exe");
+    std::filesystem::copy_file(as_path(simgame_path()), directory / "sfse_loader.exe");
+    std::filesystem::copy_file(as_path(plugin_path()), directory / "sfse_1_7_23.dll");
+    const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(as_path(plugin_path()), plugins / "sfse-stillfront.dll");
     for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
         if (folder.args[i] == "--steam") {
-            std::filesystem::copy_file(steam_dll_path(), directory / "steam_api64.dll");
+            std::filesystem::copy_file(as_path(steam_dll_path()), directory / "steam_api64.dll");
         }
     }
     Program ran = run_program(quote(check_tool_path()) + L" " + quote(game.directory),
@@ -100,6 +116,8 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
         }
         EXPECT_TRUE(line_after(report, "log: "));
     }
+    // Redirected, the report is UTF-8 whatever the folder's name.
+    EXPECT_TRUE(report.has_line("plugin: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
     for (const std::string& line : folder.expected) {
         EXPECT_TRUE(report.has_line(line)) << line;
     }
@@ -109,7 +127,10 @@ const std::string kDefaultPath = "data/sfse/plugins/sfse-stillfront.toml";
 const std::string kCustomPath = "data/sfse/plugins/sfse-stillfront_custom.toml";
 
 TEST(CheckingGameFolders, LibraryCases) {
-    expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}});
+    expect_check_agrees({kAllKept, std::nullopt, {},
+                         {"game: 1.7.23.0 Microsoft Store",
+                          "extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through "
+                          "sfse_loader.exe (or the mod manager's launcher for it)"}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--no-library"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--no-library", "--steam", steam_dll_path()},
                          {"game: 1.7.23.0 Steam"}});
@@ -124,6 +145,8 @@ TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "885862"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "57291"}, {}});
+    // A folder name outside the ANSI code page reaches the tool whole.
+    expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}, "Größe \u6e38\u620f"});
     // An ID is needed only where the plugin uses it.
     expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
     expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
@@ -153,6 +176,33 @@ TEST(CheckingGameFolders, ConfigurationCases) {
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nMotd = false\n", {},
                          {"message of the day: removed (MainMenu.UI.Motd = false in " + kCustomPath + ")",
                           "intro: kept (MainMenu.UI.Intro = true in " + kDefaultPath + ")"}});
+}
+
+// With the detailed log on, each configuration error line of the plugin is
+// followed by the file's full path and where parsing stopped, as the tool says it.
+TEST(CheckingGameFolders, DetailedLogSaysWhereAConfigurationStopped) {
+    const auto expect_followed = [](const Outcome& game, const std::string& error, const std::string& where,
+                                    std::source_location at = std::source_location::current()) {
+        const Row row(at);
+        const std::vector<std::string> messages = game.log_messages();
+        const auto found = std::find(messages.begin(), messages.end(), error);
+        ASSERT_NE(found, messages.end()) << game.log.value_or("(no log)");
+        ASSERT_NE(found + 1, messages.end());
+        EXPECT_EQ(*(found + 1), where);
+    };
+    const std::string detailed = "[Log]\nDetailed = true\n";
+    const Outcome custom = run({detailed, "[MainMenu.UI]\nDelay = TRUE\n", {}});
+    expect_followed(custom, "E failed to load custom config: Error while parsing boolean: expected 'true', saw 'T'",
+                    "I custom config error in " + custom.directory +
+                        "\\data\\sfse\\plugins\\sfse-stillfront_custom.toml at line 2, column 9");
+    const Outcome no_default = run({std::nullopt, detailed, {}});
+    expect_followed(no_default, "E failed to load default config: File could not be opened for reading",
+                    "I default config error in " + no_default.directory +
+                        "\\data\\sfse\\plugins\\sfse-stillfront.toml");
+    // Without the key the error line is as it always was, and alone.
+    const Outcome plain = run({std::nullopt, "[MainMenu.UI]\nDelay = TRUE\n", {}});
+    expect_followed(plain, "E failed to load default config: File could not be opened for reading",
+                    "E failed to load custom config: Error while parsing boolean: expected 'true', saw 'T'");
 }
 
 } // namespace

@@ -33,7 +33,7 @@ void expect_storm(std::vector<std::string> args, unsigned threads, unsigned roun
     EXPECT_TRUE(outcome.has_line("check ui gets=" + calls + " sets=" + calls + " releases=" + calls +
                                  " outstanding=0 bad_calls=0"))
         << outcome.output;
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 TEST(ConcurrentCallbacks, MessagesAndMainMenusFromManyThreads) {

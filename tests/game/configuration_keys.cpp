@@ -85,7 +85,7 @@ TEST(ConfigurationKeys, NoConfigurationAtAllRemovesEverything) {
 }
 
 TEST(ConfigurationKeys, ShippedDefaultFileRemovesEverything) {
-    std::ifstream in(shipped_config_path(), std::ios::binary);
+    std::ifstream in(as_path(shipped_config_path()), std::ios::binary);
     ASSERT_TRUE(in) << shipped_config_path();
     std::ostringstream text;
     text << in.rdbuf();

@@ -25,7 +25,7 @@ const std::string kDetailed = "[Log]\nDetailed = true\n";
 const std::vector<std::string> kEvents{"--send", "0", "--menu", "MainMenu"};
 
 std::string shipped_config() {
-    std::ifstream in(shipped_config_path(), std::ios::binary);
+    std::ifstream in(as_path(shipped_config_path()), std::ios::binary);
     EXPECT_TRUE(in) << shipped_config_path();
     std::ostringstream text;
     text << in.rdbuf();
@@ -56,7 +56,7 @@ TEST(DetailedLog, NormalRunSaysWhatWasFoundReadAndChanged) {
         run({shipped_config(), kDetailed, with_events({"--steam", steam_dll_path()})});
     expect_elements(outcome, kAll);
     const std::vector<std::string> expected{
-        "I stillfront v0.3.2.0",
+        startup_message(),
         "I game 1.7.23.0 on Steam, address library " + library_path("versionlib-1-7-23-0.bin"),
         "I default config data/sfse/plugins/sfse-stillfront.toml: read",
         "I custom config data/sfse/plugins/sfse-stillfront_custom.toml: read",
@@ -110,7 +110,7 @@ TEST(DetailedLog, SaysWhichFilesWereNotRead) {
     // No default file: the error line, then where it was looked for.
     const Outcome no_default = run({std::nullopt, kDetailed, {}});
     expect_in_order(no_default,
-                    {"I stillfront v0.3.2.0",
+                    {startup_message(),
                      "E failed to load default config: File could not be opened for reading",
                      "I default config data/sfse/plugins/sfse-stillfront.toml: not present",
                      "I custom config data/sfse/plugins/sfse-stillfront_custom.toml: read",
@@ -176,7 +176,7 @@ TEST(DetailedLog, OffLeavesTheLogAsItWas) {
         const Row row(where);
         const Outcome outcome = run({shipped_config(), std::move(custom), kEvents});
         expect_elements(outcome, kAll);
-        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"})
+        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()})
             << outcome.log.value_or("(no log)");
     };
     expect_plain(std::nullopt);

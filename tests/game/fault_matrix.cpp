@@ -136,7 +136,7 @@ void expect_custom_used(const std::string& custom, unsigned removed,
     const Row row(where);
     const Outcome outcome = run({kKeepsMotd, custom, kEvents});
     expect_elements(outcome, removed);
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 TEST(FaultMatrix, CustomConfigurationThatIsNotUtf8) {
@@ -235,7 +235,7 @@ private:
 TEST(FaultMatrix, NoDocumentsFolder) {
     const std::string log = log_path();
     ASSERT_FALSE(log.empty());
-    std::filesystem::remove(log);
+    std::filesystem::remove(as_path(log));
     Outcome outcome;
     {
         const DocumentsRedirected gone(L"C:\\stillfront-documents-that-do-not-exist");
@@ -248,7 +248,7 @@ TEST(FaultMatrix, NoDocumentsFolder) {
     expect_elements(outcome, kAll);
     // The one line goes to the console, as there is no file for it.
     EXPECT_EQ(outcome.count("failed to get known folder path"), 1) << outcome.output;
-    EXPECT_FALSE(std::filesystem::exists(log));
+    EXPECT_FALSE(std::filesystem::exists(as_path(log)));
 }
 
 // A file where the log folder should be, removed again even when the test fails.
@@ -271,7 +271,7 @@ private:
 };
 
 TEST(FaultMatrix, LogFolderThatCannotBeWritten) {
-    const std::filesystem::path logs = std::filesystem::path(log_path()).parent_path();
+    const std::filesystem::path logs = as_path(log_path()).parent_path();
     const FileInPlaceOfLogs blocked(logs);
     ASSERT_TRUE(std::filesystem::is_regular_file(logs));
     const Outcome outcome = run({kActive, std::nullopt, with_events({"--refuse-listener"})});

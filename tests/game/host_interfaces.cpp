@@ -31,8 +31,10 @@ TEST(HostInterfaces, RecordExportsAndResourceAreWhatTheHostReads) {
     EXPECT_EQ(outcome.count("author_terminated=1"), 1);
     EXPECT_TRUE(outcome.has_line("record protection=readonly"));
     EXPECT_TRUE(outcome.has_line("exports functions=2 names=SFSEPlugin_Load,SFSEPlugin_Version"));
-    EXPECT_TRUE(outcome.has_line("resource FileVersion=0.3.2.0 ProductVersion=0.3.2.0 InternalName=stillfront "
-                                 "ProductName=sfse-stillfront fixed=0.3.2.0/0.3.2.0"));
+    const std::string& version = test_support::kVersion;
+    EXPECT_TRUE(outcome.has_line("resource FileVersion=" + version + " ProductVersion=" + version +
+                                 " InternalName=stillfront ProductName=sfse-stillfront fixed=" + version + "/" +
+                                 version));
     EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
 }
 
@@ -44,7 +46,7 @@ TEST(HostInterfaces, LoadAsksEachInterfaceOnceAndRegistersWithItsHandle) {
     ASSERT_NE(listener, std::string::npos) << outcome.output;
     ASSERT_NE(menu, std::string::npos);
     EXPECT_LT(listener, menu);
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 void expect_interfaces(std::vector<std::string> args, unsigned removed, int listeners, int menu_callbacks,

@@ -46,7 +46,7 @@ TEST(LogFile, NextRunStartsAFreshFile) {
     second.keep_previous_log = true;
     const Outcome outcome = run(second);
     ASSERT_TRUE(outcome.log.has_value());
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"}) << *outcome.log;
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()}) << *outcome.log;
 }
 
 } // namespace

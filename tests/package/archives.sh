@@ -2,19 +2,19 @@
 # The two archives the windows build makes with CPack: each holds exactly the
 # files a player unpacks, byte for byte the ones just built, and the tools'
 # README.txt has Windows line ends.
-# Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE
+# Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION
 set -uo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n 2,5p "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
-if [ $# -ne 5 ]; then
-  echo "archives.sh: five arguments needed (see --help)" >&2
+if [ $# -ne 6 ]; then
+  echo "archives.sh: six arguments needed (see --help)" >&2
   exit 2
 fi
-build=$1 dll=$2 toml=$3 check=$4 versionlib=$5
-mod=$build/sfse-stillfront-0.3.2.0.zip
-tools=$build/stillfront-tools-0.3.2.0.zip
+build=$1 dll=$2 toml=$3 check=$4 versionlib=$5 version=$6
+mod=$build/sfse-stillfront-$version.zip
+tools=$build/stillfront-tools-$version.zip
 failures=0
 fail() {
   printf 'FAIL %s\n' "$1"
@@ -52,7 +52,7 @@ if [ "$failures" -eq 0 ]; then
   readme=$(mktemp)
   trap 'rm -f "$readme"' EXIT
   unzip -p "$tools" README.txt >"$readme"
-  [ "$(head -n 1 "$readme")" = $'stillfront tools 0.3.2.0\r' ] ||
+  [ "$(head -n 1 "$readme")" = "stillfront tools $version"$'\r' ] ||
     fail "README.txt does not start with the tools' name and version"
   # Every line, the last one too, ends in CR LF, and no CR stands anywhere else.
   [ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "README.txt does not end in CR LF"

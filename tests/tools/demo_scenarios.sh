@@ -45,7 +45,7 @@ expect_line_ending "$LINENO" '): Failed to find address library file: '
 expect_line "$LINENO" "    $library"
 expect_line "$LINENO" "  the game ended with exit code 1"
 expect_line "$LINENO" "  (none)"
-expect_line "$LINENO" "  would stop: Failed to find address library file:  / $library"
+expect_line "$LINENO" "  would stop: Failed to find address library file: / $library"
 expect_line "$LINENO" "  (exit code 1)"
 
 scenario=detailed-log

@@ -61,6 +61,8 @@ expect_refusal "$LINENO" tools/demo --scenario no-such-scenario
 expect_refusal "$LINENO" tools/demo --scenario missing-library --config tools/demo
 expect_refusal "$LINENO" tools/demo --prebuilt "$scratch/missing-build"
 expect_refusal "$LINENO" tools/bench --bogus
+expect_refusal "$LINENO" tools/bench --benchmark_filtr=decode
+expect_refusal "$LINENO" tools/repro-check --bogus
 expect_refusal "$LINENO" tools/fuzz
 expect_refusal "$LINENO" tools/fuzz 10s
 expect_refusal "$LINENO" tools/wine-run

@@ -1,23 +1,25 @@
 // stillfront-check: what the plugin will do at the game's next start, from
 // the files in the game's folder alone. Run in the game's folder or given it.
 
+#include "GameFiles.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
 #include "Report.h"
+#include "System.h"
 #include "WholeFile.h"
 
-#ifdef _WIN32
-#include "SFSE/Logger.h"
-#endif
-
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -30,6 +32,7 @@ namespace {
 constexpr int kLoads = 0;
 constexpr int kStops = 1;
 constexpr int kBadArguments = 2;
+constexpr int kDoesNotRun = 3;
 
 constexpr const char* kUsage =
     "usage: stillfront-check [--documents DIR] [GAME_FOLDER]\n"
@@ -37,7 +40,8 @@ constexpr const char* kUsage =
     "Says what the stillfront plugin will do at the game's next start, from the\n"
     "files alone: the game's version and platform, the address library, the two\n"
     "configuration files and what they decide, the message box that would end\n"
-    "the game, and the plugin's log of the last run. One fact a line.\n"
+    "the game, and the plugin's log of the last run; whether the script extender\n"
+    "is there to load the plugin, and where the plugin's DLL lies. One fact a line.\n"
     "\n"
     "  GAME_FOLDER      the folder of Starfield.exe (default: the current folder)\n"
     "  --documents DIR  the Documents folder that holds My Games\\Starfield\\SFSE\\Logs\n"
@@ -45,8 +49,10 @@ constexpr const char* kUsage =
     "                   so give the one of the game's Wine or Proton prefix)\n"
     "  --help           this text\n"
     "\n"
-    "Exit status: 0 when the plugin would load, 1 when the game would stop at\n"
-    "start, 2 for bad arguments.\n";
+    "Exit status: 0 when the plugin would run and the game start, 1 when the\n"
+    "game would stop at start, 2 for bad arguments, 3 when the plugin would not\n"
+    "run at all (no game here, no script extender for it, or no plugin DLL\n"
+    "where the script extender looks).\n";
 
 struct Arguments {
     fs::path folder{"."};
@@ -83,15 +89,12 @@ check::LibraryFile ReadLibrary(const fs::path& path) {
     return file;
 }
 
-std::optional<fs::path> DocumentsLogFolder(const Arguments& arguments) {
+// "Documents/My Games/Starfield": the one given, else the user's.
+std::optional<fs::path> StarfieldDocuments(const Arguments& arguments) {
     if (arguments.documents) {
-        return *arguments.documents / "My Games" / "Starfield" / "SFSE" / "Logs";
+        return *arguments.documents / "My Games" / "Starfield";
     }
-#ifdef _WIN32
-    return SFSE::log::log_directory();
-#else
-    return std::nullopt;
-#endif
+    return check::sys::user_starfield_documents();
 }
 
 // Why the plugin could not write `log`, or nothing when it could: asked of
@@ -121,97 +124,233 @@ std::optional<std::string> WhyNotWritable(const fs::path& log) {
     return std::nullopt;
 }
 
-void ReportLog(const Arguments& arguments) {
-    const auto folder = DocumentsLogFolder(arguments);
-    if (!folder) {
-        std::cout << "log: no documents folder (give --documents DIR)\n";
+// "2026-12-30 21:04:11", in local time as the log's own lines are.
+std::optional<std::string> LastWritten(const fs::path& file) {
+    std::error_code error;
+    const auto written = fs::last_write_time(file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return fmt::format("{:%Y-%m-%d %H:%M:%S}", fmt::localtime(std::chrono::system_clock::to_time_t(
+                                                   std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
+}
+
+// The log of the last start, and when it was written. `no_log_this_start`:
+// the predicted start stops before the plugin opens its log.
+void ReportLog(const Arguments& arguments, bool no_log_this_start, std::string& out) {
+    std::error_code error;
+    if (arguments.documents && !fs::is_directory(*arguments.documents, error)) {
+        out += "log: " + Utf8(*arguments.documents) + ": no such folder (given to --documents)\n";
         return;
     }
-    const fs::path log = *folder / (std::string(Plugin::NAME) + ".log");
+    const auto documents = StarfieldDocuments(arguments);
+    if (!documents) {
+        out += "log: no documents folder (give --documents DIR)\n";
+        return;
+    }
+    const fs::path log = *documents / "SFSE" / "Logs" / (std::string(Plugin::NAME) + ".log");
     if (const auto why = WhyNotWritable(log)) {
-        std::cout << "log: " << Utf8(log) << ": cannot be written (" << *why << ")\n";
+        out += "log: " + Utf8(log) + ": cannot be written (" + *why + ")\n";
     }
     std::ifstream in(log, std::ios::binary);
     if (!in) {
         return;
     }
-    std::cout << "log: " << Utf8(log) << "\n";
+    out += "log: " + Utf8(log) + "\n";
+    if (const auto written = LastWritten(log)) {
+        out += "log written: " + *written + "\n";
+    }
+    if (no_log_this_start) {
+        out += "log note: such a start stops before the plugin opens its log and writes none; "
+               "the lines below are from an earlier start\n";
+    }
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        std::cout << "  " << line << "\n";
+        out += "  " + line + "\n";
     }
 }
 
-// The whole check, in the game's folder (the current directory).
-check::Report CheckFolder() {
-    check::Report report;
-    // The plugin reads its configuration first: switched off, it looks at
-    // neither the game nor the library, so nothing there can stop it.
-    Config& config = Config::GetSingleton();
-    config.Load();
-    const bool plugin_on = ReadFlag(config, Keys::Enable);
-    const fs::path game_folder = fs::current_path();
-    const fs::path executable = game_folder / "Starfield.exe";
+// The plugins folder below the game's folder, as a relative path.
+fs::path PluginsFolder() {
+    fs::path folder;
+    for (const std::string_view segment : REL::database::plugins_folder) {
+        folder /= fs::path(segment);
+    }
+    return folder;
+}
+
+// Whether anything is at `path` (a broken link or an unreadable entry counts).
+bool Present(const fs::path& path) {
     std::error_code error;
-    const std::int32_t platform = fs::exists(game_folder / "steam_api64.dll", error)
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// Where the plugin's DLL lies, and the places a player or a mod manager
+// might have put it that the script extender never looks in.
+void ReportPluginPlace(const fs::path& game_folder, const std::optional<fs::path>& documents,
+                       check::Report& report) {
+    const std::string dll = std::string(Plugin::PRODUCT_NAME) + ".dll";
+    const fs::path plugins = PluginsFolder();
+    std::vector<fs::path> wrong{game_folder, game_folder / "Data", game_folder / "Data" / "SFSE",
+                                game_folder / "Data" / plugins, game_folder / "SFSE" / "Plugins"};
+    if (documents) {
+        wrong.insert(wrong.end(), {*documents / "Data", *documents / plugins});
+    }
+    std::vector<std::string> found;
+    for (const fs::path& folder : wrong) {
+        if (Present(folder / dll)) {
+            found.push_back(Utf8((folder / dll).make_preferred()));
+        }
+    }
+    const fs::path folder = check::FindIgnoringCase(game_folder, plugins);
+    const fs::path expected = (folder / dll).make_preferred();
+    check::CheckPluginPlace(Utf8(expected), Present(expected), found, report);
+    if (!Present(expected)) {
+        check::NoteNearNames("plugin", check::NearNames(folder, dll), report);
+    }
+}
+
+void ReportExtender(const fs::path& game_folder, const REL::Version& version, check::Report& report) {
+    std::vector<std::string> runtimes;
+    std::error_code error;
+    for (fs::directory_iterator entry(game_folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::string name = Utf8(entry->path().filename());
+        if (check::IsExtenderRuntime(name)) {
+            runtimes.push_back(std::move(name));
+        }
+    }
+    std::sort(runtimes.begin(), runtimes.end());
+    check::CheckExtender(version, Present(check::FindIgnoringCase(game_folder, "sfse_loader.exe")), runtimes,
+                         report);
+}
+
+// The whole check, in the game's folder (the current directory).
+struct Prediction {
+    check::Report report;
+    bool stops_before_log{false};
+};
+
+// The bytes the game's image takes in memory, from its headers (0 when they
+// cannot be read: the offsets are then not checked).
+std::uint64_t ImageSize(const REL::file_reader& reader) {
+    std::vector<std::byte> headers(static_cast<std::size_t>(std::min<std::uint64_t>(reader.size, 4096)));
+    if (!reader.read(0, headers)) {
+        return 0;
+    }
+    return REL::image_size(headers);
+}
+
+Prediction CheckFolder(const Arguments& arguments) {
+    Prediction prediction;
+    check::Report& report = prediction.report;
+    const fs::path game_folder = fs::current_path();
+    // The plugin reads its configuration first: switched off, it looks at
+    // neither the game nor the library, so nothing there can stop it. The
+    // configuration's own spelling of the folder is looked for first, as Wine
+    // does; on Windows it is the same folder.
+    const fs::path config_folder =
+        check::FindIgnoringCase(game_folder, fs::path(Config::default_path).parent_path());
+    Config& config = Config::GetSingleton();
+    config.Load(config_folder);
+    const bool plugin_on = ReadFlag(config, Keys::Enable);
+    const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
+        if (!plugin_on) {
+            report.stop.reset(); // off: nothing of the game's or the library's stops it
+            prediction.stops_before_log = false;
+        }
+        const auto beside = [&](std::string_view path) {
+            return check::NearNames(config_folder, Utf8(fs::path(path).filename()));
+        };
+        check::CheckConfig(config, failing_ids, {beside(Config::default_path), beside(Config::custom_path)},
+                           report);
+    };
+
+    const fs::path executable = check::FindIgnoringCase(game_folder, "Starfield.exe");
+    std::error_code error;
+    const std::int32_t platform = fs::exists(check::FindIgnoringCase(game_folder, "steam_api64.dll"), error)
                                       ? REL::database::steam_platform
                                       : REL::database::microsoft_store_platform;
     if (!fs::is_regular_file(executable, error)) {
-        report.add("game: not found (no Starfield.exe in " + Utf8(game_folder) + ")");
-        return report;
+        report.add_not_run("game: not found (no Starfield.exe in " + Utf8(game_folder) + ")");
+        ReportPluginPlace(game_folder, StarfieldDocuments(arguments), report);
+        return prediction;
     }
-    const tools::whole_file game = tools::read_whole_file(executable);
-    if (!game) {
-        report.add("game: not found (Starfield.exe cannot be read: " + game.error + ")");
-        return report;
+    // Only the headers and the version resource are read, not the whole image.
+    std::ifstream game(executable, std::ios::binary);
+    const std::uintmax_t size = fs::file_size(executable, error);
+    if (!game || error) {
+        report.add("game: not found (Starfield.exe cannot be read: " + (error ? error.message() : Reason(errno)) +
+                   ")");
+        return prediction;
     }
-    const auto version = check::CheckGame(game.bytes, platform, report);
-    if (!version && plugin_on) {
-        return report;
+    const REL::file_reader reader{size, [&game](std::uint64_t offset, std::span<std::byte> into) {
+                                      game.clear();
+                                      game.seekg(static_cast<std::streamoff>(offset));
+                                      game.read(reinterpret_cast<char*>(into.data()),
+                                                static_cast<std::streamsize>(into.size()));
+                                      return game.gcount() == static_cast<std::streamsize>(into.size());
+                                  }};
+    const auto version = check::CheckGame(reader, platform, report);
+    prediction.stops_before_log = report.stop.has_value();
+    if (!version) {
+        if (!plugin_on) {
+            check_config({});
+        }
+        return prediction;
     }
-#ifdef _WIN32
-    const fs::path folder = "Data\\SFSE\\Plugins";
-#else
-    const fs::path folder = "Data/SFSE/Plugins";
-#endif
-    std::vector<REL::database::load_failure> lacking;
-    if (version) {
-        const fs::path library = game_folder / folder / REL::database::library_file_name(*version, platform);
-        lacking = check::CheckLibrary(Utf8(library), ReadLibrary(library), *version, platform,
-                                      REL::image_size(game.bytes), report);
+    ReportExtender(game_folder, *version, report);
+    for (const std::string& twins : check::CaseTwins(game_folder, PluginsFolder())) {
+        report.add("folders: " + twins);
     }
+    ReportPluginPlace(game_folder, StarfieldDocuments(arguments), report);
+    const fs::path folder = check::FindIgnoringCase(game_folder, PluginsFolder());
+    const std::string name = REL::database::library_file_name(*version, platform);
+    const fs::path library = folder / name;
+    const check::LibraryFile file = ReadLibrary(library);
+    const auto failing_ids =
+        check::CheckLibrary(Utf8(library), file, *version, platform, ImageSize(reader), report);
+    if (file.state == check::LibraryFile::State::missing) {
+        const std::int32_t other = platform == REL::database::steam_platform
+                                       ? REL::database::microsoft_store_platform
+                                       : REL::database::steam_platform;
+        check::NoteNearNames("library",
+                             check::NearNames(folder, name, {REL::database::library_file_name(*version, other)}),
+                             report);
+    }
+    // The host reads the game's module and the library before the plugin opens its log.
+    prediction.stops_before_log = report.stop.has_value();
     if (report.stop && plugin_on) {
-        return report; // the plugin stops before it reads a key but the master switch
+        return prediction; // the plugin stops before it reads a key but the master switch
     }
-    report.stop.reset(); // off: nothing of the game's or the library's stops it
-    check::CheckConfig(config, lacking, report);
-    return report;
+    check_config(failing_ids);
+    return prediction;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int check::Run(const std::vector<std::string>& args) {
     Arguments arguments;
     bool folder_given = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            sys::write_out(kUsage);
             return kLoads;
         }
         if (arg == "--documents") {
-            if (i + 1 == argc) {
-                std::cerr << "stillfront-check: --documents needs a folder\n";
+            if (i + 1 == args.size()) {
+                sys::write_err("stillfront-check: --documents needs a folder\n");
                 return kBadArguments;
             }
-            arguments.documents = fs::u8path(argv[++i]);
+            arguments.documents = fs::u8path(args[++i]);
         } else if (arg.starts_with("-") && arg != "-") {
-            std::cerr << "stillfront-check: unknown option '" << arg << "' (see --help)\n";
+            sys::write_err("stillfront-check: unknown option '" + arg + "' (see --help)\n");
             return kBadArguments;
         } else if (folder_given) {
-            std::cerr << "stillfront-check: one game folder only (see --help)\n";
+            sys::write_err("stillfront-check: one game folder only (see --help)\n");
             return kBadArguments;
         } else {
             arguments.folder = fs::u8path(arg);
@@ -220,7 +359,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     if (!fs::is_directory(arguments.folder, error)) {
-        std::cerr << "stillfront-check: " << Utf8(arguments.folder) << " is not a folder\n";
+        sys::write_err("stillfront-check: " + Utf8(arguments.folder) + " is not a folder\n");
         return kBadArguments;
     }
     if (arguments.documents) {
@@ -229,24 +368,30 @@ int main(int argc, char** argv) {
     // The plugin reads its files relative to the current directory: the game's folder.
     fs::current_path(arguments.folder, error);
     if (error) {
-        std::cerr << "stillfront-check: cannot enter " << Utf8(arguments.folder) << ": " << error.message() << "\n";
+        sys::write_err("stillfront-check: cannot enter " + Utf8(arguments.folder) + ": " + error.message() + "\n");
         return kBadArguments;
     }
     // What Config::Load and the log folder's query log is said by the report.
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("stillfront-check"));
 
     try {
-        const check::Report report = CheckFolder();
+        const Prediction prediction = CheckFolder(arguments);
+        const check::Report& report = prediction.report;
+        std::string out;
         for (const std::string& line : report.lines) {
-            std::cout << line << "\n";
+            out += line + "\n";
         }
         if (report.stop) {
-            std::cout << "would stop: " << check::OneLine(*report.stop) << "\n";
+            out += "would stop: " + check::OneLine(*report.stop) + "\n";
         }
-        ReportLog(arguments);
+        ReportLog(arguments, prediction.stops_before_log, out);
+        sys::write_out(out);
+        if (!report.runs) {
+            return kDoesNotRun;
+        }
         return report.stop ? kStops : kLoads;
     } catch (const std::exception& e) {
-        std::cerr << "stillfront-check: " << e.what() << "\n";
+        sys::write_err(std::string("stillfront-check: ") + e.what() + "\n");
         return kStops;
     }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <stdexcept>
 
 namespace check {
@@ -62,6 +63,10 @@ std::string OneLine(std::string_view message) {
     std::string out;
     for (const char c : message) {
         if (c == '\n') {
+            // A line that ends in a space would leave two before the slash.
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+            }
             out += " / ";
         } else if (c != '\r') {
             out += c;
@@ -70,7 +75,60 @@ std::string OneLine(std::string_view message) {
     return out;
 }
 
-std::optional<REL::Version> CheckGame(std::span<const std::byte> executable, std::int32_t platform,
+std::string ExtenderRuntimeName(const REL::Version& game) {
+    return fmt::format("sfse_{}_{}_{}.dll", game.major, game.minor, game.patch);
+}
+
+bool IsExtenderRuntime(std::string_view name) {
+    constexpr std::string_view prefix = "sfse_";
+    constexpr std::string_view suffix = ".dll";
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size()) {
+        return false;
+    }
+    const std::string_view version = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return std::count(version.begin(), version.end(), '_') == 2 &&
+           std::all_of(version.begin(), version.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
+}
+
+void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
+                   Report& report) {
+    constexpr std::string_view how = "the game must be started through sfse_loader.exe "
+                                      "(or the mod manager's launcher for it)";
+    const std::string runtime = ExtenderRuntimeName(game);
+    const bool runtime_present = std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
+    if (loader_present && runtime_present) {
+        report.add(fmt::format("extender: sfse_loader.exe and {}; {}", runtime, how));
+        return;
+    }
+    std::vector<std::string_view> lacking;
+    if (!loader_present) {
+        lacking.emplace_back("sfse_loader.exe");
+    }
+    std::string others;
+    if (!runtime_present) {
+        lacking.emplace_back(runtime);
+        if (!runtimes.empty()) {
+            others = fmt::format(" (only {}, for another game version)", fmt::join(runtimes, ", "));
+        }
+    }
+    report.add_not_run(fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "),
+                                   others, how));
+}
+
+void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
+                      Report& report) {
+    if (present) {
+        report.add(fmt::format("plugin: {}", expected_utf8));
+    } else {
+        report.add_not_run(fmt::format("plugin: missing: no {}, where the script extender looks", expected_utf8));
+    }
+    for (const std::string& place : found_elsewhere) {
+        report.add(fmt::format("plugin: {}: the script extender never looks there; it belongs at {}", place,
+                               expected_utf8));
+    }
+}
+
+std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
                                       Report& report) {
     const REL::version_resource_result text = REL::read_product_version(executable);
     if (!text) {
@@ -142,10 +200,23 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     return failing;
 }
 
+void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report) {
+    for (const std::string& name : beside) {
+        report.add(fmt::format("{}: beside it: {}, not the name the plugin looks for", what, name));
+    }
+}
+
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 Report& report) {
-    report.add(FileLine(Config::default_path, config.DefaultState(), config.DefaultResult()));
-    report.add(FileLine(Config::custom_path, config.CustomState(), config.CustomResult()));
+                 const ConfigNearNames& beside, Report& report) {
+    const auto file = [&](std::string_view path, ConfigFileState state, const toml::parse_result& result,
+                          const std::vector<std::string>& near_names) {
+        report.add(FileLine(path, state, result));
+        if (state == ConfigFileState::not_present) {
+            NoteNearNames("config", near_names, report);
+        }
+    };
+    file(Config::default_path, config.DefaultState(), config.DefaultResult(), beside.default_file);
+    file(Config::custom_path, config.CustomState(), config.CustomResult(), beside.custom_file);
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
         report.add(fmt::format("warning: {}:{}: {}", warning.file, warning.line, warning.text));
     }

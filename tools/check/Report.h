@@ -8,6 +8,7 @@
 
 #include "REL/LibraryChecks.h"
 #include "REL/Version.h"
+#include "REL/VersionResource.h"
 #include "config/Config.h"
 
 #include <cstddef>
@@ -24,8 +25,15 @@ struct Report {
     std::vector<std::string> lines;
     /// The text of the message box that would end the game, the first one only.
     std::optional<std::string> stop;
+    /// Whether the script extender would load the plugin at all.
+    bool runs{true};
 
     void add(std::string line) { lines.push_back(std::move(line)); }
+    /// A finding that keeps the plugin from running at all.
+    void add_not_run(std::string line) {
+        add(std::move(line));
+        runs = false;
+    }
     void stop_with(std::string message) {
         if (!stop) {
             stop = std::move(message);
@@ -33,10 +41,11 @@ struct Report {
     }
 };
 
-/// The game's version from the bytes of Starfield.exe, or nothing after a
-/// "game: not found (...)" line and the stop the plugin would make.
-[[nodiscard]] std::optional<REL::Version> CheckGame(std::span<const std::byte> executable,
-                                                    std::int32_t platform, Report& report);
+/// The game's version from Starfield.exe (read as far as its version
+/// resource), or nothing after a "game: not found (...)" line and the stop
+/// the plugin would make.
+[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
+                                                    Report& report);
 
 /// What is at the library's path.
 struct LibraryFile {
@@ -53,13 +62,41 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
                                                      const REL::Version& game, std::int32_t platform,
                                                      std::uint64_t image_size, Report& report);
 
-/// The configuration's lines: each file's state, the warnings, the master
-/// switch and the five elements; and the stop of the first failing ID the
-/// plugin would resolve with this configuration.
+/// The configuration's lines: each file's state (with the near names of a
+/// file that is not there), the warnings, the master switch and the five
+/// elements; and the stop of the first failing ID the plugin would resolve
+/// with this configuration.
+/// Names beside each configuration file that look meant for it (NearNames).
+struct ConfigNearNames {
+    std::vector<std::string> default_file;
+    std::vector<std::string> custom_file;
+};
+
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
+                 const ConfigNearNames& beside,
                  Report& report);
 
-/// The message box's text on one line: line breaks as " / ".
+/// "WHAT: beside it: NAME, not the name the plugin looks for", for each name.
+void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report);
+
+/// The script extender's runtime for `game`: "sfse_1_11_36.dll" for 1.11.36.x.
+[[nodiscard]] std::string ExtenderRuntimeName(const REL::Version& game);
+
+/// Whether `name` is a runtime of the script extender (for some game version).
+[[nodiscard]] bool IsExtenderRuntime(std::string_view name);
+
+/// The extender's line: whether its loader and its runtime for `game` are in
+/// the game's folder, which holds the files `runtimes` (IsExtenderRuntime).
+void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
+                   Report& report);
+
+/// The plugin's own line: the DLL at `expected_utf8`, where the extender
+/// looks, or its absence and each place it lies in instead.
+void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
+                      Report& report);
+
+/// The message box's text on one line: line breaks as " / " (spaces at the
+/// end of a line dropped).
 [[nodiscard]] std::string OneLine(std::string_view message);
 
 } // namespace check

@@ -112,6 +112,8 @@ std::wstring quote(const std::string& arg) {
     return quoted + L"\"";
 }
 
+std::filesystem::path as_path(std::string_view utf8) { return widen(utf8); }
+
 std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
 std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
 std::string simgame_path() { return windows_path(STILLFRONT_SIMGAME); }
@@ -141,8 +143,9 @@ std::string log_path() {
     PWSTR documents = nullptr;
     std::string path;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
-        path = (std::filesystem::path(documents) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
-                   .string();
+        path = narrow(
+            (std::filesystem::path(documents) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
+                .wstring());
     }
     CoTaskMemFree(documents);
     return path;
@@ -199,7 +202,7 @@ Outcome run(const Scene& setup) {
         setup.game_folder.empty() ? test_directory() : test_directory() / widen(setup.game_folder);
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
-        std::filesystem::remove(log_path());
+        std::filesystem::remove(as_path(log_path()));
     }
 
     std::wstring command = quote(simgame_path()) + L" --plugin " + quote(plugin_path());
@@ -219,7 +222,7 @@ Outcome run(const Scene& setup) {
     const Program ran = run_program(command, directory);
     outcome.output = ran.output;
     outcome.exit_code = ran.exit_code;
-    outcome.log = read_file(log_path());
+    outcome.log = read_file(as_path(log_path()));
     outcome.directory = narrow(directory.wstring());
     write_file(directory / "output.txt", outcome.output);
     return outcome;
@@ -271,8 +274,10 @@ std::vector<std::string> Outcome::log_messages() const {
 }
 
 std::optional<Box> Outcome::box() const {
+    // The source name is whatever the plugin was built from: any characters
+    // but a line break or the brackets around it (a space, say, or UTF-8).
     static const std::regex box(
-        R"(MessageBoxW body=<([A-Za-z0-9_./]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
     std::smatch match;
     if (!std::regex_search(output, match, box)) {
         return std::nullopt;

@@ -4,6 +4,8 @@
 // process, each scenario in a fresh working directory named after the test,
 // and gives back what it printed, its exit code and the plugin's log file.
 
+#include "TestVersion.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +23,9 @@ namespace scenario {
 [[nodiscard]] std::string shipped_config_path();
 /// Documents\My Games\Starfield\SFSE\Logs\stillfront.log of this Wine prefix.
 [[nodiscard]] std::string log_path();
+/// One of these paths (they are UTF-8, as the clone's folder may have any
+/// name) for the file system: a narrow path would be read in the ANSI code page.
+[[nodiscard]] std::filesystem::path as_path(std::string_view utf8);
 
 /// The working directory of the current test's runs.
 [[nodiscard]] std::string run_directory();
@@ -66,9 +71,13 @@ struct Outcome {
     /// "BEFORE -> AFTER" of the element's last report.
     [[nodiscard]] std::string element(std::string_view name) const;
     /// The log's lines without their "[time] [thread] [level] " prefix, with
-    /// the level letter in front: "I stillfront v0.3.2.0".
+    /// the level letter in front: "I stillfront v1.2.3.4".
     [[nodiscard]] std::vector<std::string> log_messages() const;
 };
+
+/// The plugin's one start-up line as log_messages() gives it: "I stillfront v" and
+/// the version of the build.
+inline std::string startup_message() { return "I stillfront v" + test_support::kVersion; }
 
 struct Program {
     std::uint32_t exit_code{0};

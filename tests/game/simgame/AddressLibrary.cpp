@@ -1,6 +1,7 @@
 #include "AddressLibrary.h"
 
 #include "Game.h"
+#include "REL/LibraryName.h"
 #include "Text.h"
 
 #include "REL/LibraryChecks.h"
@@ -69,10 +70,19 @@ REL::Version game_version() {
     return {SIMGAME_VERSION_MAJOR, SIMGAME_VERSION_MINOR, SIMGAME_VERSION_PATCH, SIMGAME_VERSION_BUILD};
 }
 
+std::filesystem::path plugins_folder() {
+    std::filesystem::path folder = std::filesystem::current_path();
+    for (const std::string_view segment : REL::database::plugins_folder) {
+        folder /= std::filesystem::path(segment);
+    }
+    return folder;
+}
+
 LibraryFile write_library(const Options& options, bool steam) {
     LibraryFile library;
-    library.path = std::filesystem::current_path() / L"Data" / L"SFSE" / L"Plugins" /
-                   to_wide(fmt::format("versionlib-{}{}.bin", game_version().to_string("-"), steam ? "" : "-1"));
+    library.path = plugins_folder() /
+                   to_wide(REL::database::library_file_name(
+                       game_version(), steam ? REL::database::steam_platform : REL::database::microsoft_store_platform));
     std::filesystem::create_directories(library.path.parent_path());
     if (options.library_folder) {
         std::filesystem::create_directories(library.path);

@@ -30,6 +30,10 @@ struct LibraryFile {
 /// this game's version and platform as the scenario says. Prints what it wrote.
 [[nodiscard]] LibraryFile write_library(const Options& options, bool steam);
 
+/// The game's plugins folder below the current directory, named as the
+/// plugin and the tools name it; the configuration files go there too.
+[[nodiscard]] std::filesystem::path plugins_folder();
+
 /// Makes every byte after the header an entry type that no reader accepts, so
 /// that only a reader that never decodes the entries can succeed.
 void corrupt_entries(const LibraryFile& library);

@@ -29,7 +29,7 @@ namespace {
 using namespace simgame;
 
 void place_configs(const Options& options) {
-    const std::filesystem::path folder = std::filesystem::current_path() / L"data" / L"sfse" / L"plugins";
+    const std::filesystem::path folder = plugins_folder();
     std::filesystem::create_directories(folder);
     if (options.default_config) {
         std::filesystem::copy_file(*options.default_config, folder / L"sfse-stillfront.toml",

@@ -6,14 +6,25 @@
 
 #include "REL/Version.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace REL::database {
 
-/// The library's folder below the game's folder (the plugin's current directory).
+/// The plugins folder below the game's folder, segment by segment, as the
+/// script extender names it: the library, the plugin's DLL and its
+/// configuration are in it. Windows finds it in any letter case (the
+/// configuration's paths spell it data/sfse/plugins); tools off Windows must
+/// look for it the same way.
+inline constexpr std::array<std::string_view, 3> plugins_folder{"Data", "SFSE", "Plugins"};
+
+/// The library's folder below the game's folder (the plugin's current
+/// directory): plugins_folder, as the plugin's messages write it.
 inline constexpr std::string_view library_folder = "Data\\SFSE\\Plugins";
+static_assert(library_folder.substr(0, 4) == plugins_folder[0] && library_folder.substr(5, 4) == plugins_folder[1] &&
+              library_folder.substr(10) == plugins_folder[2]);
 
 /// The platform numbers of REL::IDDatabase::Platform.
 inline constexpr std::int32_t steam_platform = 0;

@@ -6,6 +6,8 @@
 // text the plugin reads. Platform-free; every read is bounds-checked.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,9 +40,21 @@ struct version_resource_result {
 /// The message the plugin's module description fails with for `what`.
 [[nodiscard]] std::string_view module_message(version_resource_errc what) noexcept;
 
+/// A file read piece by piece: its size in bytes, and `read`, which fills
+/// `into` with the bytes at `offset` (the whole stretch lies inside the size)
+/// and says whether it could.
+struct file_reader {
+    std::uint64_t size{0};
+    std::function<bool(std::uint64_t offset, std::span<std::byte> into)> read;
+};
+
 /// Finds "\StringFileInfo\040904B0\ProductVersion" in the version resource
 /// (type 16, name 1, the first language) of the PE image `file`. Keys compare
 /// without regard to letter case, as VerQueryValueW compares them.
 [[nodiscard]] version_resource_result read_product_version(std::span<const std::byte> file);
+
+/// The same, reading only the headers and the resource directory's pages of
+/// the file, whatever its size; a read that fails ends in no_resource.
+[[nodiscard]] version_resource_result read_product_version(const file_reader& file);
 
 } // namespace REL

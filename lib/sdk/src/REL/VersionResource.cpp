@@ -1,8 +1,10 @@
 #include "REL/VersionResource.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fmt/format.h>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,21 +31,50 @@ struct fault {
     throw fault{version_resource_errc::no_resource, std::move(detail)};
 }
 
-// Little-endian reads that fail, rather than read past the end, with `what`
-// naming the field.
+// The file, read through its reader a page at a time as the walk reaches
+// it, each page kept: the walk reads the headers and the resource directory
+// of an image that may be far larger than both.
+class file_pages {
+public:
+    explicit file_pages(const file_reader& reader) : reader_(reader) {}
+
+    [[nodiscard]] std::uint64_t size() const noexcept { return reader_.size; }
+
+    // The byte at `offset`, which lies inside the file.
+    [[nodiscard]] std::byte at(std::uint64_t offset) {
+        const std::uint64_t first = offset - offset % page_size;
+        auto page = pages_.find(first);
+        if (page == pages_.end()) {
+            std::vector<std::byte> bytes(static_cast<std::size_t>(std::min(page_size, reader_.size - first)));
+            if (!reader_.read(first, bytes)) {
+                no_resource(fmt::format("the file cannot be read at byte {}", first));
+            }
+            page = pages_.emplace(first, std::move(bytes)).first;
+        }
+        return page->second[static_cast<std::size_t>(offset - first)];
+    }
+
+private:
+    static constexpr std::uint64_t page_size = 4096;
+    const file_reader& reader_;
+    std::map<std::uint64_t, std::vector<std::byte>> pages_;
+};
+
+// Little-endian reads of a stretch of the file that fail, rather than read
+// past the stretch's end, with `what` naming the field.
 class bytes_view {
 public:
-    explicit bytes_view(std::span<const std::byte> bytes) : bytes_(bytes) {}
+    explicit bytes_view(file_pages& file) : file_(&file), size_(file.size()) {}
 
-    [[nodiscard]] std::size_t size() const noexcept { return bytes_.size(); }
+    [[nodiscard]] std::uint64_t size() const noexcept { return size_; }
 
     [[nodiscard]] std::uint32_t number(std::uint64_t at, unsigned width, std::string_view what) const {
-        if (at > bytes_.size() || bytes_.size() - at < width) {
+        if (at > size_ || size_ - at < width) {
             no_resource(fmt::format("the file ends inside the {} at byte {}", what, at));
         }
         std::uint32_t value = 0;
         for (unsigned i = width; i-- > 0;) {
-            value = (value << 8) | std::to_integer<std::uint32_t>(bytes_[at + i]);
+            value = (value << 8) | std::to_integer<std::uint32_t>(file_->at(base_ + at + i));
         }
         return value;
     }
@@ -54,14 +85,19 @@ public:
         return number(at, 4, what);
     }
     [[nodiscard]] bytes_view sub(std::uint64_t at, std::uint64_t size, std::string_view what) const {
-        if (at > bytes_.size() || bytes_.size() - at < size) {
+        if (at > size_ || size_ - at < size) {
             no_resource(fmt::format("the {} at byte {} runs past the end of the file", what, at));
         }
-        return bytes_view{bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(size))};
+        bytes_view part = *this;
+        part.base_ += at;
+        part.size_ = size;
+        return part;
     }
 
 private:
-    std::span<const std::byte> bytes_;
+    file_pages* file_;
+    std::uint64_t base_{0};
+    std::uint64_t size_;
 };
 
 struct section {
@@ -264,13 +300,23 @@ std::string_view module_message(version_resource_errc what) noexcept {
                : "the game's executable has no US-English ProductVersion";
 }
 
-version_resource_result read_product_version(std::span<const std::byte> file) {
+version_resource_result read_product_version(const file_reader& file) {
     try {
-        const image pe = read_image(bytes_view{file});
+        file_pages pages(file);
+        const image pe = read_image(bytes_view{pages});
         return {product_version_of(version_block(pe)), std::nullopt};
     } catch (fault& f) {
         return {{}, version_resource_error{f.what, std::move(f.detail)}};
     }
+}
+
+version_resource_result read_product_version(std::span<const std::byte> file) {
+    const file_reader reader{file.size(), [file](std::uint64_t offset, std::span<std::byte> into) {
+                                 std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), into.size(),
+                                             into.begin());
+                                 return true;
+                             }};
+    return read_product_version(reader);
 }
 
 } // namespace REL

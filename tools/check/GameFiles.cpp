@@ -1,0 +1,101 @@
+#include "GameFiles.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace check {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Utf8(const fs::path& path) {
+    const auto text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), Lower);
+    return folded;
+}
+
+// The names in `folder`, sorted (a folder that cannot be listed has none).
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        names.push_back(Utf8(entry->path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> SameLetters(const fs::path& folder, std::string_view name) {
+    std::vector<std::string> same;
+    for (std::string& candidate : Names(folder)) {
+        if (Folded(candidate) == Folded(name)) {
+            same.push_back(std::move(candidate));
+        }
+    }
+    return same;
+}
+
+} // namespace
+
+fs::path FindIgnoringCase(const fs::path& base, const fs::path& relative) {
+    fs::path found = base;
+    bool lost = false;
+    for (const fs::path& segment : relative) {
+        std::error_code error;
+        if (!lost && !fs::exists(fs::symlink_status(found / segment, error))) {
+            const std::vector<std::string> same = SameLetters(found, Utf8(segment));
+            if (!same.empty()) {
+                found /= fs::u8path(same.front());
+                continue;
+            }
+            lost = true;
+        }
+        found /= segment;
+    }
+    return found;
+}
+
+std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relative) {
+    std::vector<std::string> lines;
+    fs::path folder = base;
+    for (const fs::path& segment : relative) {
+        const std::vector<std::string> same = SameLetters(folder, Utf8(segment));
+        if (same.size() > 1) {
+            std::string line;
+            for (std::size_t i = 0; i < same.size(); ++i) {
+                std::vector<std::string> held = Names(folder / fs::u8path(same[i]));
+                std::string holds;
+                for (const std::string& name : held) {
+                    holds += (holds.empty() ? "" : ", ") + name;
+                }
+                line += (i == 0 ? "" : i + 1 == same.size() ? " and " : ", ") + Utf8(folder / fs::u8path(same[i])) +
+                        " (" + (holds.empty() ? "empty" : "holds " + holds) + ")";
+            }
+            lines.push_back(line + " differ only in letter case");
+        }
+        folder = FindIgnoringCase(folder, segment);
+    }
+    return lines;
+}
+
+std::vector<std::string> NearNames(const fs::path& folder, std::string_view name, const std::vector<std::string>& also) {
+    std::vector<std::string> beside;
+    const std::string folded = Folded(name);
+    for (std::string& candidate : Names(folder)) {
+        const std::string candidate_folded = Folded(candidate);
+        const bool is_near = candidate != name && (candidate_folded.starts_with(folded) ||
+                                                   std::find(also.begin(), also.end(), candidate) != also.end());
+        if (is_near) {
+            beside.push_back(std::move(candidate));
+        }
+    }
+    return beside;
+}
+
+} // namespace check

@@ -1,0 +1,35 @@
+#pragma once
+
+// Finding the game's files the way the game finds them: on Windows names
+// compare without regard to letter case, and Wine (Proton) does the same on a
+// Linux file system, segment by segment. One implementation serves every
+// system, since on Windows the exact name is always found first. Platform-free.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace check {
+
+/// `relative` below `base` as the game would find it: each segment's exact
+/// name when it is there, else the first entry of its folder whose name
+/// differs only in letter case. The path as it is on disk; where a segment is
+/// not there at all, the rest is kept as given.
+[[nodiscard]] std::filesystem::path FindIgnoringCase(const std::filesystem::path& base,
+                                                     const std::filesystem::path& relative);
+
+/// The folders along `relative` below `base` that have a sibling differing
+/// only in letter case (Data and data): one line for each such set, naming
+/// what each of them holds, for example
+/// "Data (holds SFSE) and data (holds sfse) differ only in letter case".
+[[nodiscard]] std::vector<std::string> CaseTwins(const std::filesystem::path& base,
+                                                 const std::filesystem::path& relative);
+
+/// The names in `folder` that are not `name` but look meant for it: the same
+/// letters in another case, or `name` with more after it (a hidden ".txt",
+/// " (1)" from a second download), or one of `also` (another platform's name).
+[[nodiscard]] std::vector<std::string> NearNames(const std::filesystem::path& folder, std::string_view name,
+                                                 const std::vector<std::string>& also = {});
+
+} // namespace check

@@ -1,0 +1,58 @@
+// The check tool's seam on Windows: the wide command line (the ANSI one
+// cannot hold every folder name), the console written in UTF-16, and the
+// Documents folder the plugin's log goes to.
+
+#include "System.h"
+
+#include "SFSE/Logger.h"
+#include "win/Text.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        // Wide text from the system is valid UTF-16 but for lone surrogates,
+        // which no folder a player can make contains.
+        arguments.push_back(win::try_wide_to_utf8(argv[i]).value_or(std::string{}));
+    }
+    return check::Run(arguments);
+}
+
+namespace check::sys {
+namespace {
+
+// A console takes UTF-16 through WriteConsoleW whatever its code page; bytes
+// written to it would be shown in the OEM code page. Redirected output is no
+// console (GetConsoleMode fails) and keeps the UTF-8 bytes.
+void write(DWORD which, std::FILE* stream, std::string_view utf8) {
+    const HANDLE handle = ::GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && ::GetConsoleMode(handle, &mode)) {
+        if (const auto wide = win::try_utf8_to_wide(utf8)) {
+            std::fflush(stream);
+            DWORD written = 0;
+            ::WriteConsoleW(handle, wide->data(), static_cast<DWORD>(wide->size()), &written, nullptr);
+            return;
+        }
+    }
+    std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+} // namespace
+
+void write_out(std::string_view utf8) { write(STD_OUTPUT_HANDLE, stdout, utf8); }
+void write_err(std::string_view utf8) { write(STD_ERROR_HANDLE, stderr, utf8); }
+
+std::optional<std::filesystem::path> user_starfield_documents() {
+    // The log folder is "Documents/My Games/Starfield/SFSE/Logs".
+    const auto logs = SFSE::log::log_directory();
+    if (!logs) {
+        return std::nullopt;
+    }
+    return logs->parent_path().parent_path();
+}
+
+} // namespace check::sys
