@@ -115,10 +115,12 @@ __declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noex
         const std::optional<REL::database::load_failure> unusable =
             plugin_on ? LoadLibraryAsConfigured(config) : std::nullopt;
         SFSE::InitHost(sfse, true);
-        config_lines.write();
+        // The library's line first, so that the detailed log's lines about a
+        // configuration file follow that file's error line.
         if (unusable) {
             SFSE::log::error("{}", SFSE::escape_control(unusable->message));
         }
+        config_lines.write();
         StartDetailedLog(config, plugin_on, unusable.has_value());
         if (!plugin_on || unusable) {
             return true;

@@ -32,15 +32,6 @@ std::vector<std::string> with_events(std::vector<std::string> args) {
     return args;
 }
 
-// The log's form of a message: each line break as backslash and n.
-std::string escaped(const std::string& message) {
-    std::string out;
-    for (const char c : message) {
-        out += c == '\n' ? std::string("\\n") : std::string(1, c);
-    }
-    return out;
-}
-
 // SizeOfImage from the game's own PE headers, as "0x..." in lower case.
 std::string game_image_size() {
     std::ifstream in(simgame_path(), std::ios::binary);
@@ -99,7 +90,7 @@ void expect_started_unchanged(const Outcome& outcome, const std::string& message
     EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
     EXPECT_EQ(outcome.count("host listener"), 0);
     EXPECT_EQ(outcome.count("host menu callback registered"), 0);
-    EXPECT_EQ(outcome.log_messages(), (std::vector<std::string>{"I stillfront v0.3.2.0", "E " + escaped(message)}))
+    EXPECT_EQ(outcome.log_messages(), (std::vector<std::string>{"I stillfront v0.3.2.0", "E " + as_log_line(message)}))
         << outcome.log.value_or("(no log)");
 }
 

@@ -139,6 +139,14 @@ std::string id_not_found(const std::string& id) {
            "address library for this version of the game, and thus does not support it.";
 }
 
+std::string as_log_line(const std::string& message) {
+    std::string out;
+    for (const char c : message) {
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out;
+}
+
 std::string log_path() {
     PWSTR documents = nullptr;
     std::string path;

@@ -40,6 +40,10 @@ namespace scenario {
 /// The report of an ID that the library lacks.
 [[nodiscard]] std::string id_not_found(const std::string& id);
 
+/// A report's text as the log writes it on one line: each line break as a
+/// backslash and n.
+[[nodiscard]] std::string as_log_line(const std::string& message);
+
 struct Scene {
     std::optional<std::string> default_config; // text of the default file; none: no file
     std::optional<std::string> custom_config;
