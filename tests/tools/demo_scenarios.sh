@@ -62,6 +62,8 @@ expect_status "$LINENO" 0
 expect_line "$LINENO" "  uMainMenuDelayBeforeAllowSkip:General:   5000 -> 0"
 expect_line_ending "$LINENO" "[I] Log.Detailed = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the detailed log is on"
 expect_line_ending "$LINENO" "[I] main menu: GameLogo_mc moved out of view"
+[ "$(grep -c 'main menu: GameLogo_mc moved out of view$' "$scratch/out")" -eq 1 ] ||
+  fail "$LINENO" "$scenario: the log is shown more than once (output: $build_dir/demo-$scenario.txt)"
 expect_line "$LINENO" "  plugin: active"
 expect_line "$LINENO" "  skip delay: removed (MainMenu.UI.Delay = false in data/sfse/plugins/sfse-stillfront.toml)"
 expect_line "$LINENO" "  (exit code 0)"
