@@ -119,6 +119,14 @@ std::string PluginOffLine(const ConfigLookup& master) {
                        Keys::Enable.path, FormatValue(master.node), SourcePath(master.source));
 }
 
+std::string SteppedAsideLine(const ConfigLookup& stop_key) {
+    return fmt::format("the plugin does nothing, whatever the keys above say: the address library "
+                       "cannot be used (see the error above), and {} = {} in {} lets the game "
+                       "start unchanged",
+                       Keys::StopGameIfUnsupported.path, FormatValue(stop_key.node),
+                       SourcePath(stop_key.source));
+}
+
 std::string SettingEditLine(const SettingEditResult& edit) {
     switch (edit.outcome) {
     case SettingEditResult::Outcome::kept:
@@ -148,7 +156,7 @@ std::string LogoEditLine(const LogoEditResult& edit) {
     return fmt::format("main menu: {} {}", edit.member, what);
 }
 
-void Startup(const Config& config, const GameFacts* game) {
+void Startup(const Config& config, const GameFacts* game, bool stepped_aside) {
     WriteWhereLoadStopped("default", Config::default_path, config.DefaultState(), config.DefaultResult());
     WriteWhereLoadStopped("custom", Config::custom_path, config.CustomState(), config.CustomResult());
     if (game) {
@@ -161,6 +169,8 @@ void Startup(const Config& config, const GameFacts* game) {
     }
     if (!ReadFlag(config, Keys::Enable)) {
         Write(PluginOffLine(config.Find(Keys::Enable.path)));
+    } else if (stepped_aside) {
+        Write(SteppedAsideLine(config.Find(Keys::StopGameIfUnsupported.path)));
     }
 }
 

@@ -45,6 +45,10 @@ struct GameFacts {
 [[nodiscard]] std::string KeyLine(const FlagKey& key, const ConfigLookup& found);
 /// Why the plugin does nothing: the master key's value and its file.
 [[nodiscard]] std::string PluginOffLine(const ConfigLookup& master);
+/// Why the plugin does nothing although it is on: the address library cannot
+/// be used, and "MainMenu.StopGameIfUnsupported" (its value and file) let the
+/// game start unchanged.
+[[nodiscard]] std::string SteppedAsideLine(const ConfigLookup& stop_key);
 /// "uMainMenuDelayBeforeAllowSkip:General: 5000 -> 0", "...: not found".
 [[nodiscard]] std::string SettingEditLine(const SettingEditResult& edit);
 /// "main menu: GameLogo_mc moved out of view", "main menu: GameLogo_mc absent".
@@ -54,9 +58,10 @@ struct GameFacts {
 
 /// After the load: where each file that did not load stopped (so that the
 /// load's error lines are followed by it), the game (none when the plugin,
-/// off, looked at none), both files, every key, and when the master key
-/// switches the plugin off, that it does nothing.
-void Startup(const Config& config, const GameFacts* game);
+/// off, looked at none, or when it stepped aside), both files, every key, and
+/// when the master key switches the plugin off, or it `stepped_aside` for an
+/// address library it cannot use, that it does nothing.
+void Startup(const Config& config, const GameFacts* game, bool stepped_aside);
 /// At the host's message: each of the four setting edits.
 void SettingEdits(const StartupEditsResult& result);
 /// At the message, when the game has no setting collection yet.

@@ -3,17 +3,21 @@
 // Also the Windows side of the edits' one allocation that the game takes over.
 
 #include "DetailedLog.h"
+#include "IdsUsed.h"
 #include "MainMenuMovie.h"
 #include "Plugin/Version.h"
 #include "REL/ID.h"
 #include "REL/Module.h"
 #include "SFSE/API.h"
+#include "SFSE/Escape.h"
 #include "SFSE/Interfaces.h"
 #include "SFSE/Logger.h"
 #include "StartupSettings.h"
 #include "config/Config.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <windows.h>
 
 namespace {
@@ -28,22 +32,35 @@ DetailedLog::GameFacts RunningGame() {
 }
 
 /// Reads "Log.Detailed" once; when it is on, says what the load found (of the
-/// game only when the plugin is on: off, it looks at none). Its own failure
-/// leaves the plugin's work alone.
-void StartDetailedLog(const Config& config, bool plugin_on) noexcept {
+/// game only when the plugin runs: off, it looks at none, and stepped aside it
+/// has no library). Its own failure leaves the plugin's work alone.
+void StartDetailedLog(const Config& config, bool plugin_on, bool stepped_aside) noexcept {
     try {
         if (ReadFlag(config, Keys::LogDetailed)) {
             DetailedLog::TurnOn();
-            if (plugin_on) {
+            if (plugin_on && !stepped_aside) {
                 const DetailedLog::GameFacts game = RunningGame();
-                DetailedLog::Startup(config, &game);
+                DetailedLog::Startup(config, &game, false);
             } else {
-                DetailedLog::Startup(config, nullptr);
+                DetailedLog::Startup(config, nullptr, stepped_aside);
             }
         }
     } catch (...) {
         // Out of memory, or a library path that is no valid UTF-16: the lines are lost.
     }
+}
+
+/// The address library for this game, loaded as the configuration says. By
+/// default a library that cannot be used ends the game; with
+/// "MainMenu.StopGameIfUnsupported" false its failure comes back instead,
+/// after every ID this configuration will use has been checked too, so that
+/// nothing can end the game later.
+std::optional<REL::database::load_failure> LoadLibraryAsConfigured(const Config& config) {
+    if (ReadFlag(config, Keys::StopGameIfUnsupported)) {
+        SFSE::LoadAddressLibrary();
+        return std::nullopt;
+    }
+    return SFSE::TryLoadAddressLibrary(IdsUsed(config));
 }
 
 /// The host's listener: message type 0 comes once the game has built its
@@ -95,13 +112,17 @@ __declspec(dllexport) bool SFSEPlugin_Load(const SFSE::LoadInterface* sfse) noex
         }
         config_lines.stop();
         const bool plugin_on = ReadFlag(config, Keys::Enable);
-        if (plugin_on) {
-            SFSE::LoadAddressLibrary();
-        }
+        const std::optional<REL::database::load_failure> unusable =
+            plugin_on ? LoadLibraryAsConfigured(config) : std::nullopt;
         SFSE::InitHost(sfse, true);
+        // The library's line first, so that the detailed log's lines about a
+        // configuration file follow that file's error line.
+        if (unusable) {
+            SFSE::log::error("{}", SFSE::escape_control(unusable->message));
+        }
         config_lines.write();
-        StartDetailedLog(config, plugin_on);
-        if (!plugin_on) {
+        StartDetailedLog(config, plugin_on, unusable.has_value());
+        if (!plugin_on || unusable) {
             return true;
         }
         if (const auto* messaging = SFSE::GetMessagingInterface()) {

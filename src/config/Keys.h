@@ -22,8 +22,9 @@ namespace Keys {
 inline constexpr FlagKey Enable{"MainMenu.Enable", true, "plugin", "on", "off"};
 /// Whether the game stops at start-up when this game version's address
 /// library cannot be used (missing, for another version, damaged, lacking an
-/// ID): true stops it with a message box; false would have the plugin step
-/// aside, and the game start with nothing changed.
+/// ID the configuration uses): true stops it with a message box; false has the
+/// plugin step aside, with the box's text as an error line of its log, and
+/// the game start with nothing changed.
 inline constexpr FlagKey StopGameIfUnsupported{"MainMenu.StopGameIfUnsupported", true,
                                                "stop for an unusable address library", "on", "off"};
 inline constexpr FlagKey Delay{"MainMenu.UI.Delay", false, "skip delay", "kept", "removed"};

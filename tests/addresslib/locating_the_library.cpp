@@ -44,6 +44,10 @@ TEST_F(LocatingTheLibrary, MissingFileNamesThePathLookedFor) {
     REL::IDDatabase database;
     EXPECT_EXIT((void)database.addresslib_filename(), testing::ExitedWithCode(1),
                 literal(expected));
+    const REL::IDDatabase::location found = database.try_addresslib_filename();
+    ASSERT_TRUE(found.failure);
+    EXPECT_EQ(found.failure->check, REL::database::load_check::file_present);
+    EXPECT_EQ(found.failure->message, expected);
 }
 
 TEST_F(LocatingTheLibrary, FolderCountsAsThereButDoesNotOpen) {

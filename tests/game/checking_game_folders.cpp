@@ -1,7 +1,10 @@
 // stillfront-check against the shipped plugin: for each game folder, made by
 // a run of the simulated game, the elements the tool says are removed are the
 // ones the plugin removed, and when the plugin ended the game the tool's
-// "would stop" line is the text of the box it showed.
+// "would stop" line is the text of the box it showed; when the plugin stepped
+// aside for "MainMenu.StopGameIfUnsupported" false, the tool's "would start
+// without changes" line and the plugin's error line hold the box that the
+// same folder shows with the key true.
 
 #include "Row.h"
 #include "Scenario.h"
@@ -72,7 +75,9 @@ std::optional<std::string> line_after(const Outcome& report, const std::string& 
     return found;
 }
 
-void expect_check_agrees(const Folder& folder, std::source_location where = std::source_location::current()) {
+// `kept_away`: the box that the game, stepping aside, did not show.
+void expect_check_agrees(const Folder& folder, std::source_location where = std::source_location::current(),
+                         const std::optional<std::string>& kept_away = std::nullopt) {
     const Row row(where);
     std::vector<std::string> args = folder.args;
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
@@ -103,8 +108,17 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
         EXPECT_EQ(ran.exit_code, 1u);
         EXPECT_TRUE(report.has_line("would stop: " + one_line(box->message)));
     } else {
-        EXPECT_EQ(ran.exit_code, 0u);
         EXPECT_FALSE(line_after(report, "would stop: "));
+        if (kept_away) {
+            EXPECT_EQ(ran.exit_code, 3u);
+            EXPECT_TRUE(report.has_line("would start without changes: " + one_line(*kept_away)));
+            const std::vector<std::string> messages = game.log_messages();
+            EXPECT_NE(std::find(messages.begin(), messages.end(), "E " + as_log_line(*kept_away)), messages.end())
+                << game.log.value_or("(no log)");
+        } else {
+            EXPECT_EQ(ran.exit_code, 0u);
+            EXPECT_FALSE(line_after(report, "would start without changes: "));
+        }
         for (const auto& [name, in_game] : kElements) {
             const std::string change = game.element(in_game);
             const auto arrow = change.find(" -> ");
@@ -125,6 +139,24 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
 
 const std::string kDefaultPath = "data/sfse/plugins/sfse-stillfront.toml";
 const std::string kCustomPath = "data/sfse/plugins/sfse-stillfront_custom.toml";
+
+// The game started with `args` and "MainMenu.StopGameIfUnsupported" true in
+// the custom file ends with a box; with it false it starts unchanged, and the
+// tool says so, naming the key.
+void expect_check_steps_aside(const std::vector<std::string>& args,
+                              std::source_location where = std::source_location::current()) {
+    const Row row(where);
+    std::vector<std::string> with_events = args;
+    with_events.insert(with_events.end(), {"--send", "0", "--menu", "MainMenu"});
+    const Outcome stopped = run({std::nullopt, "[MainMenu]\nStopGameIfUnsupported = true\n", with_events});
+    const std::optional<Box> box = stopped.box();
+    ASSERT_TRUE(box) << stopped.output;
+    expect_check_agrees({std::nullopt, "[MainMenu]\nStopGameIfUnsupported = false\n", args,
+                         {"plugin: steps aside (MainMenu.StopGameIfUnsupported = false in " + kCustomPath +
+                              "): the address library cannot be used for this game",
+                          "skip delay: kept (plugin steps aside)"}},
+                        where, box->message);
+}
 
 TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({kAllKept, std::nullopt, {},
@@ -158,6 +190,23 @@ TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({kAllKept, off, {"--library-version", "1.7.23.1"}, said_off});
     expect_check_agrees({kAllKept, off, {"--library-cut", "50"}, said_off});
     expect_check_agrees({kAllKept, off, {"--corrupt-entries"}, said_off});
+}
+
+TEST(CheckingGameFolders, LibraryCasesWithTheGameStartingUnchanged) {
+    expect_check_steps_aside({"--no-library"});
+    expect_check_steps_aside({"--no-library", "--steam", steam_dll_path()});
+    expect_check_steps_aside({"--library-folder"});
+    expect_check_steps_aside({"--library-format", "3"});
+    expect_check_steps_aside({"--library-version", "1.7.23.1"});
+    expect_check_steps_aside({"--library-cut", "50"});
+    expect_check_steps_aside({"--omit-id", "885862", "--omit-id", "57291", "--omit-id", "1867815", "--omit-id", "57289"});
+    expect_check_steps_aside({"--corrupt-entries"});
+    expect_check_steps_aside({"--omit-id", "885862"});
+    expect_check_steps_aside({"--omit-id", "57289"});
+    expect_check_steps_aside({"--id-offset", "1867815:0x7ffffffff0"});
+    // An ID the configuration does not use stops nothing: the plugin runs.
+    expect_check_agrees({kAllKept, "[MainMenu]\nStopGameIfUnsupported = false\n", {"--omit-id", "57291"},
+                         {"plugin: active"}});
 }
 
 TEST(CheckingGameFolders, ConfigurationCases) {

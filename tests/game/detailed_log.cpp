@@ -147,6 +147,25 @@ TEST(DetailedLog, MasterSwitchOffSaysThePluginIsOffAndWhy) {
                               "the plugin is off"});
 }
 
+// Stepped aside for a library it cannot use, the plugin names the key that let
+// the game start, after the error line that says what is wrong.
+TEST(DetailedLog, SteppedAsideNamesTheKeyThatLetTheGameStart) {
+    const Outcome outcome = run({shipped_config(), "[MainMenu]\nStopGameIfUnsupported = false\n" + kDetailed,
+                                 with_events({"--no-library"})});
+    expect_elements(outcome, kNone);
+    const std::vector<std::string> messages = outcome.log_messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].starts_with("E Failed to find address library file: \\n")) << messages[1];
+    EXPECT_EQ(messages.back(),
+              "I the plugin does nothing, whatever the keys above say: the address library cannot be used (see "
+              "the error above), and MainMenu.StopGameIfUnsupported = false in "
+              "data/sfse/plugins/sfse-stillfront_custom.toml lets the game start unchanged")
+        << *outcome.log;
+    EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                            [](const std::string& m) { return m.starts_with("I game "); }),
+              0);
+}
+
 // Off, absent, in other letter case or no boolean: the log of a normal run is
 // the start-up line alone, as it always was.
 TEST(DetailedLog, OffLeavesTheLogAsItWas) {

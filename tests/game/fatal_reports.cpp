@@ -56,12 +56,6 @@ TEST(FatalReports, LibraryThatCannotBeDecoded) {
                  kAccentedFolder);
 }
 
-std::string id_not_found(const std::string& id) {
-    return "Failed to find the id within the address library: " + id +
-           "\nCompiled IDDatabase version: 2\nThis means this script extender plugin is incompatible with the "
-           "address library for this version of the game, and thus does not support it.";
-}
-
 TEST(FatalReports, IdMissingFromTheLibraryEndsTheGameWhereItIsFirstNeeded) {
     {
         const Outcome outcome = expect_fatal({"--omit-id", "885862", "--send", "0"}, id_not_found("885862"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/demo's scenarios against a built windows tree, as it is (--prebuilt):
 # a stop at start shows the box's text and exit code 1 and the check tool's
-# "would stop" line; the detailed log shows its lines. Usage:
+# "would stop" line; a start without changes, the check tool's "would start
+# without changes" line; the detailed log shows its lines. Usage:
 # demo_scenarios.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir=$1
@@ -47,6 +48,13 @@ expect_line "$LINENO" "  the game ended with exit code 1"
 expect_line "$LINENO" "  (none)"
 expect_line "$LINENO" "  would stop: Failed to find address library file: / $library"
 expect_line "$LINENO" "  (exit code 1)"
+
+scenario=keep-playing
+demo "$scenario"
+expect_status "$LINENO" 0
+expect_line "$LINENO" "  uMainMenuDelayBeforeAllowSkip:General:   5000 -> 5000"
+expect_line "$LINENO" "  would start without changes: Failed to find address library file: / $library"
+expect_line "$LINENO" "  (exit code 3)"
 
 scenario=detailed-log
 demo "$scenario"

@@ -51,8 +51,10 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when the plugin would run and the game start, 1 when the\n"
     "game would stop at start, 2 for bad arguments, 3 when the plugin would not\n"
-    "run at all (no game here, no script extender for it, or no plugin DLL\n"
-    "where the script extender looks).\n";
+    "run at all (no game here, no script extender for it, no plugin DLL where\n"
+    "the script extender looks, or an address library it cannot use while\n"
+    "MainMenu.StopGameIfUnsupported = false lets the game start without it:\n"
+    "\"would start without changes:\" and the message it would stop with).\n";
 
 struct Arguments {
     fs::path folder{"."};
@@ -322,10 +324,12 @@ Prediction CheckFolder(const Arguments& arguments) {
     }
     // The host reads the game's module and the library before the plugin opens its log.
     prediction.stops_before_log = report.stop.has_value();
-    if (report.stop && plugin_on) {
-        return prediction; // the plugin stops before it reads a key but the master switch
+    if (report.stop && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported)) {
+        return prediction; // the plugin stops before it reads a key but these two
     }
     check_config(failing_ids);
+    // Stepping aside, the plugin opens its log and says why.
+    prediction.stops_before_log = prediction.stops_before_log && !report.steps_aside;
     return prediction;
 }
 
@@ -382,11 +386,12 @@ int check::Run(const std::vector<std::string>& args) {
             out += line + "\n";
         }
         if (report.stop) {
-            out += "would stop: " + check::OneLine(*report.stop) + "\n";
+            out += (report.steps_aside ? "would start without changes: " : "would stop: ") +
+                   check::OneLine(*report.stop) + "\n";
         }
         ReportLog(arguments, prediction.stops_before_log, out);
         sys::write_out(out);
-        if (!report.runs) {
+        if (!report.runs || report.steps_aside) {
             return kDoesNotRun;
         }
         return report.stop ? kStops : kLoads;

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "GameTypes.h"
+#include "IdsUsed.h"
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryMessages.h"
 #include "REL/LibraryName.h"
@@ -40,21 +41,6 @@ std::string FileLine(std::string_view path, ConfigFileState state, const toml::p
         break;
     }
     return fmt::format("config: {}: not present", path);
-}
-
-// The IDs the plugin resolves with this configuration, in the order it first
-// needs them: the settings at the host's first message, the UI functions when
-// the main menu opens with a logo to move.
-std::vector<std::uint64_t> IdsNeeded(const Config& config) {
-    std::vector<std::uint64_t> needed;
-    if (!ReadFlag(config, Keys::Enable)) {
-        return needed;
-    }
-    needed.push_back(GameId::SettingCollectionGlobal);
-    if (!ReadFlag(config, Keys::BethLogo) || !ReadFlag(config, Keys::GameLogo)) {
-        needed.insert(needed.end(), {GameId::UiGetMember, GameId::UiSetMember, GameId::UiReleaseValue});
-    }
-    return needed;
 }
 
 } // namespace
@@ -221,24 +207,34 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
         report.add(fmt::format("warning: {}:{}: {}", warning.file, warning.line, warning.text));
     }
     const bool active = ReadFlag(config, Keys::Enable);
-    report.add(active ? std::string("plugin: active")
-                      : fmt::format("plugin: off {}", Origin(config, Keys::Enable)));
+    // The first ID the plugin would fail to resolve with this configuration.
+    for (const std::uint64_t id : IdsUsed(config)) {
+        const auto failing = std::find_if(failing_ids.begin(), failing_ids.end(),
+                                          [id](const REL::database::load_failure& f) { return f.id == id; });
+        if (failing != failing_ids.end()) {
+            report.stop_with(failing->message);
+            break;
+        }
+    }
+    // A library it cannot use, with the key false: the plugin changes nothing.
+    report.steps_aside = active && report.stop && !ReadFlag(config, Keys::StopGameIfUnsupported);
+    if (!active) {
+        report.add(fmt::format("plugin: off {}", Origin(config, Keys::Enable)));
+    } else if (report.steps_aside) {
+        report.add(fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
+                               Origin(config, Keys::StopGameIfUnsupported)));
+    } else {
+        report.add("plugin: active");
+    }
     for (const FlagKey& element : Keys::Elements) {
-        if (!active) {
-            report.add(fmt::format("{}: {} (plugin off)", element.subject, element.if_true));
+        if (!active || report.steps_aside) {
+            report.add(fmt::format("{}: {} (plugin {})", element.subject, element.if_true,
+                                   active ? "steps aside" : "off"));
             continue;
         }
         const bool kept = ReadFlag(config, element);
         report.add(fmt::format("{}: {} {}", element.subject, kept ? element.if_true : element.if_false,
                                Origin(config, element)));
-    }
-    for (const std::uint64_t id : IdsNeeded(config)) {
-        const auto failing = std::find_if(failing_ids.begin(), failing_ids.end(),
-                                          [id](const REL::database::load_failure& f) { return f.id == id; });
-        if (failing != failing_ids.end()) {
-            report.stop_with(failing->message);
-            return;
-        }
     }
 }
 

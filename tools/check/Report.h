@@ -27,6 +27,9 @@ struct Report {
     std::optional<std::string> stop;
     /// Whether the script extender would load the plugin at all.
     bool runs{true};
+    /// Whether `stop` is kept away by "MainMenu.StopGameIfUnsupported" false:
+    /// the game would start, with nothing of the plugin's.
+    bool steps_aside{false};
 
     void add(std::string line) { lines.push_back(std::move(line)); }
     /// A finding that keeps the plugin from running at all.
@@ -62,16 +65,18 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
                                                      const REL::Version& game, std::int32_t platform,
                                                      std::uint64_t image_size, Report& report);
 
-/// The configuration's lines: each file's state (with the near names of a
-/// file that is not there), the warnings, the master switch and the five
-/// elements; and the stop of the first failing ID the plugin would resolve
-/// with this configuration.
 /// Names beside each configuration file that look meant for it (NearNames).
 struct ConfigNearNames {
     std::vector<std::string> default_file;
     std::vector<std::string> custom_file;
 };
 
+/// The configuration's lines: each file's state (with the near names of a
+/// file that is not there), the warnings, the master switch and the five
+/// elements; the stop of the first failing ID the plugin would resolve with
+/// this configuration; and whether, with the plugin on, a stop found so far
+/// or here is kept away by "MainMenu.StopGameIfUnsupported" (steps_aside, and
+/// the plugin's line and the elements say so).
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
                  const ConfigNearNames& beside,
                  Report& report);

@@ -133,6 +133,20 @@ std::string library_unusable(const std::string& path, const std::string& platfor
     return test_support::library_unusable(path, "1.7.23.0", platform);
 }
 
+std::string id_not_found(const std::string& id) {
+    return "Failed to find the id within the address library: " + id +
+           "\nCompiled IDDatabase version: 2\nThis means this script extender plugin is incompatible with the "
+           "address library for this version of the game, and thus does not support it.";
+}
+
+std::string as_log_line(const std::string& message) {
+    std::string out;
+    for (const char c : message) {
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    }
+    return out;
+}
+
 std::string log_path() {
     PWSTR documents = nullptr;
     std::string path;

@@ -37,6 +37,13 @@ namespace scenario {
 /// The report of a library that cannot be read to its end, for game 1.7.23.0.
 [[nodiscard]] std::string library_unusable(const std::string& path, const std::string& platform);
 
+/// The report of an ID that the library lacks.
+[[nodiscard]] std::string id_not_found(const std::string& id);
+
+/// A report's text as the log writes it on one line: each line break as a
+/// backslash and n.
+[[nodiscard]] std::string as_log_line(const std::string& message);
+
 struct Scene {
     std::optional<std::string> default_config; // text of the default file; none: no file
     std::optional<std::string> custom_config;

@@ -95,10 +95,13 @@ LibraryFile write_library(const Options& options, bool steam) {
     std::vector<std::uint64_t> real_ids;
     for (const GameAddress& address : game_addresses()) {
         real_ids.push_back(address.id);
-        if (std::find(options.omitted_ids.begin(), options.omitted_ids.end(), address.id) ==
+        if (std::find(options.omitted_ids.begin(), options.omitted_ids.end(), address.id) !=
             options.omitted_ids.end()) {
-            entries.push_back({address.id, address.address - base});
+            continue;
         }
+        const auto moved = std::find_if(options.moved_ids.begin(), options.moved_ids.end(),
+                                        [&](const auto& id_offset) { return id_offset.first == address.id; });
+        entries.push_back({address.id, moved != options.moved_ids.end() ? moved->second : address.address - base});
     }
     add_filler(entries, options.filler_entries, real_ids);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
@@ -106,7 +109,13 @@ LibraryFile write_library(const Options& options, bool steam) {
     REL::database::pack_options pack_options;
     pack_options.version = options.library_version ? parse_version(*options.library_version) : game_version();
     pack_options.name = "simgame";
-    const std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
+    std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
+    if (options.library_format) {
+        // The header's first field, little-endian.
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<std::byte>(*options.library_format >> (8 * i));
+        }
+    }
     library.header_size = 32 + pack_options.name.size();
     library.size = options.library_cut ? std::min<std::uint64_t>(*options.library_cut, bytes.size()) : bytes.size();
 

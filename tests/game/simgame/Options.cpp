@@ -51,7 +51,8 @@ const char* usage() {
     return "simgame: the host and the game, simulated, for one scenario\n"
            "setup:  --plugin DLL | --plugin-copy NAME (the first plugin under another name)\n"
            "        --steam DLL   --timing   --null-load-record\n"
-           "library: --no-library --library-version V --omit-id ID --filler N --library-cut BYTES\n"
+           "library: --no-library --library-version V --library-format N --omit-id ID\n"
+           "        --id-offset ID:OFFSET --filler N --library-cut BYTES\n"
            "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
            "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
@@ -119,6 +120,17 @@ parse_result parse_options(int argc, wchar_t** argv) {
             std::uint64_t id = 0;
             if (!read_number(value, id)) return bad();
             options.omitted_ids.push_back(id);
+        } else if (flag == "--id-offset") {
+            std::uint64_t id = 0;
+            std::uint64_t offset = 0;
+            if (!split_pair(value, first, second) || !read_number(first, id) || !read_number(second, offset)) {
+                return bad();
+            }
+            options.moved_ids.emplace_back(id, offset);
+        } else if (flag == "--library-format") {
+            std::uint32_t format = 0;
+            if (!read_number(value, format)) return bad();
+            options.library_format = format;
         } else if (flag == "--filler") {
             if (!read_number(value, options.filler_entries)) return bad();
         } else if (flag == "--library-cut") {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace simgame {
@@ -53,6 +54,8 @@ struct Options {
     bool write_library{true};
     std::optional<std::string> library_version; // header version when it should not match the game's
     std::vector<std::uint64_t> omitted_ids;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> moved_ids; // ID, offset to give it instead
+    std::optional<std::uint32_t> library_format; // header format when it should not be 2
     std::uint32_t filler_entries{0};
     std::optional<std::uint64_t> library_cut; // keep only this many bytes of the file
     bool library_folder{false};               // a folder where the file should be

@@ -32,6 +32,13 @@ public:
     /// the table it holds is shared with every plugin of the process.
     [[nodiscard]] static const IDDatabase& get();
 
+    /// get() that gives up instead of ending the process: loads the process's
+    /// database unless it is loaded, and gives none once it is (get() then
+    /// returns it without loading), or the first check that failed, with the
+    /// text get() would have reported; the database then stays unloaded, and
+    /// a later call tries again. Throws what try_addresslib_filename throws.
+    [[nodiscard]] static std::optional<database::load_failure> try_get();
+
     /// The process's database is get()'s; tests and tools may make their own.
     constexpr IDDatabase() noexcept = default;
     IDDatabase(const IDDatabase&) = delete;
@@ -56,6 +63,15 @@ public:
     /// directory or the path cannot be examined.
     [[nodiscard]] std::wstring addresslib_filename();
 
+    /// The library's path, or why there is none.
+    struct location {
+        std::wstring path;
+        std::optional<database::load_failure> failure; // file_present, with the report's text
+    };
+    /// addresslib_filename() that gives a missing file as a failure instead of
+    /// ending the process; throws as it does.
+    [[nodiscard]] location try_addresslib_filename();
+
     /// Reads the file at `path` for game version `version` into the table,
     /// joining the table another plugin already shares or creating and decoding
     /// it; true once the table is in place. `failOnError` governs four
@@ -79,6 +95,8 @@ public:
 private:
     /// addresslib_filename, then load_file for the running game.
     void load();
+    /// load() that gives up: the first failure, or none with the table in place.
+    [[nodiscard]] std::optional<database::load_failure> try_load();
 
     /// Decodes the header's entries from `in` (just after the header) into the
     /// table, whose size is the header's count, and sets `came_sorted` to
@@ -108,6 +126,12 @@ public:
     /// offset. Loads the database on first use; ends the process when the ID
     /// is not in it or its offset lies outside the executable's image.
     [[nodiscard]] std::uint64_t address() const;
+
+    /// The ID's offset in the process's database, checked as address() checks
+    /// it (present, inside the image), or the failure with the text address()
+    /// would report. Never ends the process for the ID; loads the database as
+    /// get() does.
+    [[nodiscard]] database::resolution try_offset() const;
 
 private:
     std::uint64_t id_;

@@ -4,12 +4,15 @@
 // initialisation itself. The state and its accessors are platform-free; Init
 // and QueryInterface's users are the Windows side.
 
+#include "REL/LibraryChecks.h"
 #include "REL/Version.h"
 #include "SFSE/ConstantMutex.h"
 #include "SFSE/Interfaces.h"
 #include "SFSE/Logger.h"
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace SFSE {
@@ -53,6 +56,17 @@ void RequireLoadInterface(const LoadInterface* load) noexcept;
 /// An executable or address library that cannot be used ends the process
 /// through ReportAndFail. Lets no exception out.
 void LoadAddressLibrary() noexcept;
+
+/// LoadAddressLibrary for a plugin that would rather step aside than end the
+/// game: an executable that cannot be described still ends the process, but
+/// an address library that cannot be used for this game (missing, for another
+/// version, of another format, damaged, the shared table that cannot be made,
+/// a path that cannot be examined) and any of `ids` that it lacks or places
+/// outside the game's image give the first failure, with the text of the
+/// report LoadAddressLibrary or the ID's first use would have made. None: the
+/// library is loaded and every one of `ids` resolves. Lets no exception out.
+[[nodiscard]] std::optional<REL::database::load_failure>
+TryLoadAddressLibrary(std::span<const std::uint64_t> ids) noexcept;
 
 /// Reads the plugin's name and version back from its SFSEPlugin_Version
 /// export, opens the log when `open_log` (writing "<name> v<version>"), and on

@@ -15,7 +15,9 @@
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace REL {
 namespace {
@@ -78,9 +80,10 @@ std::string_view IDDatabase::platform_name(Platform platform) noexcept {
     return database::platform_name(static_cast<std::int32_t>(platform));
 }
 
-std::wstring IDDatabase::addresslib_filename() {
+IDDatabase::location IDDatabase::try_addresslib_filename() {
     const Version version = Module::get().version;
-    std::wstring path = current_directory();
+    location found{current_directory(), std::nullopt};
+    std::wstring& path = found.path;
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') {
         path += L'\\';
     }
@@ -92,10 +95,20 @@ std::wstring IDDatabase::addresslib_filename() {
     }
     if (!exists(path)) {
         // UTF-8, which is what the report reads, so that any path shows as it is.
-        ReportAndFail(database::messages::missing_file(
-            win::try_wide_to_utf8(path).value_or(std::string{})));
+        found.failure = database::load_failure{
+            database::load_check::file_present,
+            database::messages::missing_file(win::try_wide_to_utf8(path).value_or(std::string{})),
+            std::nullopt, 0};
     }
-    return path;
+    return found;
+}
+
+std::wstring IDDatabase::addresslib_filename() {
+    location found = try_addresslib_filename();
+    if (found.failure) {
+        ReportAndFail(found.failure->message);
+    }
+    return std::move(found.path);
 }
 
 } // namespace REL

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <windows.h>
 
 namespace SFSE {
@@ -50,16 +52,61 @@ void RequireLoadInterface(const LoadInterface* load) noexcept {
     }
 }
 
-void LoadAddressLibrary() noexcept {
-    // Without the executable's description and the address library the plugin
-    // cannot reach anything of the game: an error there ends the game.
+namespace {
+
+// What the exception being handled says, as its report words it.
+std::string HandledExceptionText() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return win::utf8_what(e);
+    } catch (...) {
+        return "unknown exception while loading the address library";
+    }
+}
+
+// Without the executable's description the plugin cannot even tell which
+// library to look for: an executable that cannot be described ends the game,
+// whatever the configuration says.
+void DescribeGame() noexcept {
     try {
         (void)REL::Module::get();
-        (void)REL::IDDatabase::get();
-    } catch (const std::exception& e) {
-        ReportAndFail(win::utf8_what(e));
     } catch (...) {
-        ReportAndFail("unknown exception while loading the address library");
+        ReportAndFail(HandledExceptionText());
+    }
+}
+
+} // namespace
+
+void LoadAddressLibrary() noexcept {
+    DescribeGame();
+    // Without the address library the plugin cannot reach anything of the
+    // game: an error there ends the game.
+    try {
+        (void)REL::IDDatabase::get();
+    } catch (...) {
+        ReportAndFail(HandledExceptionText());
+    }
+}
+
+std::optional<REL::database::load_failure>
+TryLoadAddressLibrary(std::span<const std::uint64_t> ids) noexcept {
+    DescribeGame();
+    try {
+        if (auto failure = REL::IDDatabase::try_get()) {
+            return failure;
+        }
+        for (const std::uint64_t id : ids) {
+            if (REL::database::resolution found = REL::ID(id).try_offset(); !found) {
+                return std::move(found.failure);
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        // The library's path that cannot be examined, or no memory: the same
+        // text as LoadAddressLibrary's report.
+        return REL::database::load_failure{REL::database::load_check::file_present,
+                                           HandledExceptionText(), std::nullopt, 0};
     }
 }
 
