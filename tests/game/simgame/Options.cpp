@@ -2,7 +2,9 @@
 
 #include "Text.h"
 
-#include <charconv>
+#include "Number.h"
+
+#include <optional>
 #include <string_view>
 
 namespace simgame {
@@ -10,13 +12,11 @@ namespace {
 
 template <class Number>
 bool read_number(std::string_view text, Number& out) {
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
+    const std::optional<Number> value = tools::parse_number<Number>(text);
+    if (value) {
+        out = *value;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, base);
-    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+    return value.has_value();
 }
 
 bool read_interface(std::string_view text, InterfaceSpec& out) {
