@@ -163,7 +163,8 @@ Outcome run(const Scene& setup) {
         std::filesystem::remove(log_path());
     }
 
-    std::wstring command = quote(simgame_path()) + L" --plugin " + quote(plugin_path());
+    std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) + L" --plugin " +
+                           quote(plugin_path());
     if (setup.default_config) {
         write_file(directory / "default.toml", *setup.default_config);
         command += L" --default-config default.toml";

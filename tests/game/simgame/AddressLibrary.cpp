@@ -107,6 +107,7 @@ LibraryFile write_library(const Options& options, bool steam) {
     REL::database::pack_options pack_options;
     pack_options.version = options.library_version ? parse_version(*options.library_version) : game_version();
     pack_options.name = "simgame";
+    pack_options.pointer_size = options.pointer_size;
     const std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
     library.header_size = 32 + pack_options.name.size();
     library.size = options.library_cut ? std::min<std::uint64_t>(*options.library_cut, bytes.size()) : bytes.size();

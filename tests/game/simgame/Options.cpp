@@ -52,7 +52,7 @@ const char* usage() {
            "setup:  --plugin DLL | --plugin-copy NAME (the first plugin under another name)\n"
            "        --steam DLL   --timing   --null-load-record\n"
            "library: --no-library --library-version V --omit-id ID --filler N --library-cut BYTES\n"
-           "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
+           "        --pointer-size N --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
            "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
            "host:   --messaging|--trampoline|--menu-interface|--task absent|VERSION --refuse-listener\n"
@@ -125,6 +125,8 @@ parse_result parse_options(int argc, wchar_t** argv) {
             std::uint64_t size = 0;
             if (!read_number(value, size)) return bad();
             options.library_cut = size;
+        } else if (flag == "--pointer-size") {
+            if (!read_number(value, options.pointer_size)) return bad();
         } else if (flag == "--default-config") {
             options.default_config = wide_value;
         } else if (flag == "--custom-config") {
