@@ -80,6 +80,26 @@ TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
     EXPECT_EQ(modules[0]->version, game_version);
 }
 
+// Any module: the registry is safe from every thread, also for a base no
+// one has asked for yet.
+TEST(FirstDescription, AnotherModuleIsDescribedOnceWhicheverThreadAsksFirst) {
+    const auto kernel = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(L"kernel32.dll"));
+    original_version_size = test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll",
+                                                       "GetFileVersionInfoSizeW",
+                                                       reinterpret_cast<void*>(&counting_version_size));
+    ASSERT_NE(original_version_size, nullptr);
+    version_queries = 0;
+    std::vector<const REL::Module*> modules(kThreads);
+    all_at_once([&](std::size_t i) { modules[i] = &REL::Module::get(kernel); });
+    test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
+                               original_version_size);
+    EXPECT_EQ(version_queries.load(), 1);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        EXPECT_EQ(modules[i], modules[0]) << "thread " << i;
+    }
+    EXPECT_EQ(modules[0]->base, kernel);
+}
+
 class FirstUse : public GameDirectory {
 protected:
     void SetUp() override {
