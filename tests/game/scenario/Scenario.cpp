@@ -98,13 +98,13 @@ std::string library_unusable(const std::string& path, const std::string& platfor
 
 std::string log_path() {
     PWSTR documents = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
-        path = (std::filesystem::path(documents) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
-                   .string();
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents);
+    const win::unique_cotaskmem_wstring owned(documents); // to be freed even when the call fails
+    if (FAILED(found)) {
+        return {};
     }
-    CoTaskMemFree(documents);
-    return path;
+    return (std::filesystem::path(owned.get()) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
+        .string();
 }
 
 Program run_program(std::wstring command, const std::filesystem::path& directory) {
