@@ -3,10 +3,8 @@
 // Little-endian numbers read from bytes, whatever the host's order: the
 // address library and the executable's headers store theirs so.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -23,17 +21,11 @@ namespace REL {
     return value;
 }
 
-/// The integer of type `T` at `bytes`, which need not be aligned. Outside
-/// constant evaluation one load, which the decoders' inner loops rely on.
+/// The integer of type `T` at `bytes`.
 template <class T>
     requires std::is_integral_v<T>
 [[nodiscard]] constexpr T load_le(const std::byte* bytes) noexcept {
-    if (std::is_constant_evaluated() || std::endian::native != std::endian::little) {
-        return static_cast<T>(load_le(bytes, sizeof(T)));
-    }
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return static_cast<T>(load_le(bytes, sizeof(T)));
 }
 
 /// The integer of type `T` at `offset` in `bytes`, or none when it does not

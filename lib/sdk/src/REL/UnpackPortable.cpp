@@ -4,9 +4,10 @@
 #include "BlockWalk.h"
 #include "FastDecoders.h"
 #include "FieldCodes.h"
-#include "REL/LittleEndian.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,6 +15,17 @@
 
 namespace REL::database {
 namespace {
+
+// Eight bytes from `p`, little-endian. Reads past the payload are masked off;
+// the caller guarantees the eight bytes are inside the buffer.
+[[nodiscard]] std::uint64_t load_u64(const std::byte* p) noexcept {
+    std::uint64_t value;
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big) {
+        value = __builtin_bswap64(value);
+    }
+    return value;
+}
 
 // Everything the portable loop needs about a type byte, for one pointer size,
 // so that decoding is arithmetic without branches: the mix of codes in a real
@@ -120,10 +132,8 @@ struct portable_decoder {
             return false;
         }
         const type_plan& plan = plans[type];
-        // Eight bytes each, the bytes past a payload masked off: the caller
-        // guarantees that they are inside the buffer.
-        const std::uint64_t id_payload = load_le<std::uint64_t>(entry + 1);
-        const std::uint64_t offset_payload = load_le<std::uint64_t>(entry + 1 + id_lengths[type]);
+        const std::uint64_t id_payload = load_u64(entry + 1);
+        const std::uint64_t offset_payload = load_u64(entry + 1 + id_lengths[type]);
         const std::uint64_t next_id =
             (id & plan.id.keep) + (id_payload & plan.id.mask) * plan.id.multiplier + plan.id.addend;
         offset = (offset & plan.offset.keep) +
