@@ -5,16 +5,14 @@
 #include "UiValue.h"
 #include "config/Config.h"
 
+#include "SFSE/AsciiCase.h"
+
 #include <bit>
 
 namespace {
 
 constexpr std::string_view kMainMenu = "MainMenu";
 constexpr std::int32_t kOutOfView = -500;
-
-[[nodiscard]] char ToLowerAscii(char c) noexcept {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -30,15 +28,7 @@ std::string_view ReadMenuName(const GameMenu& menu) noexcept {
 }
 
 bool IsMainMenuName(std::string_view name) noexcept {
-    if (name.size() != kMainMenu.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (ToLowerAscii(name[i]) != ToLowerAscii(kMainMenu[i])) {
-            return false;
-        }
-    }
-    return true;
+    return SFSE::equal_ignoring_ascii_case(name, kMainMenu);
 }
 
 bool MoveLogoOutOfView(const GameMenu& menu, const char* member) {

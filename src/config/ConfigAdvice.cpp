@@ -1,5 +1,6 @@
 #include "config/ConfigAdvice.h"
 
+#include "SFSE/AsciiCase.h"
 #include "SFSE/Escape.h"
 
 #include <algorithm>
@@ -27,13 +28,6 @@ const FlagKey* KnownKey(std::string_view path) {
     const auto found = std::find_if(Keys::All.begin(), Keys::All.end(),
                                     [&](const FlagKey& key) { return key.path == path; });
     return found == Keys::All.end() ? nullptr : &*found;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 // Whether one letter added, removed, changed, or two neighbours swapped turn
@@ -128,7 +122,7 @@ private:
         std::optional<std::string_view> same_last_name;
         const std::string_view last = LastName(path);
         const auto consider = [&](std::string_view known) {
-            if (!same_letters && SameLetters(path, known)) {
+            if (!same_letters && SFSE::equal_ignoring_ascii_case(path, known)) {
                 same_letters = known;
             } else if (!one_edit && OneEditApart(path, known)) {
                 one_edit = known;

@@ -2,6 +2,7 @@
 
 #include "ReportTexts.h"
 #include "Row.h"
+#include "win/UniqueAny.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,13 +51,11 @@ TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
               (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
 
     // Other plugins find the table by this exact name, 16 bytes an entry.
-    const HANDLE shared = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
-    ASSERT_NE(shared, nullptr);
-    const auto* view = static_cast<const entry_t*>(::MapViewOfFile(shared, FILE_MAP_READ, 0, 0, 64));
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view[2], (entry_t{106, 0x1008}));
-    ::UnmapViewOfFile(view);
-    ::CloseHandle(shared);
+    const win::unique_handle shared(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()));
+    ASSERT_TRUE(shared);
+    const win::unique_view view(::MapViewOfFile(shared.get(), FILE_MAP_READ, 0, 0, 64));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(static_cast<const entry_t*>(view.get())[2], (entry_t{106, 0x1008}));
 }
 
 TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
@@ -85,13 +84,12 @@ TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
 TEST_F(LoadingTheLibrary, MappingHeldWithSmallerSizeFails) {
     const REL::Version version = version_for(__LINE__);
     const std::wstring path = library(version, packed(std::vector<entry_t>(1000, {1, 1}), version));
-    const HANDLE held = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
-                                             mapping_name(version).c_str());
-    ASSERT_NE(held, nullptr);
+    const win::unique_handle held(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
+                                                       mapping_name(version).c_str()));
+    ASSERT_TRUE(held);
     REL::IDDatabase database;
     EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1),
                 "failed to create shared mapping");
-    ::CloseHandle(held);
 }
 
 TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
@@ -186,11 +184,8 @@ protected:
     static std::string unusable() { return unusable_report(game); }
 
     static bool published(const REL::Version& version) {
-        const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
-        if (left) {
-            ::CloseHandle(left);
-        }
-        return left != nullptr;
+        return win::unique_handle(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()))
+            .is_valid();
     }
 
     void expect_fault(const load_fault& fault) {
@@ -318,11 +313,7 @@ TEST_F(LoadingTheLibrary, AnExceptionWhileDecodingLeavesNothingPublished) {
     EXPECT_THROW((void)database.load_file(path, version, false), std::bad_alloc);
     test_support::patch_import(self, "msvcrt.dll", "malloc", original_malloc);
     EXPECT_TRUE(database.table().empty());
-    const HANDLE left = ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str());
-    EXPECT_EQ(left, nullptr);
-    if (left) {
-        ::CloseHandle(left);
-    }
+    EXPECT_FALSE(win::unique_handle(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str())));
 }
 
 TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMapping) {

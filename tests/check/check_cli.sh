@@ -28,6 +28,10 @@ expect usage 0 "$("$check" --help)" "$check" --help
 expect bad-option 2 "stillfront-check: unknown option '--bogus' (see --help)" "$check" --bogus
 expect two-folders 2 "stillfront-check: one game folder only (see --help)" "$check" "$game" "$game"
 expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder" "$check" "$PWD/nothing"
+touch a-file
+expect file-as-folder 2 "stillfront-check: $PWD/a-file is not a folder" "$check" "$PWD/a-file"
+expect documents-without-folder 2 "stillfront-check: --documents needs a folder" "$check" "$game" --documents
+expect single-dash-option 2 "stillfront-check: unknown option '-x' (see --help)" "$check" -x
 mkdir -p "$PWD/Größe"
 expect non-ascii-folder 3 "game: not found (no Starfield.exe in $PWD/Größe)
 plugin: missing: no $PWD/Größe/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
@@ -39,6 +43,15 @@ plugin: $dll
 library: $library: missing
 would stop: Failed to find address library file: / $library
 log: no documents folder (give --documents DIR)" "$check" "$game"
+mkdir "$library"
+expect library-is-a-folder 1 "library: $library: damaged: cannot be opened (a folder)
+would stop: failed to open address library file" \
+  bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rmdir "$library"
+# A zero-byte library, what a failed download leaves, is read to its end.
+: > "$library"
+expect empty-library 1 "library: $library: damaged: cut short in the header at byte 0" \
+  timeout 20 bash -c '"$0" "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
@@ -67,6 +80,10 @@ log written: 2026-12-30 21:04:11
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
 expect documents-not-there 0 "$("$check" "$game" | sed '$d')
 log: $PWD/nodocs: no such folder (given to --documents)" "$check" --documents nodocs "$game"
+# A documents folder where the plugin has written no log yet: nothing to say.
+mkdir -p fresh-docs
+expect documents-without-log 0 "" \
+  bash -c '"$0" --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 # The image's size (SizeOfImage, at byte 144 of this executable) set to 0x4000:
 # ID 57289 at 0x4000 lies just outside it, and the logos' edits need it.

@@ -62,22 +62,39 @@ DWORD WINAPI counting_version_size(LPCWSTR name, LPDWORD handle) {
     return query(name, handle);
 }
 
-// First in this file: the executable must not have been described yet when the
-// whole program runs at once.
-TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
+// The description `describe()` gives on each of kThreads threads at once, with
+// the version query slowed down and counted; the query must run once.
+template <class Describe>
+std::vector<const REL::Module*> described_once(Describe describe) {
     original_version_size = test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll",
                                                        "GetFileVersionInfoSizeW",
                                                        reinterpret_cast<void*>(&counting_version_size));
-    ASSERT_NE(original_version_size, nullptr);
+    EXPECT_NE(original_version_size, nullptr);
+    version_queries = 0;
     std::vector<const REL::Module*> modules(kThreads);
-    all_at_once([&](std::size_t i) { modules[i] = &REL::Module::get(); });
+    all_at_once([&](std::size_t i) { modules[i] = &describe(); });
     test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
                                original_version_size);
     EXPECT_EQ(version_queries.load(), 1);
     for (std::size_t i = 0; i < kThreads; ++i) {
         EXPECT_EQ(modules[i], modules[0]) << "thread " << i;
     }
+    return modules;
+}
+
+// First in this file: the executable must not have been described yet when the
+// whole program runs at once.
+TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
+    const auto modules = described_once([]() -> const REL::Module& { return REL::Module::get(); });
     EXPECT_EQ(modules[0]->version, game_version);
+}
+
+// Any module: the registry is safe from every thread, also for a base no
+// one has asked for yet.
+TEST(FirstDescription, AnotherModuleIsDescribedOnceWhicheverThreadAsksFirst) {
+    const auto kernel = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(L"kernel32.dll"));
+    const auto modules = described_once([&]() -> const REL::Module& { return REL::Module::get(kernel); });
+    EXPECT_EQ(modules[0]->base, kernel);
 }
 
 class FirstUse : public GameDirectory {

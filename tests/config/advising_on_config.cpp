@@ -28,11 +28,12 @@ void expect_advice(std::string_view default_text, std::string_view custom_text,
 TEST(AdvisingOnConfig, KeysThePluginDoesNotReadNameTheKeyMeant) {
     expect_advice("[mainmenu.ui]\nDelay = true\n", "",
                   {{kDefault, 1, "mainmenu is not read: keys compare letter case too; did you mean MainMenu?"}});
-    expect_advice("[MainMenu.UI]\nDealy = true\nIntr = true\ndelay = true\nColour = true\n", "",
+    expect_advice("[MainMenu.UI]\nDealy = true\nIntr = true\ndelay = true\nColour = true\nDelsy = true\n", "",
                   {{kDefault, 2, "MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"},
                    {kDefault, 3, "MainMenu.UI.Intr is not read: did you mean MainMenu.UI.Intro?"},
                    {kDefault, 4, "MainMenu.UI.delay is not read: keys compare letter case too; did you mean MainMenu.UI.Delay?"},
-                   {kDefault, 5, "MainMenu.UI.Colour is not read: the plugin has no such key"}});
+                   {kDefault, 5, "MainMenu.UI.Colour is not read: the plugin has no such key"},
+                   {kDefault, 6, "MainMenu.UI.Delsy is not read: did you mean MainMenu.UI.Delay?"}});
     expect_advice("", "[Lg]\nDetailed = true\n[Other]\nKey = 1\n[MainMenu]\nUI = true\n",
                   {{kCustom, 1, "Lg is not read: did you mean Log?"},
                    {kCustom, 4, "Other.Key is not read: the plugin has no such key"},
@@ -60,6 +61,13 @@ TEST(AdvisingOnConfig, ValuesThatAreNotBooleansSayWhatTheyCountAs) {
                     "MainMenu.UI.Delay = 1 hides MainMenu.UI.Delay = true in data/sfse/plugins/sfse-stillfront.toml"}});
     // A hidden default value does not count, so it is not worth a word.
     expect_advice("[MainMenu.UI]\nDelay = 1\n", "[MainMenu.UI]\nDelay = true\n", {});
+    // A default file that does not parse has no value to hide.
+    expect_advice("[MainMenu.UI]\nDelay = tru\n", "[MainMenu.UI]\nDelay = 1\n",
+                  {{kCustom, 2, "MainMenu.UI.Delay = 1 is not a boolean (true or false): it counts as false"}});
+    // A text holding a line break stays on its one line (TOML writes it as a
+    // multi-line literal string).
+    expect_advice("[MainMenu.UI]\nIntro = \"no\\nway\"\n", "",
+                  {{kDefault, 2, "MainMenu.UI.Intro = '''no\\nway''' is not a boolean (true or false): it counts as false"}});
 }
 
 TEST(AdvisingOnConfig, FilesThatDoNotParseGiveTheirErrorOnOneLine) {

@@ -2,34 +2,20 @@
 // from the root table, so that a document the TOML library would nest too
 // deeply is turned down before it is parsed.
 
+#include "Pieces.h"
 #include "Row.h"
 #include "config/Config.h"
 #include "config/KeyDepth.h"
 
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <source_location>
 #include <string>
 #include <string_view>
 
 namespace {
 
-std::string repeated(std::string_view text, std::size_t times) {
-    std::string out;
-    for (std::size_t i = 0; i < times; ++i) {
-        out.append(text);
-    }
-    return out;
-}
-
-// Appends in place: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
-std::string joined(std::initializer_list<std::string_view> pieces) {
-    std::string out;
-    for (const std::string_view piece : pieces) {
-        out.append(piece);
-    }
-    return out;
-}
+using test_support::joined;
+using test_support::repeated;
 
 // A key of `parts` bare parts: a.a. ... .a
 std::string dotted(std::size_t parts) {

@@ -5,6 +5,7 @@
 
 #include "FuzzCheck.h"
 
+#include "REL/LittleEndian.h"
 #include "REL/Version.h"
 
 #include <cstddef>
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::u16string wide(size / 2, u'\0');
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        wide[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        wide[i] = REL::load_le<char16_t>(reinterpret_cast<const std::byte*>(data + 2 * i));
     }
     check(wide);
     return 0;

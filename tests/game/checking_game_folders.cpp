@@ -6,16 +6,25 @@
 // without changes" line and the plugin's error line hold the box that the
 // same folder shows with the key true.
 
+#include "REL/LittleEndian.h"
 #include "Row.h"
 #include "Scenario.h"
+#include "WholeFile.h"
+#include "WideText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <source_location>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,7 +40,56 @@ struct Folder {
     std::vector<std::string> args;      // for the game, before its events
     std::vector<std::string> expected;  // whole lines of the tool's report
     std::string game_folder{};          // UTF-8; below the test's folder, when given
+    std::string executable{};           // the game's program when not simgame as built
 };
+
+// --- Executables that differ from simgame in one field of its headers or its
+// version resource, run as the game and copied as its Starfield.exe.
+
+std::size_t optional_header(std::span<const std::byte> image) {
+    return REL::load_le<std::uint32_t>(image.data() + 0x3C) + 24; // e_lfanew, then the file header
+}
+
+void store_le(std::span<std::byte> image, std::size_t at, std::uint32_t value, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        image[at + i] = static_cast<std::byte>(value >> (8 * i));
+    }
+}
+
+// Where the UTF-16 text `key` of a version-resource node starts (the last copy
+// in the file: the resource section comes after the code that names the keys).
+std::size_t last_key(std::span<const std::byte> image, std::u16string_view key) {
+    const auto* text = reinterpret_cast<const std::byte*>(key.data());
+    const auto found = std::find_end(image.begin(), image.end(), text, text + 2 * key.size());
+    EXPECT_NE(found, image.end());
+    return static_cast<std::size_t>(found - image.begin());
+}
+
+void declare_data_directories(std::span<std::byte> image, std::uint32_t count) {
+    store_le(image, optional_header(image) + 108, count, 4); // NumberOfRvaAndSizes of a PE32+ image
+}
+
+void rename_key(std::span<std::byte> image, std::u16string_view key, std::u16string_view renamed) {
+    const std::size_t at = last_key(image, key);
+    std::copy_n(reinterpret_cast<const std::byte*>(renamed.data()), 2 * renamed.size(), image.subspan(at).begin());
+}
+
+void lengthen_value(std::span<std::byte> image, std::u16string_view key, std::uint16_t more) {
+    const std::size_t value_length = last_key(image, key) - 4; // wLength, wValueLength, wType, then the key
+    store_le(image, value_length, REL::load_le<std::uint16_t>(image.data() + value_length) + more, 2);
+}
+
+// simgame with `edit` made, as a program of its own; the path as a Windows path.
+std::string edited_game(const std::string& name, const std::function<void(std::span<std::byte>)>& edit) {
+    tools::whole_file game = tools::read_whole_file(std::filesystem::u8path(simgame_path()));
+    EXPECT_TRUE(game) << game.error;
+    edit(game.bytes);
+    const std::filesystem::path path = std::filesystem::current_path() / "executables" / (name + ".exe");
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(game.bytes.data()), static_cast<std::streamsize>(game.bytes.size()));
+    return test_support::to_utf8(path.wstring());
+}
 
 // The tool's element names and the game's settings or members behind them.
 const std::vector<std::pair<std::string, std::string>> kElements{
@@ -81,13 +139,15 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     const Row row(where);
     std::vector<std::string> args = folder.args;
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
-    const Outcome game = run({folder.default_config, folder.custom_config, args, false, folder.game_folder});
+    const Outcome game =
+        run({folder.default_config, folder.custom_config, args, false, folder.game_folder, folder.executable});
 
     // The game's folder as a player has it: the executable, the script
     // extender, the plugin where the extender looks and, on Steam, the
     // game's client library.
     const std::filesystem::path directory = as_path(game.directory);
-    std::filesystem::copy_file(as_path(simgame_path()), directory / "Starfield.exe");
+    std::filesystem::copy_file(as_path(folder.executable.empty() ? simgame_path() : folder.executable),
+                               directory / "Starfield.exe");
     std::filesystem::copy_file(as_path(simgame_path()), directory / "sfse_loader.exe");
     std::filesystem::copy_file(as_path(plugin_path()), directory / "sfse_1_7_23.dll");
     const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
@@ -130,8 +190,11 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
         }
         EXPECT_TRUE(line_after(report, "log: "));
     }
-    // Redirected, the report is UTF-8 whatever the folder's name.
-    EXPECT_TRUE(report.has_line("plugin: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
+    // Redirected, the report is UTF-8 whatever the folder's name. (A game whose
+    // version cannot be read ends the report at its "would stop" line.)
+    if (!line_after(report, "game: not found")) {
+        EXPECT_TRUE(report.has_line("plugin: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
+    }
     for (const std::string& line : folder.expected) {
         EXPECT_TRUE(report.has_line(line)) << line;
     }
@@ -175,12 +238,18 @@ TEST(CheckingGameFolders, LibraryCases) {
                          {"--omit-id", "885862", "--omit-id", "57291", "--omit-id", "1867815", "--omit-id", "57289"},
                          {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
+    // A pointer size of 0 matters only to a scaled entry, and this file has none.
+    expect_check_agrees({std::nullopt, std::nullopt, {"--pointer-size", "0"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "885862"}, {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--omit-id", "57291"}, {}});
     // A folder name outside the ANSI code page reaches the tool whole.
     expect_check_agrees({kAllKept, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}, "Größe \u6e38\u620f"});
     // An ID is needed only where the plugin uses it.
     expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
+    // One logo removed is enough to need the UI functions: the game stops at the main menu.
+    expect_check_agrees({"[MainMenu.UI]\nBethLogo = true\nGameLogo = false\n", std::nullopt, {"--omit-id", "57291"},
+                         {"Bethesda logo: kept (MainMenu.UI.BethLogo = true in " + kDefaultPath + ")",
+                          "game logo: removed (MainMenu.UI.GameLogo = false in " + kDefaultPath + ")"}});
     expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
                          {"plugin: off (MainMenu.Enable = false in " + kDefaultPath + ")"}});
     // Off, the plugin looks at no library: nothing there stops the game.
@@ -207,6 +276,25 @@ TEST(CheckingGameFolders, LibraryCasesWithTheGameStartingUnchanged) {
     // An ID the configuration does not use stops nothing: the plugin runs.
     expect_check_agrees({kAllKept, "[MainMenu]\nStopGameIfUnsupported = false\n", {"--omit-id", "57291"},
                          {"plugin: active"}});
+}
+
+TEST(CheckingGameFolders, ExecutableCases) {
+    const std::string no_resources =
+        edited_game("two-directories", [](std::span<std::byte> image) { declare_data_directories(image, 2); });
+    expect_check_agrees({std::nullopt, std::nullopt, {},
+                         {"game: not found (the file has no resources)",
+                          "would stop: the game's executable has no version resource"},
+                         "", no_resources});
+    const std::string german = edited_game(
+        "german-table", [](std::span<std::byte> image) { rename_key(image, u"040904B0", u"040704B0"); });
+    expect_check_agrees({std::nullopt, std::nullopt, {},
+                         {"game: not found (the version resource has no \\StringFileInfo\\040904B0\\ProductVersion)",
+                          "would stop: the game's executable has no US-English ProductVersion"},
+                         "", german});
+    // The text ends at its terminating zero, wherever the declared length ends.
+    const std::string long_value = edited_game(
+        "long-product-version", [](std::span<std::byte> image) { lengthen_value(image, u"ProductVersion", 40); });
+    expect_check_agrees({std::nullopt, std::nullopt, {}, {"game: 1.7.23.0 Microsoft Store"}, "", long_value});
 }
 
 TEST(CheckingGameFolders, ConfigurationCases) {

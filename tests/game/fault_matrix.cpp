@@ -5,7 +5,9 @@
 // is a row of host_interfaces.cpp.)
 
 #include "Row.h"
+#include "Pieces.h"
 #include "Scenario.h"
+#include "win/UniqueAny.h"
 
 #include <windows.h>
 
@@ -13,8 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
-#include <memory>
 #include <regex>
 #include <source_location>
 #include <string>
@@ -39,11 +39,6 @@ int count_messages(const Outcome& outcome, std::string_view prefix) {
     }
     return found;
 }
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using unique_handle = std::unique_ptr<void, HandleCloser>;
 
 // --- The address library ---------------------------------------------------
 
@@ -76,7 +71,7 @@ TEST(FaultMatrix, FolderInPlaceOfTheLibrary) {
 TEST(FaultMatrix, SharedMappingHeldElsewhereWithASmallerSize) {
     // This test's process holds the name, as a stale holder would: 16 bytes,
     // where the game's table needs far more than a page.
-    const unique_handle held(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
+    const win::unique_handle held(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
                                                 L"CommonLibSF-Offsets-v2-1-7-23-0-1"));
     ASSERT_TRUE(held);
     ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
@@ -101,23 +96,8 @@ TEST(FaultMatrix, NullLoadRecord) {
 
 // --- The configuration -------------------------------------------------------
 
-std::string repeated(std::string_view text, std::size_t times) {
-    std::string out;
-    out.reserve(text.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        out += text;
-    }
-    return out;
-}
-
-// Appends in place: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (const std::string_view part : parts) {
-        out.append(part);
-    }
-    return out;
-}
+using test_support::joined;
+using test_support::repeated;
 
 // The default file keeps the message of the day; a custom file that cannot be
 // used is one error line, and every key then comes from the default file.

@@ -42,6 +42,7 @@ TEST(EscapingControlCharacters, Table) {
         {"\xe2\x82", R"(\xe2\x82)"},       // cut short inside three bytes
         {"\xc0\xaf", R"(\xc0\xaf)"},       // overlong '/'
         {"\xe0\x80\xaf", R"(\xe0\x80\xaf)"}, // overlong, three bytes
+        {"\xf0\x80\x80\xaf", R"(\xf0\x80\x80\xaf)"}, // overlong, four bytes
         {"\xed\xa0\x80", R"(\xed\xa0\x80)"}, // a surrogate
         {"\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"}, // above U+10FFFF
         {"\xf5\x80\x80\x80", R"(\xf5\x80\x80\x80)"},

@@ -1,5 +1,7 @@
 #include "ImportPatch.h"
 
+#include "WideText.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,27 +27,18 @@ void* swap_slot(IMAGE_THUNK_DATA* slot, void* replacement) {
     return previous;
 }
 
-std::string to_utf8(const wchar_t* text) {
-    if (text == nullptr || *text == L'\0') {
-        return {};
-    }
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) {
-        return "<unconvertible>";
-    }
-    std::string result(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, result.data(), needed, nullptr, nullptr);
-    result.resize(static_cast<std::size_t>(needed - 1));
-    return result;
+// A null text reads as empty.
+std::string utf8_or_empty(const wchar_t* text) {
+    return text == nullptr ? std::string{} : to_utf8(text);
 }
 
 int WINAPI printing_message_box(HWND, LPCWSTR text, LPCWSTR caption, UINT) {
-    const std::string body = to_utf8(text);
+    const std::string body = utf8_or_empty(text);
     if (caption == nullptr) {
         std::fprintf(stderr, "MessageBoxW body=<%s> caption=(null)\n", body.c_str());
     } else {
         std::fprintf(stderr, "MessageBoxW body=<%s> caption=<%s>\n", body.c_str(),
-                     to_utf8(caption).c_str());
+                     utf8_or_empty(caption).c_str());
     }
     std::fflush(stderr);
     return IDOK;

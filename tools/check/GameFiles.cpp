@@ -1,5 +1,7 @@
 #include "GameFiles.h"
 
+#include "SFSE/AsciiCase.h"
+
 #include <algorithm>
 #include <system_error>
 
@@ -10,14 +12,6 @@ namespace {
 std::string Utf8(const fs::path& path) {
     const auto text = path.u8string();
     return {text.begin(), text.end()};
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Folded(std::string_view text) {
-    std::string folded(text);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Lower);
-    return folded;
 }
 
 // The names in `folder`, sorted (a folder that cannot be listed has none).
@@ -34,7 +28,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 std::vector<std::string> SameLetters(const fs::path& folder, std::string_view name) {
     std::vector<std::string> same;
     for (std::string& candidate : Names(folder)) {
-        if (Folded(candidate) == Folded(name)) {
+        if (SFSE::equal_ignoring_ascii_case(candidate, name)) {
             same.push_back(std::move(candidate));
         }
     }
@@ -86,9 +80,9 @@ std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relativ
 
 std::vector<std::string> NearNames(const fs::path& folder, std::string_view name, const std::vector<std::string>& also) {
     std::vector<std::string> beside;
-    const std::string folded = Folded(name);
+    const std::string folded = SFSE::ascii_folded(name);
     for (std::string& candidate : Names(folder)) {
-        const std::string candidate_folded = Folded(candidate);
+        const std::string candidate_folded = SFSE::ascii_folded(candidate);
         const bool is_near = candidate != name && (candidate_folded.starts_with(folded) ||
                                                    std::find(also.begin(), also.end(), candidate) != also.end());
         if (is_near) {

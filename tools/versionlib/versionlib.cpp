@@ -3,6 +3,7 @@
 // not start.
 
 #include "LibraryFile.h"
+#include "Number.h"
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
@@ -11,7 +12,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -43,20 +43,6 @@ constexpr std::string_view usage =
     "                    blank lines and '#' comments are skipped; NAME has at most 19 bytes\n"
     "  --help            this text\n"
     "Exit status: 0 done, 1 a file is bad or an ID is missing, 2 bad arguments or unreadable files.\n";
-
-std::optional<std::uint64_t> parse_number(std::string_view text) {
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 [[noreturn]] void bad_library(const std::string& path, const REL::database::decode_error& error) {
     throw failure{bad_file, fmt::format("versionlib: {}: {}", path, versionlib::describe(error))};
@@ -136,7 +122,7 @@ int check(const std::string& path) {
 int find(const std::string& path, const std::vector<std::string>& ids) {
     std::vector<std::uint64_t> wanted;
     for (const auto& text : ids) {
-        const auto id = parse_number(text);
+        const auto id = tools::parse_number<std::uint64_t>(text);
         if (!id) {
             throw failure{bad_usage, fmt::format("versionlib: not an ID: {}", text)};
         }
@@ -172,7 +158,7 @@ std::optional<REL::Version> parse_version(std::string_view text) {
         if (i < 3 && dot == std::string_view::npos) {
             return std::nullopt;
         }
-        const auto value = parse_number(text.substr(0, dot));
+        const auto value = tools::parse_number<std::uint64_t>(text.substr(0, dot));
         if (!value || *value > 0xFFFF || text.substr(0, dot).starts_with("0x")) {
             return std::nullopt;
         }
@@ -212,8 +198,8 @@ std::vector<entry_t> read_table(const std::string& path) {
         if (!(fields >> id_text)) {
             continue;
         }
-        const auto id = parse_number(id_text);
-        const auto offset = fields >> offset_text ? parse_number(offset_text) : std::nullopt;
+        const auto id = tools::parse_number<std::uint64_t>(id_text);
+        const auto offset = fields >> offset_text ? tools::parse_number<std::uint64_t>(offset_text) : std::nullopt;
         if (!id || !offset || fields >> rest) {
             throw failure{bad_usage,
                           fmt::format("versionlib: {}:{}: expected 'ID OFFSET'", path, number)};
@@ -247,7 +233,7 @@ int pack(const std::vector<std::string>& args) {
             options.version = *version;
             have_version = true;
         } else if (arg == "--pointer-size") {
-            const auto size = parse_number(value());
+            const auto size = tools::parse_number<std::uint64_t>(value());
             if (!size || *size > 0xFFFF'FFFF) {
                 throw failure{bad_usage, "versionlib: --pointer-size needs a number"};
             }

@@ -1,8 +1,9 @@
 #include "Scenario.h"
 
 #include "ReportTexts.h"
+#include "WideText.h"
+#include "win/Handle.h"
 
-#include <windows.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -25,42 +26,6 @@ std::string windows_path(std::string_view unix_path) {
     }
     return path;
 }
-
-std::wstring widen(std::string_view text) {
-    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed);
-    return result;
-}
-
-std::string narrow(std::wstring_view text) {
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), needed, nullptr,
-                        nullptr);
-    return result;
-}
-
-class OwnedHandle {
-public:
-    OwnedHandle() = default;
-    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() { reset(); }
-    void reset() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-            CloseHandle(handle_);
-        }
-        handle_ = nullptr;
-    }
-    HANDLE get() const { return handle_; }
-    HANDLE* put() { reset(); return &handle_; }
-
-private:
-    HANDLE handle_{nullptr};
-};
 
 std::filesystem::path test_directory() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -103,7 +68,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 std::wstring quote(const std::string& arg) {
     std::wstring quoted = L"\"";
-    for (wchar_t c : widen(arg)) {
+    for (wchar_t c : test_support::to_wide(arg)) {
         if (c == L'"') {
             quoted += L'\\';
         }
@@ -112,7 +77,7 @@ std::wstring quote(const std::string& arg) {
     return quoted + L"\"";
 }
 
-std::filesystem::path as_path(std::string_view utf8) { return widen(utf8); }
+std::filesystem::path as_path(std::string_view utf8) { return test_support::to_wide(utf8); }
 
 std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
 std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
@@ -121,7 +86,7 @@ std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
 std::string run_directory() {
-    return narrow(test_directory().wstring());
+    return test_support::to_utf8(test_directory().wstring());
 }
 
 std::string library_path(const std::string& name, const std::string& game_folder) {
@@ -149,27 +114,29 @@ std::string as_log_line(const std::string& message) {
 
 std::string log_path() {
     PWSTR documents = nullptr;
-    std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents))) {
-        path = narrow(
-            (std::filesystem::path(documents) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
-                .wstring());
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents);
+    const win::unique_cotaskmem_wstring owned(documents); // to be freed even when the call fails
+    if (FAILED(found)) {
+        return {};
     }
-    CoTaskMemFree(documents);
-    return path;
+    return test_support::to_utf8(
+        (std::filesystem::path(owned.get()) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
+            .wstring());
 }
 
 Program run_program(std::wstring command, const std::filesystem::path& directory) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    OwnedHandle read_end;
-    OwnedHandle write_end;
-    if (!CreatePipe(read_end.put(), write_end.put(), &inherit, 0)) {
+    HANDLE pipe_read = nullptr;
+    HANDLE pipe_write = nullptr;
+    if (!CreatePipe(&pipe_read, &pipe_write, &inherit, 0)) {
         ADD_FAILURE() << "CreatePipe failed";
         return {};
     }
+    const win::unique_handle read_end(pipe_read);
+    win::unique_handle write_end(pipe_write);
     SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-    OwnedHandle nothing(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                    OPEN_EXISTING, 0, nullptr));
+    const win::unique_file nothing(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                               OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -184,8 +151,8 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
         ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
         return {};
     }
-    OwnedHandle process_handle(process.hProcess);
-    OwnedHandle thread_handle(process.hThread);
+    const win::unique_handle process_handle(process.hProcess);
+    const win::unique_handle thread_handle(process.hThread);
     write_end.reset(); // the pipe ends when the child's copy closes
 
     Program outcome;
@@ -207,13 +174,14 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
 Outcome run(const Scene& setup) {
     std::filesystem::remove_all(test_directory());
     const std::filesystem::path directory =
-        setup.game_folder.empty() ? test_directory() : test_directory() / widen(setup.game_folder);
+        setup.game_folder.empty() ? test_directory() : test_directory() / test_support::to_wide(setup.game_folder);
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
         std::filesystem::remove(as_path(log_path()));
     }
 
-    std::wstring command = quote(simgame_path()) + L" --plugin " + quote(plugin_path());
+    std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) + L" --plugin " +
+                           quote(plugin_path());
     if (setup.default_config) {
         write_file(directory / "default.toml", *setup.default_config);
         command += L" --default-config default.toml";
@@ -231,7 +199,7 @@ Outcome run(const Scene& setup) {
     outcome.output = ran.output;
     outcome.exit_code = ran.exit_code;
     outcome.log = read_file(as_path(log_path()));
-    outcome.directory = narrow(directory.wstring());
+    outcome.directory = test_support::to_utf8(directory.wstring());
     write_file(directory / "output.txt", outcome.output);
     return outcome;
 }

@@ -51,6 +51,8 @@ struct Scene {
     bool keep_previous_log{false};              // otherwise the log is deleted before the run
     std::string game_folder{};                  // UTF-8; the game runs in this folder of the
                                                 // test's directory; empty: in the directory
+    std::string executable{};                   // the game's program (a Windows path, UTF-8);
+                                                // empty: simgame as built
 };
 
 /// A message box the game showed: its text after the "FILE(LINE): " source

@@ -7,6 +7,7 @@
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
+#include "win/UniqueAny.h"
 
 #include <windows.h>
 
@@ -109,6 +110,7 @@ LibraryFile write_library(const Options& options, bool steam) {
     REL::database::pack_options pack_options;
     pack_options.version = options.library_version ? parse_version(*options.library_version) : game_version();
     pack_options.name = "simgame";
+    pack_options.pointer_size = options.pointer_size;
     std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
     if (options.library_format) {
         // The header's first field, little-endian.
@@ -174,24 +176,27 @@ void report_decode_timing(const LibraryFile& library) {
     std::size_t decoded = 0;
     for (int round = 0; round < 3; ++round) {
         auto start = std::chrono::steady_clock::now();
-        const std::vector<std::byte> bytes = read_file();
-        const auto header = REL::database::decode_header(bytes);
-        const std::uint64_t size = std::uint64_t{header.header.address_count} * sizeof(REL::database::entry_t);
-        const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                  static_cast<DWORD>(size >> 32), static_cast<DWORD>(size), nullptr);
-        void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr;
-        if (view == nullptr || !header) {
-            say("timing decode failed");
-            return;
+        {
+            // The table's mapping is gone before the heap decode is timed.
+            const std::vector<std::byte> bytes = read_file();
+            const auto header = REL::database::decode_header(bytes);
+            const std::uint64_t size = std::uint64_t{header.header.address_count} * sizeof(REL::database::entry_t);
+            const win::unique_handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                                static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
+                                                                nullptr));
+            const win::unique_view view(
+                mapping ? MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr);
+            if (!view || !header) {
+                say("timing decode failed");
+                return;
+            }
+            const std::span table(static_cast<REL::database::entry_t*>(view.get()), header.header.address_count);
+            const auto unpacked = REL::database::unpack(std::span(bytes).subspan(header.size),
+                                                        header.header.pointer_size, table, header.size);
+            REL::database::sort_table(table, unpacked.sorted);
+            best = std::min(best, micros_since(start));
+            decoded = unpacked.decoded;
         }
-        const std::span table(static_cast<REL::database::entry_t*>(view), header.header.address_count);
-        const auto unpacked = REL::database::unpack(std::span(bytes).subspan(header.size),
-                                                    header.header.pointer_size, table, header.size);
-        REL::database::sort_table(table, unpacked.sorted);
-        best = std::min(best, micros_since(start));
-        decoded = unpacked.decoded;
-        UnmapViewOfFile(view);
-        CloseHandle(mapping);
 
         start = std::chrono::steady_clock::now();
         REL::database::file_result result = REL::database::decode_file(read_file());

@@ -2,7 +2,9 @@
 
 #include "Text.h"
 
-#include <charconv>
+#include "Number.h"
+
+#include <optional>
 #include <string_view>
 
 namespace simgame {
@@ -10,13 +12,11 @@ namespace {
 
 template <class Number>
 bool read_number(std::string_view text, Number& out) {
-    int base = 10;
-    if (text.starts_with("0x") || text.starts_with("0X")) {
-        text.remove_prefix(2);
-        base = 16;
+    const std::optional<Number> value = tools::parse_number<Number>(text);
+    if (value) {
+        out = *value;
     }
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out, base);
-    return error == std::errc{} && end == text.data() + text.size() && !text.empty();
+    return value.has_value();
 }
 
 bool read_interface(std::string_view text, InterfaceSpec& out) {
@@ -52,7 +52,7 @@ const char* usage() {
            "setup:  --plugin DLL | --plugin-copy NAME (the first plugin under another name)\n"
            "        --steam DLL   --timing   --null-load-record\n"
            "library: --no-library --library-version V --library-format N --omit-id ID\n"
-           "        --id-offset ID:OFFSET --filler N --library-cut BYTES\n"
+           "        --id-offset ID:OFFSET --filler N --library-cut BYTES --pointer-size N\n"
            "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
            "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
@@ -137,6 +137,8 @@ parse_result parse_options(int argc, wchar_t** argv) {
             std::uint64_t size = 0;
             if (!read_number(value, size)) return bad();
             options.library_cut = size;
+        } else if (flag == "--pointer-size") {
+            if (!read_number(value, options.pointer_size)) return bad();
         } else if (flag == "--default-config") {
             options.default_config = wide_value;
         } else if (flag == "--custom-config") {

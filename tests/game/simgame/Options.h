@@ -58,6 +58,7 @@ struct Options {
     std::optional<std::uint32_t> library_format; // header format when it should not be 2
     std::uint32_t filler_entries{0};
     std::optional<std::uint64_t> library_cut; // keep only this many bytes of the file
+    std::uint32_t pointer_size{8};            // the header's pointer size
     bool library_folder{false};               // a folder where the file should be
     bool corrupt_entries_before_load{false};  // entries after the header made undecodable ...
     bool corrupt_entries_after_first_load{false}; // ... or only once the first plugin has loaded

@@ -4,13 +4,14 @@
 // line at a time on stdout, flushed at once, so that a line printed just before
 // the plugin ends the process is never lost.
 
-#include <string>
+#include "WideText.h"
+
 #include <string_view>
 
 namespace simgame {
 
-[[nodiscard]] std::string to_utf8(std::wstring_view text);
-[[nodiscard]] std::wstring to_wide(std::string_view text);
+using test_support::to_utf8;
+using test_support::to_wide;
 
 /// Prints `line` and a line break; safe from any thread.
 void say(std::string_view line);

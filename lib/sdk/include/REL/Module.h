@@ -13,8 +13,9 @@
 
 namespace REL {
 
-/// The full path of the process's executable in the ANSI code page. The view
-/// points into one process-wide buffer that every call rewrites.
+/// The full path of the process's executable in the ANSI code page, cut at
+/// 260 characters. The view points into the calling thread's own buffer, which
+/// that thread's next call rewrites; a call from any thread is safe.
 /// Throws std::system_error with GetLastError() when the query fails.
 [[nodiscard]] std::string_view process_path();
 
@@ -25,6 +26,8 @@ public:
     /// base. Throws std::runtime_error when the product version cannot be read
     /// (std::invalid_argument or std::out_of_range when it cannot be parsed);
     /// nothing is kept then, and a later call tries again.
+    /// Safe from any thread: the registry is locked while it is searched and
+    /// while a new description is built.
     [[nodiscard]] static const Module& get(std::uint64_t base);
 
     /// The description of the process's own executable, found through its own

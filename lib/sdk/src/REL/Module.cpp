@@ -2,10 +2,12 @@
 
 #include "REL/SectionScan.h"
 #include "REL/VersionResource.h"
+#include "SFSE/ConstantMutex.h"
 #include "SFSE/ReportAndFail.h"
 #include "win/ModulePath.h"
 
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -52,6 +54,9 @@ Version read_product_version(const std::wstring& file_name) {
     return parse_product_version(text);
 }
 
+// Guards the registry: any thread may ask for any base.
+constinit SFSE::detail::constant_mutex registry_lock;
+
 std::map<std::uint64_t, Module>& registry() {
     static std::map<std::uint64_t, Module> modules;
     return modules;
@@ -60,13 +65,15 @@ std::map<std::uint64_t, Module>& registry() {
 } // namespace
 
 std::string_view process_path() {
-    static std::string buffer(process_path_capacity, ' ');
-    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), process_path_capacity);
+    // One buffer a thread, so that no call rewrites the text another thread is
+    // reading. Trivially destructible: nothing runs at a thread's exit.
+    thread_local char buffer[process_path_capacity];
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer, process_path_capacity);
     if (length == 0) {
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 "GetModuleFileNameA");
     }
-    return {buffer.data(), length};
+    return {buffer, length};
 }
 
 Module::Module(std::uint64_t module_base) {
@@ -83,6 +90,9 @@ Module::Module(std::uint64_t module_base) {
 
 const Module& Module::get(std::uint64_t module_base) {
     const std::uint64_t key = module_base & ~base_flag_bits;
+    // Held while a description is built too, so that two threads asking for
+    // the same new base build it once.
+    const std::lock_guard lock(registry_lock);
     auto& modules = registry();
     if (const auto found = modules.find(key); found != modules.end()) {
         return found->second;
@@ -92,9 +102,9 @@ const Module& Module::get(std::uint64_t module_base) {
 }
 
 const Module& Module::get() {
-    // The registry takes no lock, and any thread may be the first to resolve an
-    // ID: the executable's entry is made under the local static's one-time
-    // initialisation, which is retried when the description throws.
+    // Any thread may be the first to resolve an ID: after the first success
+    // the executable's entry is read without the registry's lock. The local
+    // static's initialisation is retried when the description throws.
     static const Module& executable =
         get(reinterpret_cast<std::uint64_t>(::GetModuleHandleW(nullptr)));
     return executable;

@@ -1,5 +1,8 @@
 #include "REL/VersionResource.h"
 
+#include "REL/LittleEndian.h"
+#include "SFSE/AsciiCase.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -72,11 +75,12 @@ public:
         if (at > size_ || size_ - at < width) {
             no_resource(fmt::format("the file ends inside the {} at byte {}", what, at));
         }
-        std::uint32_t value = 0;
-        for (unsigned i = width; i-- > 0;) {
-            value = (value << 8) | std::to_integer<std::uint32_t>(file_->at(base_ + at + i));
+        // The bytes may lie across two pages.
+        std::array<std::byte, 4> bytes{};
+        for (unsigned i = 0; i < width; ++i) {
+            bytes[i] = file_->at(base_ + at + i);
         }
-        return value;
+        return static_cast<std::uint32_t>(load_le(bytes.data(), width));
     }
     [[nodiscard]] std::uint16_t u16(std::uint64_t at, std::string_view what) const {
         return static_cast<std::uint16_t>(number(at, 2, what));
@@ -242,19 +246,6 @@ std::uint64_t children_of(const node& n) {
     return align4(n.value_at + std::uint64_t{n.value_length} * (n.text ? 2 : 1));
 }
 
-bool same_key(std::u16string_view a, std::u16string_view b) {
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::u16string product_version_of(bytes_view block) {
     if (block.size() >= 6 && block.u16(4, "version resource") >= 0x20) {
         // The key would start where a 32-bit block has its type: a 16-bit block.
@@ -265,7 +256,7 @@ std::u16string product_version_of(bytes_view block) {
         std::optional<node> found;
         for (std::uint64_t child = children_of(current); child + 6 <= current.end;) {
             node candidate = read_node(block, child, current.end);
-            if (same_key(candidate.key, key)) {
+            if (SFSE::equal_ignoring_ascii_case<char16_t>(candidate.key, key)) {
                 found = std::move(candidate);
                 break;
             }
