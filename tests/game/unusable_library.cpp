@@ -34,7 +34,7 @@ std::vector<std::string> with_events(std::vector<std::string> args) {
 
 // SizeOfImage from the game's own PE headers, as "0x..." in lower case.
 std::string game_image_size() {
-    std::ifstream in(simgame_path(), std::ios::binary);
+    std::ifstream in(as_path(simgame_path()), std::ios::binary);
     const auto read_u32 = [&in](std::streamoff at) {
         unsigned char bytes[4]{};
         in.seekg(at);
