@@ -146,9 +146,22 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
     startup.hStdError = write_end.get();
     PROCESS_INFORMATION process{};
     const std::wstring working_directory = directory.wstring();
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, working_directory.c_str(),
-                        &startup, &process)) {
-        ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+    // Wine now and then fails to start a process with ERROR_INTERNAL_ERROR
+    // (seen about once in a thousand starts, with many tests starting
+    // programs at once) before any of the child runs: such a start is tried
+    // again. Any other error, or a fourth one, fails the test.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 working_directory.c_str(), &startup, &process) != FALSE;
+        error = started ? 0 : GetLastError();
+        if (!started && error != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
+    if (!started) {
+        ADD_FAILURE() << "CreateProcessW failed: " << error;
         return {};
     }
     const win::unique_handle process_handle(process.hProcess);
