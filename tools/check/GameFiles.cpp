@@ -9,11 +9,6 @@ namespace check {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return {text.begin(), text.end()};
-}
-
 // The names in `folder`, sorted (a folder that cannot be listed has none).
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -36,6 +31,11 @@ std::vector<std::string> SameLetters(const fs::path& folder, std::string_view na
 }
 
 } // namespace
+
+std::string Utf8(const fs::path& path) {
+    const auto text = path.u8string();
+    return {text.begin(), text.end()};
+}
 
 fs::path FindIgnoringCase(const fs::path& base, const fs::path& relative) {
     fs::path found = base;

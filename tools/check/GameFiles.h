@@ -12,6 +12,9 @@
 
 namespace check {
 
+/// A path as the report prints it: UTF-8, whatever the system's own encoding.
+[[nodiscard]] std::string Utf8(const std::filesystem::path& path);
+
 /// `relative` below `base` as the game would find it: each segment's exact
 /// name when it is there, else the first entry of its folder whose name
 /// differs only in letter case. The path as it is on disk; where a segment is

@@ -61,10 +61,7 @@ struct Arguments {
     std::optional<fs::path> documents;
 };
 
-std::string Utf8(const fs::path& path) {
-    const auto text = path.u8string();
-    return {text.begin(), text.end()};
-}
+using check::Utf8;
 
 std::string Reason(int error) { return std::generic_category().message(error); }
 
@@ -258,10 +255,15 @@ Prediction CheckFolder(const Arguments& arguments) {
     Config& config = Config::GetSingleton();
     config.Load(config_folder);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
+    // A stop for the game or the library comes before the plugin opens its
+    // log, unless the plugin, off or stepping aside, opens it all the same.
+    const auto predicted = [&](bool stops_for_game_or_library) {
+        prediction.stops_before_log = stops_for_game_or_library && plugin_on && !report.steps_aside;
+        return prediction;
+    };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
             report.stop.reset(); // off: nothing of the game's or the library's stops it
-            prediction.stops_before_log = false;
         }
         const auto beside = [&](std::string_view path) {
             return check::NearNames(config_folder, Utf8(fs::path(path).filename()));
@@ -296,12 +298,11 @@ Prediction CheckFolder(const Arguments& arguments) {
                                       return game.gcount() == static_cast<std::streamsize>(into.size());
                                   }};
     const auto version = check::CheckGame(reader, platform, report);
-    prediction.stops_before_log = report.stop.has_value();
     if (!version) {
         if (!plugin_on) {
             check_config({});
         }
-        return prediction;
+        return predicted(true);
     }
     ReportExtender(game_folder, *version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, PluginsFolder())) {
@@ -323,14 +324,12 @@ Prediction CheckFolder(const Arguments& arguments) {
                              report);
     }
     // The host reads the game's module and the library before the plugin opens its log.
-    prediction.stops_before_log = report.stop.has_value();
-    if (report.stop && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported)) {
-        return prediction; // the plugin stops before it reads a key but these two
+    const bool stops_for_library = report.stop.has_value();
+    if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported)) {
+        return predicted(true); // the plugin stops before it reads a key but these two
     }
     check_config(failing_ids);
-    // Stepping aside, the plugin opens its log and says why.
-    prediction.stops_before_log = prediction.stops_before_log && !report.steps_aside;
-    return prediction;
+    return predicted(stops_for_library);
 }
 
 } // namespace
