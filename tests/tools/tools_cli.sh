@@ -63,6 +63,9 @@ expect_refusal "$LINENO" tools/demo --prebuilt "$scratch/missing-build"
 expect_refusal "$LINENO" tools/bench --bogus
 expect_refusal "$LINENO" tools/bench --benchmark_filtr=decode
 expect_refusal "$LINENO" tools/repro-check --bogus
+expect_refusal "$LINENO" tools/repro-check --jobs
+expect_refusal "$LINENO" tools/repro-check --jobs 0
+expect_refusal "$LINENO" tools/repro-check --keep --jobs four
 expect_refusal "$LINENO" tools/fuzz
 expect_refusal "$LINENO" tools/fuzz 10s
 expect_refusal "$LINENO" tools/wine-run
