@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -149,10 +150,16 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
     // Wine now and then fails to start a process with ERROR_INTERNAL_ERROR
     // (seen about once in a thousand starts, with many tests starting
     // programs at once) before any of the child runs: such a start is tried
-    // again. Any other error, or a fourth one, fails the test.
+    // again, and the test's output says so. Any other error, or a fourth
+    // one, fails the test.
     bool started = false;
     DWORD error = 0;
     for (int attempt = 0; attempt < 4 && !started; ++attempt) {
+        if (attempt > 0) {
+            std::fprintf(stderr, "retried: %s (ERROR_INTERNAL_ERROR from CreateProcessW)\n",
+                         test_support::to_utf8(command).c_str());
+            std::fflush(stderr);
+        }
         started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                  working_directory.c_str(), &startup, &process) != FALSE;
         error = started ? 0 : GetLastError();
