@@ -11,6 +11,11 @@ wine_failure_table() {
   # after the test has passed.
   printf '%s\t%s\t%s\n' \
     wine-exit-assertion '^Inconsistency detected by ld\.so: dl-fini\.c: ' '^\[  PASSED  \] '
+  # Wine failing to start a process: the shared user data page's address is
+  # taken (STATUS_CONFLICTING_ADDRESSES), and the process ends with status 1
+  # before any of the program has run. tools/wine-run keeps Wine's errors on.
+  printf '%s\t%s\t%s\n' \
+    wine-start-address-conflict '^err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018$' ''
 }
 
 # wine_failure FILE...: prints the reason word of the first known failure of
