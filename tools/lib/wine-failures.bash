@@ -13,7 +13,9 @@ wine_failure_table() {
     wine-exit-assertion '^Inconsistency detected by ld\.so: dl-fini\.c: ' '^\[  PASSED  \] '
   # Wine failing to start a process: the shared user data page's address is
   # taken (STATUS_CONFLICTING_ADDRESSES), and the process ends with status 1
-  # before any of the program has run. tools/wine-run keeps Wine's errors on.
+  # before any of the program has run. tools/wine-run keeps Wine's errors on,
+  # and runs Wine without address randomisation, which keeps Linux from
+  # putting anything there.
   printf '%s\t%s\t%s\n' \
     wine-start-address-conflict '^err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018$' ''
 }
