@@ -1,6 +1,7 @@
 // The six keys as the shipped plugin reads them inside the simulated game:
 // only a TOML boolean true keeps an element, the custom file wins key by key,
-// the master switch, and a game without any configuration file.
+// the master switch, and a game without any configuration file. And the
+// intro's empty text, on the heap of each build of the game.
 
 #include "Row.h"
 #include "Scenario.h"
@@ -55,6 +56,27 @@ TEST(ConfigurationKeys, OnlyABooleanTrueKeepsAnElement) {
     // Keys are case-sensitive: neither of these is found.
     expect_config("[mainmenu.ui]\nDelay = true\n", std::nullopt, kAll);
     expect_config(ui("delay = true"), std::nullopt, kAll);
+}
+
+// The game frees the intro's empty text with its own run time's free, which
+// takes a block back only to its own heap: the process heap for a run time
+// linked in (the plain build, whose msvcrt.dll is its own and not the
+// game's), the universal C run time's heap for one imported (a heap of its
+// own under Wine and Proton).
+void expect_intro_text_freed(const std::string& executable, const std::string& heap,
+                             std::source_location where = std::source_location::current()) {
+    const Row row(where, "game ", executable);
+    Scene scene{ui("Delay = false"), std::nullopt, {"--send", "0", "--menu", "MainMenu"}};
+    scene.executable = executable;
+    const Outcome outcome = run(scene);
+    EXPECT_TRUE(outcome.has_line("game text heap " + heap)) << outcome.output;
+    expect_elements(outcome, kAll);
+}
+
+TEST(ConfigurationKeys, IntroTextComesFromTheHeapTheGameFreesItTo) {
+    expect_intro_text_freed(simgame_path(), "process");
+    expect_intro_text_freed(simgame_ucrtbase_path(), "c-run-time");
+    expect_intro_text_freed(simgame_crt_heap_path(), "c-run-time");
 }
 
 TEST(ConfigurationKeys, CustomFileWinsKeyByKey) {

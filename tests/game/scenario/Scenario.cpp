@@ -82,6 +82,8 @@ std::filesystem::path as_path(std::string_view utf8) { return test_support::to_w
 std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
 std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
 std::string simgame_path() { return windows_path(STILLFRONT_SIMGAME); }
+std::string simgame_ucrtbase_path() { return windows_path(STILLFRONT_SIMGAME_UCRTBASE); }
+std::string simgame_crt_heap_path() { return windows_path(STILLFRONT_SIMGAME_CRT_HEAP); }
 std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
