@@ -129,6 +129,34 @@ BOOL WINAPI Debugger() {
     return TRUE;
 }
 
+// While it lives, IsDebuggerPresent answers `present` and what is handed to
+// the debug output is captured in g_wide_debugger_output, emptied first.
+class DebugOutputCaught {
+public:
+    explicit DebugOutputCaught(BOOL(WINAPI* present)()) {
+        original_present_ = patch("IsDebuggerPresent", reinterpret_cast<void*>(present));
+        original_output_ = patch("OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
+        EXPECT_NE(original_present_, nullptr);
+        EXPECT_NE(original_output_, nullptr);
+        g_wide_debugger_output.clear();
+    }
+    ~DebugOutputCaught() {
+        patch("IsDebuggerPresent", original_present_);
+        patch("OutputDebugStringW", original_output_);
+    }
+    DebugOutputCaught(const DebugOutputCaught&) = delete;
+    DebugOutputCaught& operator=(const DebugOutputCaught&) = delete;
+
+    void answer(BOOL(WINAPI* present)()) { patch("IsDebuggerPresent", reinterpret_cast<void*>(present)); }
+
+private:
+    static void* patch(const char* function, void* replacement) {
+        return test_support::patch_import(GetModuleHandleW(nullptr), "kernel32.dll", function, replacement);
+    }
+    void* original_present_{nullptr};
+    void* original_output_{nullptr};
+};
+
 // The error line reaches the debug output once, with a debugger attached (by
 // the debugger sink) or not (handed over directly, for a debug-output viewer).
 TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone) {
@@ -136,17 +164,10 @@ TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone)
         SCOPED_TRACE(present == &Debugger ? "debugger attached" : "no debugger");
         std::filesystem::remove(fake_host::log_file());
         std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
-        const HMODULE self = GetModuleHandleW(nullptr);
-        void* const original_present =
-            test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(present));
-        void* const original_output = test_support::patch_import(
-            self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
-        ASSERT_NE(original_present, nullptr);
-        ASSERT_NE(original_output, nullptr);
-        g_wide_debugger_output.clear();
-        SFSE::Init(&host().load, true);
-        test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);
-        test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
+        {
+            const DebugOutputCaught caught(present);
+            SFSE::Init(&host().load, true);
+        }
         const std::string output = test_support::to_utf8(g_wide_debugger_output);
         EXPECT_EQ(CountOf(output, "failed to open the log file: "), 1u) << output;
         EXPECT_TRUE(g_wide_debugger_output.ends_with(L"\r\n"));
@@ -201,28 +222,16 @@ TEST(HostInitialisationDeathTest, SystemErrorReachesTheBoxInUtf8) {
 
 // The lines are UTF-8; the debugger gets them as UTF-16, whatever the ANSI code page.
 TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
-    const HMODULE self = GetModuleHandleW(nullptr);
-    void* const original_present = test_support::patch_import(
-        self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&NoDebugger));
-    void* const original_output = test_support::patch_import(
-        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
-    ASSERT_NE(original_present, nullptr);
-    ASSERT_NE(original_output, nullptr);
-    g_wide_debugger_output.clear();
-
+    DebugOutputCaught caught(&NoDebugger);
     SFSE::Init(&host().load, true);
     EXPECT_EQ(g_wide_debugger_output, L"");
 
-    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent",
-                               reinterpret_cast<void*>(&Debugger));
+    caught.answer(&Debugger);
     SFSE::log::warn("seen by the debugger: Gr\xC3\xB6\xC3\x9F" "e");
     // The line's layout is the log file's (LogLines); here only its text counts.
     EXPECT_TRUE(g_wide_debugger_output.starts_with(L"["));
     EXPECT_TRUE(g_wide_debugger_output.ends_with(L"] [W] seen by the debugger: Gr\u00F6\u00DF" L"e\r\n"))
         << g_wide_debugger_output.size();
-
-    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);
-    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
 }
 
 } // namespace
