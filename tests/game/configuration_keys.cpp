@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <source_location>
@@ -33,6 +34,31 @@ Outcome expect_config(std::optional<std::string> default_text, std::optional<std
     Outcome outcome = run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
     expect_elements(outcome, removed);
     return outcome;
+}
+
+// Whether the "[HH:MM:SS.mmm]" times of the log's lines never go back down the
+// file; a drop of more than half a day is a run that crossed midnight.
+::testing::AssertionResult times_in_order(const std::string& log) {
+    std::istringstream lines(log);
+    std::string line;
+    long previous = -1;
+    std::string previous_line;
+    while (std::getline(lines, line)) {
+        int hours = 0;
+        int minutes = 0;
+        int seconds = 0;
+        int millis = 0;
+        if (std::sscanf(line.c_str(), "[%2d:%2d:%2d.%3d]", &hours, &minutes, &seconds, &millis) != 4) {
+            return ::testing::AssertionFailure() << "a line without its time: " << line;
+        }
+        const long time = ((hours * 60L + minutes) * 60L + seconds) * 1000L + millis;
+        if (previous > time && previous - time < 12L * 60 * 60 * 1000) {
+            return ::testing::AssertionFailure() << "the time goes back:\n" << previous_line << "\n" << line;
+        }
+        previous = time;
+        previous_line = line;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 int count_messages(const Outcome& outcome, std::string_view prefix) {
@@ -151,12 +177,13 @@ TEST(ConfigurationKeys, MasterSwitchOffStartsTheGameWhateverTheLibrary) {
         expect_elements(outcome, kNone);
         EXPECT_FALSE(outcome.box()) << outcome.output;
         EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
-        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
     }
 }
 
 // The configuration is read before the log is open; its error lines still
-// follow the start-up line in the log, on and off.
+// follow the start-up line in the log, on and off, and the times agree with
+// that order.
 TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off, without a library");
@@ -169,8 +196,9 @@ TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
         EXPECT_EQ(outcome.exit_code, 0u);
         const std::vector<std::string> messages = outcome.log_messages();
         ASSERT_EQ(messages.size(), 2u) << outcome.log.value_or("(no log)");
-        EXPECT_EQ(messages[0], "I stillfront v0.3.2.0");
+        EXPECT_EQ(messages[0], startup_message());
         EXPECT_TRUE(messages[1].starts_with("E failed to load default config: ")) << messages[1];
+        EXPECT_TRUE(times_in_order(*outcome.log));
         EXPECT_EQ(outcome.count("failed to load default config"), 0) << "not on the console";
     }
 }

@@ -268,12 +268,12 @@ std::optional<Box> Outcome::box() const {
     // The source name is whatever the plugin was built from: any characters
     // but a line break or the brackets around it (a space, say, or UTF-8).
     static const std::regex box(
-        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h)\(\d+\)): ([\s\S]*?)> caption=<([^>]*)>)");
     std::smatch match;
     if (!std::regex_search(output, match, box)) {
         return std::nullopt;
     }
-    return Box{match[3].str(), match[4].str()};
+    return Box{match[1].str(), match[2].str(), match[3].str()};
 }
 
 void expect_elements(const Outcome& outcome, unsigned removed) {

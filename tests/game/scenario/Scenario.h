@@ -59,9 +59,10 @@ struct Scene {
                                                 // empty: simgame as built
 };
 
-/// A message box the game showed: its text after the "FILE(LINE): " source
-/// position, and its caption.
+/// A message box the game showed: its "FILE(LINE)" source position, its text
+/// after the position's ": ", and its caption.
 struct Box {
+    std::string position;
     std::string message;
     std::string caption;
 };
