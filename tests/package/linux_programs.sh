@@ -11,14 +11,11 @@
 # and checks that README.txt names the oldest system they run on.
 # Usage: linux_programs.sh ARCHIVE CHECK VERSIONLIB VERSION SOURCE_DIR
 set -uo pipefail
-if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
-  sed -n 2,13p "$0" | sed 's/^# \{0,1\}//'
-  exit 0
-fi
-if [ $# -ne 5 ]; then
-  echo "linux_programs.sh: five arguments needed (see --help)" >&2
-  exit 2
-fi
+source "$(dirname "$0")/../../tools/lib/cli.bash"
+case "${1-}" in
+  -h | --help) cli_usage; exit 0 ;;
+esac
+[ $# -eq 5 ] || cli_bad_argument "five arguments needed"
 archive=$1 check=$2 versionlib=$3 version=$4 source_dir=$5
 failures=0
 fail() {
