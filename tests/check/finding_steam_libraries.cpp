@@ -195,6 +195,9 @@ TEST_F(FindingSteamGames, SaysWhatGetsInTheWay) {
 }
 
 TEST_F(FindingSteamGames, SearchesTheDefaultLibraryWithoutAUsableList) {
+    // Through the link, the same library and the same list: each problem once.
+    fs::create_directories(home_ / ".steam");
+    fs::create_directory_symlink(steam_, home_ / ".steam/steam");
     add_game(steam_);
     const std::vector<FoundGame> found{{steam_, steam_ / "steamapps/common/Starfield"}};
 

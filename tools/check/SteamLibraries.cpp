@@ -177,16 +177,6 @@ fs::path Resolved(const fs::path& folder) {
     return error ? folder.lexically_normal() : resolved;
 }
 
-// Whether `folder` is none of `seen` (and now one of them).
-bool FirstTime(std::vector<fs::path>& seen, const fs::path& folder) {
-    fs::path resolved = Resolved(folder);
-    if (std::find(seen.begin(), seen.end(), resolved) != seen.end()) {
-        return false;
-    }
-    seen.push_back(std::move(resolved));
-    return true;
-}
-
 } // namespace
 
 std::string to_string(const KeyValuesError& error) { return "line " + std::to_string(error.line) + ": " + error.what; }
@@ -235,12 +225,18 @@ SteamSearch FindSteamGames(const fs::path& home) {
         fs::path list; // the list that names it; empty for a default library
     };
     std::vector<Candidate> candidates;
-    std::vector<fs::path> defaults_seen;
+    std::vector<fs::path> defaults_read;
     for (const fs::path& library : {home / ".local" / "share" / "Steam", home / ".steam" / "steam"}) {
         std::error_code error;
-        if (!fs::is_directory(library, error) || !FirstTime(defaults_seen, library)) {
+        if (!fs::is_directory(library, error)) {
             continue;
         }
+        // ~/.steam/steam is most often a link to the other: its list is read once.
+        fs::path resolved = Resolved(library);
+        if (std::find(defaults_read.begin(), defaults_read.end(), resolved) != defaults_read.end()) {
+            continue;
+        }
+        defaults_read.push_back(std::move(resolved));
         candidates.push_back({{library, false}, {}});
         const fs::path list = FindIgnoringCase(library, list_name);
         if (!fs::exists(list, error)) {
@@ -267,14 +263,16 @@ SteamSearch FindSteamGames(const fs::path& home) {
     // Each library once, under the first name that leads to it; it lists
     // Starfield when any entry for it does.
     std::vector<fs::path> seen;
-    std::vector<Candidate> libraries;
+    std::vector<Candidate> libraries; // libraries[i] is seen[i]
     for (const Candidate& candidate : candidates) {
-        if (FirstTime(seen, candidate.library.path)) {
+        fs::path resolved = Resolved(candidate.library.path);
+        const auto same = std::find(seen.begin(), seen.end(), resolved);
+        if (same == seen.end()) {
+            seen.push_back(std::move(resolved));
             libraries.push_back(candidate);
         } else {
-            const auto same = static_cast<std::ptrdiff_t>(
-                std::find(seen.begin(), seen.end(), Resolved(candidate.library.path)) - seen.begin());
-            libraries[static_cast<std::size_t>(same)].library.lists_starfield |= candidate.library.lists_starfield;
+            libraries[static_cast<std::size_t>(same - seen.begin())].library.lists_starfield |=
+                candidate.library.lists_starfield;
         }
     }
 
