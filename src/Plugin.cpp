@@ -1,6 +1,5 @@
 // The plugin's two exports: the version record by which the host identifies
 // it, and the entry the host calls once. Nothing of ours runs at attach time.
-// Also the Windows side of the edits' one allocation that the game takes over.
 
 #include "DetailedLog.h"
 #include "IdsUsed.h"
@@ -18,7 +17,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <windows.h>
 
 namespace {
 
@@ -76,17 +74,6 @@ void HandleMessage(SFSE::MessagingInterface::Message* message) noexcept {
 }
 
 } // namespace
-
-// The game's run time (another compiler's) allocates from and frees to the
-// process heap; the C run time this plugin is built with keeps a heap of its
-// own (msvcrt's, _get_heap_handle()), from which the game could not free.
-char* NewEmptyGameText() noexcept {
-    auto* empty = static_cast<char*>(::HeapAlloc(::GetProcessHeap(), 0, 1));
-    if (empty) {
-        empty[0] = '\0';
-    }
-    return empty;
-}
 
 extern "C" {
 

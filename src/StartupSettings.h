@@ -17,9 +17,10 @@
 void ApplyStartupSettings();
 
 /// A new empty text for the game to own, or null without memory. The game's
-/// run time frees it from the process heap, which is not the heap of the C
-/// run time that this plugin is built with: the plugin's definition (beside
-/// its entry, Plugin.cpp) allocates there. Native tests give their own.
+/// run time frees it, from a heap that is not the one of the C run time that
+/// this plugin is built with: the plugin's definition (GameText.cpp)
+/// allocates where the game's executable says (GameAllocator.h). Native
+/// tests give their own.
 [[nodiscard]] char* NewEmptyGameText() noexcept;
 
 /// Which elements the game keeps: the keys' values.

@@ -173,5 +173,10 @@ expect pack-out-directory 2 "versionlib: folder.bin: cannot be written" \
   "$tool" pack table.txt folder.bin --version 1.2.3.4
 expect pack-no-version 2 "versionlib: pack needs TEXT OUT and --version A.B.C.D" \
   "$tool" pack table.txt out.bin
+# A version is four decimal numbers: hex, in either case, is refused.
+for version in 0x1.7.23.0 0X1.7.23.0 1.7.0x17.0 1.7.23 1.7.23.0.0 65536.7.23.0 +1.7.23.0 1..23.0; do
+  expect "pack-version-$version" 2 "versionlib: --version needs A.B.C.D, four decimal numbers 0 to 65535" \
+    "$tool" pack table.txt out.bin --version "$version"
+done
 
 exit $((failures > 0))

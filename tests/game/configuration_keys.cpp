@@ -1,6 +1,7 @@
 // The six keys as the shipped plugin reads them inside the simulated game:
 // only a TOML boolean true keeps an element, the custom file wins key by key,
-// the master switch, and a game without any configuration file.
+// the master switch, and a game without any configuration file. And the
+// intro's empty text, on the heap of each build of the game.
 
 #include "Row.h"
 #include "Scenario.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <source_location>
@@ -34,6 +36,31 @@ Outcome expect_config(std::optional<std::string> default_text, std::optional<std
     return outcome;
 }
 
+// Whether the "[HH:MM:SS.mmm]" times of the log's lines never go back down the
+// file; a drop of more than half a day is a run that crossed midnight.
+::testing::AssertionResult times_in_order(const std::string& log) {
+    std::istringstream lines(log);
+    std::string line;
+    long previous = -1;
+    std::string previous_line;
+    while (std::getline(lines, line)) {
+        int hours = 0;
+        int minutes = 0;
+        int seconds = 0;
+        int millis = 0;
+        if (std::sscanf(line.c_str(), "[%2d:%2d:%2d.%3d]", &hours, &minutes, &seconds, &millis) != 4) {
+            return ::testing::AssertionFailure() << "a line without its time: " << line;
+        }
+        const long time = ((hours * 60L + minutes) * 60L + seconds) * 1000L + millis;
+        if (previous > time && previous - time < 12L * 60 * 60 * 1000) {
+            return ::testing::AssertionFailure() << "the time goes back:\n" << previous_line << "\n" << line;
+        }
+        previous = time;
+        previous_line = line;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 int count_messages(const Outcome& outcome, std::string_view prefix) {
     const auto messages = outcome.log_messages();
     return static_cast<int>(std::count_if(messages.begin(), messages.end(),
@@ -55,6 +82,27 @@ TEST(ConfigurationKeys, OnlyABooleanTrueKeepsAnElement) {
     // Keys are case-sensitive: neither of these is found.
     expect_config("[mainmenu.ui]\nDelay = true\n", std::nullopt, kAll);
     expect_config(ui("delay = true"), std::nullopt, kAll);
+}
+
+// The game frees the intro's empty text with its own run time's free, which
+// takes a block back only to its own heap: the process heap for a run time
+// linked in (the plain build, whose msvcrt.dll is its own and not the
+// game's), the universal C run time's heap for one imported (a heap of its
+// own under Wine and Proton).
+void expect_intro_text_freed(const std::string& executable, const std::string& heap,
+                             std::source_location where = std::source_location::current()) {
+    const Row row(where, "game ", executable);
+    Scene scene{ui("Delay = false"), std::nullopt, {"--send", "0", "--menu", "MainMenu"}};
+    scene.executable = executable;
+    const Outcome outcome = run(scene);
+    EXPECT_TRUE(outcome.has_line("game text heap " + heap)) << outcome.output;
+    expect_elements(outcome, kAll);
+}
+
+TEST(ConfigurationKeys, IntroTextComesFromTheHeapTheGameFreesItTo) {
+    expect_intro_text_freed(simgame_path(), "process");
+    expect_intro_text_freed(simgame_ucrtbase_path(), "c-run-time");
+    expect_intro_text_freed(simgame_crt_heap_path(), "c-run-time");
 }
 
 TEST(ConfigurationKeys, CustomFileWinsKeyByKey) {
@@ -129,12 +177,13 @@ TEST(ConfigurationKeys, MasterSwitchOffStartsTheGameWhateverTheLibrary) {
         expect_elements(outcome, kNone);
         EXPECT_FALSE(outcome.box()) << outcome.output;
         EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
-        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+        EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
     }
 }
 
 // The configuration is read before the log is open; its error lines still
-// follow the start-up line in the log, on and off.
+// follow the start-up line in the log, on and off, and the times agree with
+// that order.
 TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off, without a library");
@@ -147,8 +196,9 @@ TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
         EXPECT_EQ(outcome.exit_code, 0u);
         const std::vector<std::string> messages = outcome.log_messages();
         ASSERT_EQ(messages.size(), 2u) << outcome.log.value_or("(no log)");
-        EXPECT_EQ(messages[0], "I stillfront v0.3.2.0");
+        EXPECT_EQ(messages[0], startup_message());
         EXPECT_TRUE(messages[1].starts_with("E failed to load default config: ")) << messages[1];
+        EXPECT_TRUE(times_in_order(*outcome.log));
         EXPECT_EQ(outcome.count("failed to load default config"), 0) << "not on the console";
     }
 }

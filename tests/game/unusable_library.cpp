@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <source_location>
 #include <sstream>
 #include <string>
@@ -53,6 +56,7 @@ std::string game_image_size() {
 }
 
 struct Case {
+    std::string check;             // the check that fails
     std::vector<std::string> args; // for the game, before its events
     std::string message;           // the box's text after its source position
 };
@@ -62,21 +66,21 @@ struct Case {
 std::vector<Case> unusable_libraries() {
     const std::string store = library_path("versionlib-1-7-23-0-1.bin");
     return {
-        {{"--no-library"}, "Failed to find address library file: \n" + store},
-        {{"--no-library", "--steam", steam_dll_path()},
+        {"file_present", {"--no-library"}, "Failed to find address library file: \n" + store},
+        {"file_present", {"--no-library", "--steam", steam_dll_path()},
          "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0.bin")},
-        {{"--library-folder"}, "failed to open address library file"},
-        {{"--library-format", "3"},
+        {"file_opens", {"--library-folder"}, "failed to open address library file"},
+        {"header", {"--library-format", "3"},
          "Unsupported address library format: 3\nCompiled IDDatabase version: 2\nThis means this script extender "
          "plugin is incompatible with the address library available for this version of the game, and thus does "
          "not support it."},
-        {{"--library-version", "1.7.23.1"}, "Address library version mismatch.\nRead-in: 1.7.23.1"},
-        {{"--library-cut", "50"}, library_unusable(store, "Microsoft Store")},
-        {kNoEntries, "failed to create shared mapping"},
-        {{"--corrupt-entries"}, "unhandled type"},
-        {{"--omit-id", "885862"}, id_not_found("885862")},
-        {{"--omit-id", "57289"}, id_not_found("57289")},
-        {{"--id-offset", std::string("1867815:") + kFarOffset},
+        {"version", {"--library-version", "1.7.23.1"}, "Address library version mismatch.\nRead-in: 1.7.23.1"},
+        {"entries", {"--library-cut", "50"}, library_unusable(store, "Microsoft Store")},
+        {"mapping", kNoEntries, "failed to create shared mapping"},
+        {"entries", {"--corrupt-entries"}, "unhandled type"},
+        {"id_present", {"--omit-id", "885862"}, id_not_found("885862")},
+        {"id_present", {"--omit-id", "57289"}, id_not_found("57289")},
+        {"offset_in_image", {"--id-offset", std::string("1867815:") + kFarOffset},
          "address library ID 1867815 has offset " + std::string(kFarOffset) + " outside the game's image of " +
              game_image_size() + " bytes"},
     };
@@ -90,7 +94,7 @@ void expect_started_unchanged(const Outcome& outcome, const std::string& message
     EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
     EXPECT_EQ(outcome.count("host listener"), 0);
     EXPECT_EQ(outcome.count("host menu callback registered"), 0);
-    EXPECT_EQ(outcome.log_messages(), (std::vector<std::string>{"I stillfront v0.3.2.0", "E " + as_log_line(message)}))
+    EXPECT_EQ(outcome.log_messages(), (std::vector<std::string>{startup_message(), "E " + as_log_line(message)}))
         << outcome.log.value_or("(no log)");
 }
 
@@ -101,10 +105,24 @@ TEST(UnusableLibrary, KeyFalseStartsTheGameUnchangedWithOneErrorLine) {
     }
 }
 
-TEST(UnusableLibrary, KeyTrueEndsTheGameWithTheBox) {
+// Each box names the check that failed: the rows of one check show one
+// position, and no two checks show the same.
+TEST(UnusableLibrary, KeyTrueEndsTheGameWithTheBoxOfTheCheckThatFailed) {
+    std::map<std::string, std::string> position_of_check;
+    std::set<std::string> positions;
     for (const Case& c : unusable_libraries()) {
         SCOPED_TRACE(c.args.front());
-        expect_fatal_box(run({kActive, kKeyTrue, with_events(c.args)}), c.message);
+        const Outcome outcome = run({kActive, kKeyTrue, with_events(c.args)});
+        expect_fatal_box(outcome, c.message);
+        const std::optional<Box> box = outcome.box();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->position.starts_with("REL/")) << box->position;
+        const auto [known, first] = position_of_check.emplace(c.check, box->position);
+        if (first) {
+            EXPECT_TRUE(positions.insert(box->position).second) << box->position << " names another check too";
+        } else {
+            EXPECT_EQ(box->position, known->second);
+        }
     }
 }
 
@@ -125,7 +143,7 @@ TEST(UnusableLibrary, OnlyTheIdsThisConfigurationUsesAreChecked) {
     const std::string custom = kKeyFalse + "[MainMenu.UI]\nBethLogo = true\nGameLogo = true\n";
     const Outcome outcome = run({kActive, custom, with_events({"--omit-id", "57291"})});
     expect_elements(outcome, kDelay | kIntro | kMotd);
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 // What has nothing to do with the game's version stays fatal.
@@ -139,7 +157,7 @@ TEST(UnusableLibrary, MasterSwitchOffWritesNoErrorLine) {
     const Outcome outcome =
         run({kActive, "[MainMenu]\nEnable = false\nStopGameIfUnsupported = false\n", with_events({"--no-library"})});
     expect_elements(outcome, kNone);
-    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{"I stillfront v0.3.2.0"});
+    EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 } // namespace

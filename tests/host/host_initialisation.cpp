@@ -2,6 +2,7 @@
 #include "ImportPatch.h"
 #include "Row.h"
 #include "SFSE/API.h"
+#include "WideText.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -120,25 +121,63 @@ void WINAPI CaptureWideDebugString(LPCWSTR text) {
     g_wide_debugger_output += text;
 }
 
+// The debugger sink asks IsDebuggerPresent for every line.
+BOOL WINAPI NoDebugger() {
+    return FALSE;
+}
+BOOL WINAPI Debugger() {
+    return TRUE;
+}
+
+// While it lives, IsDebuggerPresent answers `present` and what is handed to
+// the debug output is captured in g_wide_debugger_output, emptied first.
+class DebugOutputCaught {
+public:
+    explicit DebugOutputCaught(BOOL(WINAPI* present)()) {
+        original_present_ = patch("IsDebuggerPresent", reinterpret_cast<void*>(present));
+        original_output_ = patch("OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
+        EXPECT_NE(original_present_, nullptr);
+        EXPECT_NE(original_output_, nullptr);
+        g_wide_debugger_output.clear();
+    }
+    ~DebugOutputCaught() {
+        patch("IsDebuggerPresent", original_present_);
+        patch("OutputDebugStringW", original_output_);
+    }
+    DebugOutputCaught(const DebugOutputCaught&) = delete;
+    DebugOutputCaught& operator=(const DebugOutputCaught&) = delete;
+
+    void answer(BOOL(WINAPI* present)()) { patch("IsDebuggerPresent", reinterpret_cast<void*>(present)); }
+
+private:
+    static void* patch(const char* function, void* replacement) {
+        return test_support::patch_import(GetModuleHandleW(nullptr), "kernel32.dll", function, replacement);
+    }
+    void* original_present_{nullptr};
+    void* original_output_{nullptr};
+};
+
+// The error line reaches the debug output once, with a debugger attached (by
+// the debugger sink) or not (handed over directly, for a debug-output viewer).
 TEST_F(HostInitialisation, LogFileThatCannotBeCreatedLeavesTheDebuggerSinkAlone) {
-    std::filesystem::remove(fake_host::log_file());
-    std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
-    const HMODULE self = GetModuleHandleW(nullptr);
-    void* const original_output = test_support::patch_import(
-        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
-    ASSERT_NE(original_output, nullptr);
-    g_wide_debugger_output.clear();
-    SFSE::Init(&host().load, true);
-    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
-    // Seen without a debugger: the one line, straight to the debug output.
-    EXPECT_TRUE(g_wide_debugger_output.starts_with(L"failed to open the log file: "));
-    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"\r\n"));
-    const auto logger = spdlog::default_logger();
-    EXPECT_EQ(logger->name(), "global");
-    EXPECT_EQ(logger->sinks().size(), 1u) << "the debugger sink alone";
-    EXPECT_EQ(SFSE::GetMessagingInterface(), &host().messaging) << "initialisation goes on";
-    fake_host::reset_api_state();
-    std::filesystem::remove(fake_host::log_file());
+    for (const auto present : {&NoDebugger, &Debugger}) {
+        SCOPED_TRACE(present == &Debugger ? "debugger attached" : "no debugger");
+        std::filesystem::remove(fake_host::log_file());
+        std::filesystem::create_directories(fake_host::log_file()); // a folder in the file's place
+        {
+            const DebugOutputCaught caught(present);
+            SFSE::Init(&host().load, true);
+        }
+        const std::string output = test_support::to_utf8(g_wide_debugger_output);
+        EXPECT_EQ(CountOf(output, "failed to open the log file: "), 1u) << output;
+        EXPECT_TRUE(g_wide_debugger_output.ends_with(L"\r\n"));
+        const auto logger = spdlog::default_logger();
+        EXPECT_EQ(logger->name(), "global");
+        EXPECT_EQ(logger->sinks().size(), 1u) << "the debugger sink alone";
+        EXPECT_EQ(SFSE::GetMessagingInterface(), &host().messaging) << "initialisation goes on";
+        fake_host::reset_api_state();
+        std::filesystem::remove(fake_host::log_file());
+    }
 }
 
 TEST(HostInitialisationDeathTest, NullLoadRecordEndsTheProcess) {
@@ -181,38 +220,18 @@ TEST(HostInitialisationDeathTest, SystemErrorReachesTheBoxInUtf8) {
         testing::ExitedWithCode(1), "body=<SFSE/API\\.cpp\\(\\d+\\): .*Acc\xC3\xA8s refus\xC3\xA9\\.");
 }
 
-// The debugger sink asks IsDebuggerPresent for every line.
-BOOL WINAPI NoDebugger() {
-    return FALSE;
-}
-BOOL WINAPI Debugger() {
-    return TRUE;
-}
-
 // The lines are UTF-8; the debugger gets them as UTF-16, whatever the ANSI code page.
 TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
-    const HMODULE self = GetModuleHandleW(nullptr);
-    void* const original_present = test_support::patch_import(
-        self, "kernel32.dll", "IsDebuggerPresent", reinterpret_cast<void*>(&NoDebugger));
-    void* const original_output = test_support::patch_import(
-        self, "kernel32.dll", "OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
-    ASSERT_NE(original_present, nullptr);
-    ASSERT_NE(original_output, nullptr);
-    g_wide_debugger_output.clear();
-
+    DebugOutputCaught caught(&NoDebugger);
     SFSE::Init(&host().load, true);
     EXPECT_EQ(g_wide_debugger_output, L"");
 
-    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent",
-                               reinterpret_cast<void*>(&Debugger));
+    caught.answer(&Debugger);
     SFSE::log::warn("seen by the debugger: Gr\xC3\xB6\xC3\x9F" "e");
     // The line's layout is the log file's (LogLines); here only its text counts.
     EXPECT_TRUE(g_wide_debugger_output.starts_with(L"["));
     EXPECT_TRUE(g_wide_debugger_output.ends_with(L"] [W] seen by the debugger: Gr\u00F6\u00DF" L"e\r\n"))
         << g_wide_debugger_output.size();
-
-    test_support::patch_import(self, "kernel32.dll", "IsDebuggerPresent", original_present);
-    test_support::patch_import(self, "kernel32.dll", "OutputDebugStringW", original_output);
 }
 
 } // namespace

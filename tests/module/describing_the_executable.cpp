@@ -9,6 +9,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -80,6 +82,14 @@ TEST(DescribingTheExecutable, FileNameAndBaseAreTheProcessExecutable) {
     char narrow[MAX_PATH + 1]{};
     ASSERT_NE(GetModuleFileNameA(nullptr, narrow, MAX_PATH + 1), 0u);
     EXPECT_EQ(REL::process_path(), narrow);
+}
+
+TEST(DescribingTheExecutable, ImportedModulesAreTheDllsItsLoadedImageNames) {
+    // As the linker spells them, in the image the loader mapped.
+    const std::vector<std::string_view> imports = Module::get().imported_modules();
+    for (const std::string_view dll : {"KERNEL32.dll", "msvcrt.dll", "VERSION.dll"}) {
+        EXPECT_NE(std::find(imports.begin(), imports.end(), dll), imports.end()) << dll;
+    }
 }
 
 TEST(DescribingTheExecutable, TheRegistryGivesOneObjectPerBaseWithFlagBitsCleared) {

@@ -9,6 +9,8 @@
 
 #include <source_location>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,32 @@ TEST(ReadingVersionResources, FindsTheUsEnglishProductVersion) {
     expect_text(with(pe::version_info(u"1.2", u"040904b0", u"productversion")), u"1.2");
     // The text ends at its first zero.
     expect_text(with(pe::version_info(std::u16string(u"1.2\0junk", 8))), u"1.2");
+}
+
+// The block of version_info(u"") with `text` for its ProductVersion entry and
+// `after` behind it in the string table; without `after` the entry ends where
+// the block and the file end.
+pe::image with_product_version(pe::version_node text, std::vector<pe::version_node> after = {}) {
+    pe::version_node block = pe::version_info(u"");
+    std::vector<pe::version_node>& strings = block.children.back().children.front().children;
+    strings.back() = std::move(text);
+    strings.insert(strings.end(), after.begin(), after.end());
+    return with(block);
+}
+
+// A text value with no terminating zero whose length claims more characters
+// than its entry holds.
+pe::version_node unterminated(std::u16string_view text) {
+    pe::version_node node = pe::string(u"ProductVersion", text);
+    node.value.resize(node.value.size() - 2);
+    node.value_length = static_cast<std::uint16_t>(text.size() + 4);
+    return node;
+}
+
+TEST(ReadingVersionResources, TextIsNeverReadPastTheEndOfItsEntry) {
+    expect_text(with_product_version(unterminated(u"1.7.23.0")), u"1.7.23.0");
+    // Behind an entry that ends on a 4-byte boundary lies the next one, not padding.
+    expect_text(with_product_version(unterminated(u"1.23"), {pe::string(u"Comments", u"xyz")}), u"1.23");
 }
 
 TEST(ReadingVersionResources, ImagesWithoutTheTextSaySo) {

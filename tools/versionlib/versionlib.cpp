@@ -39,7 +39,8 @@ constexpr std::string_view usage =
     "  find FILE ID...   'ID 0xOFFSET' for each ID, 'ID not found' when absent\n"
     "  dump FILE         the decoded table sorted by ID, one 'ID 0xOFFSET' a line\n"
     "  pack TEXT OUT --version A.B.C.D [--pointer-size N] [--name NAME]\n"
-    "                    writes a library from lines 'ID OFFSET' (decimal or 0x-hex);\n"
+    "                    writes a library for game version A.B.C.D (four decimal numbers\n"
+    "                    0 to 65535) from lines 'ID OFFSET' (decimal or 0x-hex);\n"
     "                    blank lines and '#' comments are skipped; NAME has at most 19 bytes\n"
     "  --help            this text\n"
     "Exit status: 0 done, 1 a file is bad or an ID is missing, 2 bad arguments or unreadable files.\n";
@@ -158,11 +159,11 @@ std::optional<REL::Version> parse_version(std::string_view text) {
         if (i < 3 && dot == std::string_view::npos) {
             return std::nullopt;
         }
-        const auto value = tools::parse_number<std::uint64_t>(text.substr(0, dot));
-        if (!value || *value > 0xFFFF || text.substr(0, dot).starts_with("0x")) {
+        const auto value = tools::parse_decimal<std::uint16_t>(text.substr(0, dot));
+        if (!value) {
             return std::nullopt;
         }
-        parts[i] = static_cast<std::uint16_t>(*value);
+        parts[i] = *value;
         text = i < 3 ? text.substr(dot + 1) : std::string_view{};
     }
     return REL::Version{parts[0], parts[1], parts[2], parts[3]};
@@ -228,7 +229,7 @@ int pack(const std::vector<std::string>& args) {
         if (arg == "--version") {
             const auto version = parse_version(value());
             if (!version) {
-                throw failure{bad_usage, "versionlib: --version needs A.B.C.D, each 0 to 65535"};
+                throw failure{bad_usage, "versionlib: --version needs A.B.C.D, four decimal numbers 0 to 65535"};
             }
             options.version = *version;
             have_version = true;

@@ -83,6 +83,8 @@ std::filesystem::path as_path(std::string_view utf8) { return test_support::to_w
 std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
 std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
 std::string simgame_path() { return windows_path(STILLFRONT_SIMGAME); }
+std::string simgame_ucrtbase_path() { return windows_path(STILLFRONT_SIMGAME_UCRTBASE); }
+std::string simgame_crt_heap_path() { return windows_path(STILLFRONT_SIMGAME_CRT_HEAP); }
 std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
 std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
 
@@ -273,12 +275,12 @@ std::optional<Box> Outcome::box() const {
     // The source name is whatever the plugin was built from: any characters
     // but a line break or the brackets around it (a space, say, or UTF-8).
     static const std::regex box(
-        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h))\((\d+)\): ([\s\S]*?)> caption=<([^>]*)>)");
+        R"(MessageBoxW body=<([^<>()\r\n]+\.(?:cpp|h)\(\d+\)): ([\s\S]*?)> caption=<([^>]*)>)");
     std::smatch match;
     if (!std::regex_search(output, match, box)) {
         return std::nullopt;
     }
-    return Box{match[3].str(), match[4].str()};
+    return Box{match[1].str(), match[2].str(), match[3].str()};
 }
 
 void expect_elements(const Outcome& outcome, unsigned removed) {

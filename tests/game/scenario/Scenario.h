@@ -19,6 +19,10 @@ namespace scenario {
 [[nodiscard]] std::string plugin_path();
 [[nodiscard]] std::string steam_dll_path();
 [[nodiscard]] std::string simgame_path();
+/// The builds of the game that free a text with the universal C run time's
+/// free, imported from ucrtbase.dll or from api-ms-win-crt-heap-l1-1-0.dll.
+[[nodiscard]] std::string simgame_ucrtbase_path();
+[[nodiscard]] std::string simgame_crt_heap_path();
 [[nodiscard]] std::string check_tool_path();
 [[nodiscard]] std::string shipped_config_path();
 /// Documents\My Games\Starfield\SFSE\Logs\stillfront.log of this Wine prefix.
@@ -55,9 +59,10 @@ struct Scene {
                                                 // empty: simgame as built
 };
 
-/// A message box the game showed: its text after the "FILE(LINE): " source
-/// position, and its caption.
+/// A message box the game showed: its "FILE(LINE)" source position, its text
+/// after the position's ": ", and its caption.
 struct Box {
+    std::string position;
     std::string message;
     std::string caption;
 };

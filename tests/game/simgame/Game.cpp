@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "Text.h"
+#include "TextHeap.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +12,6 @@
 #include <deque>
 #include <string>
 #include <string_view>
-#include <windows.h>
 
 namespace simgame {
 
@@ -355,10 +355,9 @@ void report_checks() {
         } else if (specs[i].kind == Kind::boolean && (setting.value & ~0xFFULL) != kBoolSentinel) {
             broken += fmt::format(" {}:wrote-past-1-byte", name);
         } else if (specs[i].kind == Kind::text && setting.value != specs[i].initial && setting.value != 0) {
-            // The game's run time frees a text it was given to the process heap.
-            void* const text = reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value));
-            if (!::HeapValidate(::GetProcessHeap(), 0, text) || !::HeapFree(::GetProcessHeap(), 0, text)) {
-                broken += fmt::format(" {}:text-not-on-the-process-heap", name);
+            // The game's run time frees a text it was given.
+            if (!free_game_text(reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value)))) {
+                broken += fmt::format(" {}:text-not-on-the-{}-heap", name, game_text_heap());
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "Host.h"
 #include "Options.h"
 #include "Text.h"
+#include "TextHeap.h"
 
 #include <windows.h>
 
@@ -137,6 +138,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const Options& options = *parsed.options;
     start_game(options);
+    say(fmt::format("game text heap {}", game_text_heap()));
     start_host(options);
 
     bool steam = false;

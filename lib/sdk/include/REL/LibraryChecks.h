@@ -16,8 +16,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <source_location>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace REL::database {
@@ -39,13 +41,21 @@ enum class load_check : std::uint8_t {
 };
 
 /// A check that failed: which one, the exact text of the plugin's report, for
-/// the file's own faults (header, count, entries) where in the file, and for
-/// the two checks of an ID the ID.
+/// the file's own faults (header, count, entries) where in the file, for the
+/// two checks of an ID the ID, and the source position of the check, which the
+/// report's box names. The position is taken where the failure is made, so
+/// each check that builds one names itself; a helper that builds it for its
+/// caller takes its caller's position the same way.
 struct load_failure {
     load_check check{load_check::header};
     std::string message;
     std::optional<decode_error> error;
     std::uint64_t id{0};
+    std::source_location location;
+
+    load_failure(load_check failed, std::string text, std::optional<decode_error> where_in_file = std::nullopt,
+                 std::uint64_t failed_id = 0, std::source_location at = std::source_location::current())
+        : check(failed), message(std::move(text)), error(where_in_file), id(failed_id), location(at) {}
 };
 
 /// What the checks compare the file with, and what the reports name.
@@ -60,7 +70,8 @@ struct load_context {
 };
 
 /// The report of a file that ends early or cannot be read, at `check`.
-[[nodiscard]] load_failure unreadable(load_check check, const load_context& context);
+[[nodiscard]] load_failure unreadable(load_check check, const load_context& context,
+                                      std::source_location location = std::source_location::current());
 
 /// The checks before the entries, in order: the header as `read`, the version,
 /// and the count against the `file_size` bytes of the whole file.
@@ -69,7 +80,8 @@ struct load_context {
                                                                const load_context& context);
 
 /// The failure of the entries' check for the decoder's `error`.
-[[nodiscard]] load_failure entries_failure(const decode_error& error, const load_context& context);
+[[nodiscard]] load_failure entries_failure(const decode_error& error, const load_context& context,
+                                           std::source_location location = std::source_location::current());
 
 /// An ID resolved through the last two checks: its offset, or the failure.
 struct resolution {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace REL {
 
@@ -46,6 +47,11 @@ public:
     [[nodiscard]] const Segment& segment(Segment::Kind kind) const {
         return segments[static_cast<std::size_t>(kind)];
     }
+
+    /// The names of the DLLs that the image imports, in the order and the
+    /// spelling of its import descriptors (REL/ImportTable.h). The views point
+    /// into the loaded image, which stays as long as the module.
+    [[nodiscard]] std::vector<std::string_view> imported_modules() const;
 
     std::uint64_t base{0};
     /// The bytes the image takes in memory from `base` (SizeOfImage): every

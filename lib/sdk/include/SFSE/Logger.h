@@ -26,8 +26,9 @@ void init() noexcept;
 /// Lines logged before the log is open, kept back for it. From construction
 /// the default logger keeps every line in memory; stop() brings back the
 /// default logger from before, and write() then hands the kept lines, in their
-/// order and with their times and levels, to whatever the default logger is
-/// by then (the log, once init() has opened it). Without memory for it nothing
+/// order and with their levels, to whatever the default logger is by then (the
+/// log, once init() has opened it), each with the time at which it is written
+/// there, so that the log's times never go back. Without memory for it nothing
 /// is kept and the lines go where they always went. Lines not written by the
 /// end of its life are dropped.
 class held_lines {

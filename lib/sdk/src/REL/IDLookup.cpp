@@ -73,7 +73,7 @@ std::optional<database::load_failure> IDDatabase::try_load() {
 std::uint64_t IDDatabase::id2offset(std::uint64_t id) const {
     const database::resolution found = database::resolve(table_, id, std::nullopt);
     if (!found) {
-        ReportAndFail(found.failure->message);
+        ReportAndFail(found.failure->message, found.failure->location);
     }
     return found.offset;
 }
@@ -86,7 +86,7 @@ std::uint64_t ID::address() const {
     const std::uint64_t base = Module::get().base;
     const database::resolution found = try_offset();
     if (!found) {
-        ReportAndFail(found.failure->message);
+        ReportAndFail(found.failure->message, found.failure->location);
     }
     return base + found.offset;
 }

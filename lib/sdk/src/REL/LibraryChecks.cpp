@@ -9,11 +9,11 @@
 
 namespace REL::database {
 
-load_failure unreadable(load_check check, const load_context& context) {
+load_failure unreadable(load_check check, const load_context& context, std::source_location location) {
     return {check,
             messages::library_unusable(context.path_utf8, context.game.value_or(Version{}),
                                        platform_name(context.platform)),
-            std::nullopt, 0};
+            std::nullopt, 0, location};
 }
 
 std::optional<load_failure> check_before_entries(const header_result& read, std::uint64_t file_size,
@@ -44,13 +44,14 @@ std::optional<load_failure> check_before_entries(const header_result& read, std:
     return std::nullopt;
 }
 
-load_failure entries_failure(const decode_error& error, const load_context& context) {
+load_failure entries_failure(const decode_error& error, const load_context& context,
+                             std::source_location location) {
     if (error.what == decode_errc::cut_short) {
-        load_failure failure = unreadable(load_check::entries, context);
+        load_failure failure = unreadable(load_check::entries, context, location);
         failure.error = error;
         return failure;
     }
-    return {load_check::entries, std::string(messages::rejected_entry(error.what)), error, 0};
+    return {load_check::entries, std::string(messages::rejected_entry(error.what)), error, 0, location};
 }
 
 resolution resolve(std::span<const entry_t> table, std::uint64_t id,

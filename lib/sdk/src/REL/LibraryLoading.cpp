@@ -41,7 +41,7 @@ bool IDDatabase::load_file(std::wstring_view path, const Version& version, bool 
         return true;
     }
     if (failOnError || fatal_whatever_the_flag(*failure)) {
-        ReportAndFail(failure->message);
+        ReportAndFail(failure->message, failure->location);
     }
     return false;
 }

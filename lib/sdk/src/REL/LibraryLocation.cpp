@@ -106,7 +106,7 @@ IDDatabase::location IDDatabase::try_addresslib_filename() {
 std::wstring IDDatabase::addresslib_filename() {
     location found = try_addresslib_filename();
     if (found.failure) {
-        ReportAndFail(found.failure->message);
+        ReportAndFail(found.failure->message, found.failure->location);
     }
     return std::move(found.path);
 }

@@ -1,5 +1,6 @@
 #include "REL/Module.h"
 
+#include "REL/ImportTable.h"
 #include "REL/SectionScan.h"
 #include "REL/VersionResource.h"
 #include "SFSE/ConstantMutex.h"
@@ -86,6 +87,11 @@ Module::Module(std::uint64_t module_base) {
     segments = scan_sections(headers, base);
     filename = executable_file_name();
     version = read_product_version(filename);
+}
+
+std::vector<std::string_view> Module::imported_modules() const {
+    // The loader maps the whole image, SizeOfImage bytes from its base.
+    return REL::imported_modules({reinterpret_cast<const std::byte*>(base), image_size});
 }
 
 const Module& Module::get(std::uint64_t module_base) {

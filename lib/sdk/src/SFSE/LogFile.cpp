@@ -105,8 +105,12 @@ void held_lines::write() noexcept {
     try {
         const std::vector<spdlog::details::log_msg_buffer> lines = sink_->take();
         if (auto* logger = spdlog::default_logger_raw()) {
+            // Each line takes the time at which it enters the log, as every other
+            // line does: the log is read from top to bottom as a timeline, and the
+            // held lines come after lines that were logged later than they were
+            // (the start-up line), so their own times would make it run backwards.
             for (const auto& line : lines) {
-                logger->log(line.time, line.source, line.level, line.payload);
+                logger->log(line.source, line.level, line.payload);
             }
         }
     } catch (...) {

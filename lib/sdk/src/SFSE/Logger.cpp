@@ -79,7 +79,10 @@ void init() noexcept {
             log::error("{}", line);
             // The debugger sink stays silent without a debugger, and there is no
             // file: handed over directly, a debug-output viewer still shows it.
-            debug_output(line + "\r\n");
+            // An attached debugger has it from the sink already.
+            if (!::IsDebuggerPresent()) {
+                debug_output(line + "\r\n");
+            }
         }
     } catch (...) {
         // Only allocation can fail here; the plugin runs on with the logger it had.
