@@ -48,6 +48,12 @@ expect library-is-a-folder 1 "library: $library: damaged: cannot be opened (a fo
 would stop: failed to open address library file" \
   bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rmdir "$library"
+# A path that is there but cannot be examined (here a link loop) is no missing file.
+ln -s "$library" "$library"
+expect library-link-loop 1 "library: $library: damaged: cannot be opened (not readable (Too many levels of symbolic links))
+would stop: failed to open address library file" \
+  bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$library"
 # A zero-byte library, what a failed download leaves, is read to its end.
 : > "$library"
 expect empty-library 1 "library: $library: damaged: cut short in the header at byte 0" \
@@ -80,6 +86,16 @@ log written: 2026-12-30 21:04:11
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
 expect documents-not-there 0 "$("$check" "$game" | sed '$d')
 log: $PWD/nodocs: no such folder (given to --documents)" "$check" --documents nodocs "$game"
+# Stepping aside, the plugin opens its log: no note that the start writes none.
+mv "$library" "$library.away"
+printf '[MainMenu]\nStopGameIfUnsupported = false\n' > "$config/sfse-stillfront_custom.toml"
+expect steps-aside-writes-its-log 3 "would start without changes: Failed to find address library file: / $library
+log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" \
+  bash -c '"$0" --documents docs "$1" | sed -n "/^would/,\$p"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$config/sfse-stillfront_custom.toml"
+mv "$library.away" "$library"
 # A documents folder where the plugin has written no log yet: nothing to say.
 mkdir -p fresh-docs
 expect documents-without-log 0 "" \
@@ -103,6 +119,11 @@ rm "$game/sfse_loader.exe"
 expect no-loader 3 "game: 1.7.23.0 Microsoft Store
 extender: missing sfse_loader.exe in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
   bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_23.away"
+expect no-extender-at-all 3 "game: 1.7.23.0 Microsoft Store
+extender: missing sfse_loader.exe and sfse_1_7_23.dll in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_23.away" "$game/sfse_1_7_23.dll"
 touch "$game/sfse_loader.exe"
 mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_20.dll"
 touch "$game/sfse_1_8_0.dll"

@@ -7,6 +7,7 @@
 #include "REL/SectionScan.h"
 #include "Report.h"
 #include "System.h"
+#include "Verdict.h"
 #include "WholeFile.h"
 
 #include <fmt/chrono.h>
@@ -54,7 +55,8 @@ constexpr const char* kUsage =
     "run at all (no game here, no script extender for it, no plugin DLL where\n"
     "the script extender looks, or an address library it cannot use while\n"
     "MainMenu.StopGameIfUnsupported = false lets the game start without it:\n"
-    "\"would start without changes:\" and the message it would stop with).\n";
+    "\"would start without changes:\" and the message it would stop with),\n"
+    "4 when the check itself failed (a fault of this tool, not of the game).\n";
 
 struct Arguments {
     fs::path folder{"."};
@@ -377,25 +379,24 @@ int check::Run(const std::vector<std::string>& args) {
     // What Config::Load and the log folder's query log is said by the report.
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("stillfront-check"));
 
-    try {
-        const Prediction prediction = CheckFolder(arguments);
-        const check::Report& report = prediction.report;
-        std::string out;
-        for (const std::string& line : report.lines) {
-            out += line + "\n";
-        }
-        if (report.stop) {
-            out += (report.steps_aside ? "would start without changes: " : "would stop: ") +
-                   check::OneLine(*report.stop) + "\n";
-        }
-        ReportLog(arguments, prediction.stops_before_log, out);
-        sys::write_out(out);
-        if (!report.runs || report.steps_aside) {
-            return kDoesNotRun;
-        }
-        return report.stop ? kStops : kLoads;
-    } catch (const std::exception& e) {
-        sys::write_err(std::string("stillfront-check: ") + e.what() + "\n");
-        return kStops;
-    }
+    return RunGuarded(
+        [&] {
+            const Prediction prediction = CheckFolder(arguments);
+            const check::Report& report = prediction.report;
+            std::string out;
+            for (const std::string& line : report.lines) {
+                out += line + "\n";
+            }
+            if (report.stop) {
+                out += (report.steps_aside ? "would start without changes: " : "would stop: ") +
+                       check::OneLine(*report.stop) + "\n";
+            }
+            ReportLog(arguments, prediction.stops_before_log, out);
+            sys::write_out(out);
+            if (!report.runs || report.steps_aside) {
+                return kDoesNotRun;
+            }
+            return report.stop ? kStops : kLoads;
+        },
+        sys::write_out, Plugin::VERSION_TEXT);
 }
