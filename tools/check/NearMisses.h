@@ -1,0 +1,70 @@
+#pragma once
+
+// Names in a folder that were meant to be a file the game, the script
+// extender or the plugin looks for, and leftovers of a download that was
+// never put in place: what players' hands and browsers make of a file name
+// (a second download's " (1)", Explorer's " - Copy", a hidden ".txt", a dash
+// for an underscore), an archive left unextracted, an "Extract All" folder.
+// Names compare without regard to ASCII letter case, as Windows and Wine
+// compare them. Platform-free: the caller lists the folder.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace check {
+
+/// One entry of a folder: its name in UTF-8 and whether it is a folder.
+struct FolderEntry {
+    std::string name;
+    bool is_folder{false};
+};
+
+enum class NearMissKind : std::uint8_t {
+    folder_at_name,  // a folder where the file should be, by its name in any letter case
+    other_case,      // the same letters in another case: "SFSE-Stillfront.dll"
+    second_download, // " (1)", "(2)", " - Copy", " - Copy (2)" before the extension
+    txt_appended,    // the name with ".txt" after it, also after a second download's mark
+    separator,       // a dash or a space in place of an underscore: "sfse-stillfront-custom.toml"
+    more_appended,   // the name with another extension after it: "sfse-stillfront.dll.bak"
+    alternative,     // one of the caller's alternatives (another platform's library name)
+    plugin_archive,  // an archive (.zip, .7z, .rar) of the plugin, not extracted
+    library_archive, // an archive of the address library, not extracted
+    plugin_folder,   // a folder extracted from the plugin's archive
+    library_folder,  // a folder extracted from the address library's archive
+};
+
+/// A name and why it is a near miss.
+struct NearMiss {
+    std::string name;
+    NearMissKind kind{};
+};
+
+/// The entries of `folder` that look meant for the file `wanted` but are not
+/// it, in folder order, each once, with the first kind that fits in the order
+/// of NearMissKind: a file whose name is `wanted` exactly is not one; a folder
+/// of that name is `folder_at_name`. A name with several marks ("name (1).txt")
+/// gets the outermost. The file's one fix is always a rename to `wanted`.
+/// `alternatives` are other files' names that the caller wants named too.
+/// Folders other than at the name, and names that merely share a stem
+/// ("sfse-stillfront.toml" for "sfse-stillfront_custom.toml"), are not near misses.
+[[nodiscard]] std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::string_view wanted,
+                                                   std::span<const std::string> alternatives = {});
+
+/// The downloads left in `folder` as they came: archives (.zip, .7z, .rar)
+/// and extracted folders of the plugin (a name with "stillfront" in it, not
+/// the tools' "stillfront-tools" or "stillfront-check") or of the address
+/// library (a name that starts with "versionlib"), in folder order. A folder
+/// named like one of the files (ending in .dll, .toml or .bin) is left to
+/// FindNearMisses.
+[[nodiscard]] std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder);
+
+/// The files of `folder` that the script extender loads as the plugin `dll`:
+/// it loads every DLL in its plugins folder, so `dll` itself, its other-case
+/// names and its second downloads all count. Two or more: the plugin is
+/// loaded twice. In folder order.
+[[nodiscard]] std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::string_view dll);
+
+} // namespace check
