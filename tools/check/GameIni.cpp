@@ -1,24 +1,108 @@
 #include "GameIni.h"
 
-namespace check {
+#include "TextEncoding.h"
 
-std::vector<IniEntry> ParseIni(std::string_view) {
-    return {};
+#include "SFSE/AsciiCase.h"
+
+namespace check {
+namespace {
+
+std::string_view Trimmed(std::string_view text) noexcept {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-const IniEntry* FindIniEntry(std::span<const IniEntry>, std::string_view, std::string_view) noexcept {
+constexpr std::array<std::string_view, kIniSettings.size()> kSettingNames{
+    "uMainMenuDelayBeforeAllowSkip", "bPreloadIntroSequence", "sIntroSequence", "bEnableMessageOfTheDay"};
+
+// The setting whose value removes what `element` governs, and whether a value does.
+struct Removal {
+    std::string_view element;
+    IniSetting setting;
+    bool (*removes)(std::string_view value);
+};
+constexpr std::array kRemovals{
+    Removal{Keys::Delay.path, IniSetting::main_menu_delay, [](std::string_view value) { return value == "0"; }},
+    Removal{Keys::Intro.path, IniSetting::intro_sequence, [](std::string_view value) { return value.empty(); }},
+    Removal{Keys::Motd.path, IniSetting::message_of_the_day, [](std::string_view value) { return value == "0"; }},
+};
+
+} // namespace
+
+std::vector<IniEntry> ParseIni(std::string_view text) {
+    std::vector<IniEntry> entries;
+    std::string section;
+    std::size_t number = 0;
+    for (std::string_view rest = SkipUtf8Bom(text); !rest.empty();) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        ++number;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        line = Trimmed(line);
+        if (line.starts_with(';') || line.starts_with('#')) {
+            continue;
+        }
+        if (line.starts_with('[')) {
+            if (const std::size_t close = line.find(']'); close != std::string_view::npos) {
+                section = Trimmed(line.substr(1, close - 1));
+            }
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        if (!key.empty()) {
+            entries.push_back({section, std::string(key), std::string(Trimmed(line.substr(equals + 1))), number});
+        }
+    }
+    return entries;
+}
+
+const IniEntry* FindIniEntry(std::span<const IniEntry> entries, std::string_view section,
+                             std::string_view key) noexcept {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (SFSE::equal_ignoring_ascii_case(entry->key, key) &&
+            SFSE::equal_ignoring_ascii_case(entry->section, section)) {
+            return &*entry;
+        }
+    }
     return nullptr;
 }
 
-std::string_view IniSettingName(IniSetting) noexcept {
-    return {};
+std::string_view IniSettingName(IniSetting setting) noexcept {
+    return kSettingNames[static_cast<std::size_t>(setting)];
 }
 
-GameIniSettings ReadGameIni(std::span<const IniFile>) {
-    return {};
+GameIniSettings ReadGameIni(std::span<const IniFile> files) {
+    GameIniSettings settings;
+    for (const IniFile& file : files) {
+        const std::vector<IniEntry> entries = ParseIni(file.text);
+        for (const IniSetting setting : kIniSettings) {
+            if (const IniEntry* entry = FindIniEntry(entries, kIniSection, IniSettingName(setting))) {
+                settings.lines[static_cast<std::size_t>(setting)] = IniLine{file.name, entry->line, entry->value};
+            }
+        }
+    }
+    return settings;
 }
 
-std::optional<IniLine> IniRemoval(const GameIniSettings&, const FlagKey&) {
+std::optional<IniLine> IniRemoval(const GameIniSettings& settings, const FlagKey& element) {
+    for (const Removal& removal : kRemovals) {
+        if (removal.element == element.path) {
+            const std::optional<IniLine>& line = settings[removal.setting];
+            if (line && removal.removes(line->value)) {
+                return line;
+            }
+        }
+    }
     return std::nullopt;
 }
 

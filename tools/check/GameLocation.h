@@ -71,7 +71,7 @@ enum class PathStyle : std::uint8_t {
 /// USERPROFILE or HOME gives it; a trailing separator ignored) starting with
 /// %USERPROFILE% or ~ instead. Whole segments only: C:\Users\bob does not
 /// hide part of C:\Users\bobby. A path starts at the start of the text or
-/// after a blank, a quote, '(', '[', '=' or ','. A home that is empty or a
+/// after a blank or a line break, a quote, '(', '[', '=' or ','. A home that is empty or a
 /// root (/, C:\) hides nothing.
 [[nodiscard]] std::string HideHome(std::string_view text, std::string_view home, PathStyle style);
 

@@ -1,17 +1,191 @@
 #include "NearMisses.h"
 
+#include "SFSE/AsciiCase.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+
 namespace check {
+namespace {
 
-std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry>, std::string_view, std::span<const std::string>) {
-    return {};
+bool SameName(std::string_view a, std::string_view b) noexcept {
+    return SFSE::equal_ignoring_ascii_case(a, b);
 }
 
-std::vector<NearMiss> FindDownloads(std::span<const FolderEntry>) {
-    return {};
+bool EndsWith(std::string_view text, std::string_view end) noexcept {
+    return text.size() >= end.size() && SameName(text.substr(text.size() - end.size()), end);
 }
 
-std::vector<std::string> PluginCopies(std::span<const FolderEntry>, std::string_view) {
-    return {};
+bool StartsWith(std::string_view text, std::string_view start) noexcept {
+    return text.size() >= start.size() && SameName(text.substr(0, start.size()), start);
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+    return SFSE::ascii_folded(text).find(SFSE::ascii_folded(part)) != std::string::npos;
+}
+
+// `name` split before its last dot ("" for no extension, and for a name that
+// is only an extension, such as ".txt").
+std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) noexcept {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return {name, {}};
+    }
+    return {name.substr(0, dot), name.substr(dot)};
+}
+
+// `stem` without a trailing " (N)" or "(N)" (a browser's second download),
+// or nothing when it has none.
+std::optional<std::string_view> WithoutNumber(std::string_view stem) noexcept {
+    if (!stem.ends_with(')')) {
+        return std::nullopt;
+    }
+    const std::size_t open = stem.rfind('(');
+    if (open == std::string_view::npos || open + 2 == stem.size()) {
+        return std::nullopt;
+    }
+    const std::string_view digits = stem.substr(open + 1, stem.size() - open - 2);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    stem = stem.substr(0, open);
+    return stem.ends_with(' ') ? stem.substr(0, stem.size() - 1) : stem;
+}
+
+// `name` without a second download's mark before its extension: " (N)",
+// " - Copy" or " - Copy (N)" (Explorer's copies); or nothing when it has none.
+std::optional<std::string> WithoutCopyMark(std::string_view name) {
+    const auto [stem, extension] = SplitExtension(name);
+    std::string_view base = stem;
+    const std::optional<std::string_view> numbered = WithoutNumber(base);
+    if (numbered) {
+        base = *numbered;
+    }
+    if (EndsWith(base, " - Copy")) {
+        base.remove_suffix(std::string_view(" - Copy").size());
+    } else if (!numbered) {
+        return std::nullopt;
+    }
+    return std::string(base) + std::string(extension);
+}
+
+// Whether `name` is `wanted` with a dash or a space for each of some of its
+// underscores (at least one).
+bool SeparatorFor(std::string_view name, std::string_view wanted) noexcept {
+    if (name.size() != wanted.size()) {
+        return false;
+    }
+    bool replaced = false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (wanted[i] == '_' && (name[i] == '-' || name[i] == ' ')) {
+            replaced = true;
+        } else if (SFSE::ascii_lower(name[i]) != SFSE::ascii_lower(wanted[i])) {
+            return false;
+        }
+    }
+    return replaced;
+}
+
+// Why the file `name` is a near miss of `wanted`, peeling the outermost mark
+// first; nothing when it is not one or is `wanted` itself.
+std::optional<NearMissKind> FileKind(std::string_view name, std::string_view wanted) {
+    if (name == wanted) {
+        return std::nullopt;
+    }
+    if (SameName(name, wanted)) {
+        return NearMissKind::other_case;
+    }
+    if (EndsWith(name, ".txt") && !EndsWith(wanted, ".txt")) {
+        const std::string_view inner = name.substr(0, name.size() - 4);
+        const std::optional<std::string> copied = WithoutCopyMark(inner);
+        if (SameName(inner, wanted) || (copied && SameName(*copied, wanted))) {
+            return NearMissKind::txt_appended;
+        }
+    }
+    if (const std::optional<std::string> copied = WithoutCopyMark(name)) {
+        if (SameName(*copied, wanted) || SeparatorFor(*copied, wanted)) {
+            return NearMissKind::second_download;
+        }
+    }
+    if (SeparatorFor(name, wanted)) {
+        return NearMissKind::separator;
+    }
+    if (name.size() > wanted.size() + 1 && StartsWith(name, wanted) && name[wanted.size()] == '.') {
+        return NearMissKind::more_appended;
+    }
+    return std::nullopt;
+}
+
+bool IsArchive(std::string_view name) noexcept {
+    return EndsWith(name, ".zip") || EndsWith(name, ".7z") || EndsWith(name, ".rar");
+}
+
+bool NamedLikeAFile(std::string_view name) noexcept {
+    return EndsWith(name, ".dll") || EndsWith(name, ".toml") || EndsWith(name, ".bin");
+}
+
+bool IsPluginDownload(std::string_view name) {
+    return Contains(name, "stillfront") && !Contains(name, "stillfront-tools") && !Contains(name, "stillfront-check");
+}
+
+bool IsLibraryDownload(std::string_view name) noexcept {
+    return StartsWith(name, "versionlib");
+}
+
+} // namespace
+
+std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::string_view wanted,
+                                     std::span<const std::string> alternatives) {
+    std::vector<NearMiss> misses;
+    for (const FolderEntry& entry : folder) {
+        std::optional<NearMissKind> kind;
+        if (entry.is_folder) {
+            if (SameName(entry.name, wanted)) {
+                kind = NearMissKind::folder_at_name;
+            }
+        } else if (std::any_of(alternatives.begin(), alternatives.end(),
+                               [&](const std::string& other) { return SameName(entry.name, other); })) {
+            kind = NearMissKind::alternative;
+        } else {
+            kind = FileKind(entry.name, wanted);
+        }
+        if (kind) {
+            misses.push_back({entry.name, *kind});
+        }
+    }
+    return misses;
+}
+
+std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder) {
+    std::vector<NearMiss> downloads;
+    for (const FolderEntry& entry : folder) {
+        const bool plugin = IsPluginDownload(entry.name);
+        if (!plugin && !IsLibraryDownload(entry.name)) {
+            continue;
+        }
+        if (entry.is_folder && !NamedLikeAFile(entry.name)) {
+            downloads.push_back({entry.name, plugin ? NearMissKind::plugin_folder : NearMissKind::library_folder});
+        } else if (!entry.is_folder && IsArchive(entry.name)) {
+            downloads.push_back({entry.name, plugin ? NearMissKind::plugin_archive : NearMissKind::library_archive});
+        }
+    }
+    return downloads;
+}
+
+std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::string_view dll) {
+    std::vector<std::string> copies;
+    for (const FolderEntry& entry : folder) {
+        if (entry.is_folder) {
+            continue;
+        }
+        const std::optional<NearMissKind> kind = FileKind(entry.name, dll);
+        if (entry.name == dll || kind == NearMissKind::other_case || kind == NearMissKind::second_download) {
+            copies.push_back(entry.name);
+        }
+    }
+    return copies;
 }
 
 } // namespace check

@@ -43,11 +43,12 @@ struct NearMiss {
 };
 
 /// The entries of `folder` that look meant for the file `wanted` but are not
-/// it, in folder order, each once, with the first kind that fits in the order
-/// of NearMissKind: a file whose name is `wanted` exactly is not one; a folder
-/// of that name is `folder_at_name`. A name with several marks ("name (1).txt")
-/// gets the outermost. The file's one fix is always a rename to `wanted`.
-/// `alternatives` are other files' names that the caller wants named too.
+/// it, in folder order, each once: a file whose name is `wanted` exactly is
+/// not one; a folder of that name in any letter case is `folder_at_name`; a
+/// file named like one of `alternatives` (other files' names the caller wants
+/// named too) is `alternative`. A name with several marks gets the outermost:
+/// "name (1).txt" is `txt_appended`, "name-custom (1).toml" `second_download`.
+/// A file's one fix is a rename to `wanted`.
 /// Folders other than at the name, and names that merely share a stem
 /// ("sfse-stillfront.toml" for "sfse-stillfront_custom.toml"), are not near misses.
 [[nodiscard]] std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::string_view wanted,

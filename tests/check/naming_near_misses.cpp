@@ -1,0 +1,149 @@
+// Names in a folder that were meant to be one of the files looked for, the
+// downloads left as they came, and the copies of the plugin that the script
+// extender loads.
+
+#include "NearMisses.h"
+#include "Row.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace {
+
+using check::NearMissKind;
+using Kind = std::optional<NearMissKind>;
+
+constexpr std::string_view custom = "sfse-stillfront_custom.toml";
+constexpr std::string_view library = "versionlib-1-11-36-0.bin";
+constexpr std::string_view dll = "sfse-stillfront.dll";
+
+// The kind FindNearMisses gives `name` alone in its folder, nothing for none.
+Kind kind_of(const check::FolderEntry& entry, std::string_view wanted,
+             const std::vector<std::string>& alternatives = {}) {
+    const std::vector<check::NearMiss> misses = check::FindNearMisses({&entry, 1}, wanted, alternatives);
+    EXPECT_LE(misses.size(), 1u);
+    if (misses.empty()) {
+        return std::nullopt;
+    }
+    EXPECT_EQ(misses[0].name, entry.name);
+    return misses[0].kind;
+}
+
+void expect_file(std::string_view name, std::string_view wanted, Kind expected,
+                 std::source_location where = std::source_location::current()) {
+    const Row row(where, "file ", name, " for ", wanted);
+    EXPECT_EQ(kind_of({std::string(name), false}, wanted), expected);
+}
+
+TEST(NamingNearMisses, WhatHandsAndBrowsersMakeOfAName) {
+    expect_file(custom, custom, std::nullopt);
+    expect_file("SFSE-Stillfront_Custom.toml", custom, NearMissKind::other_case);
+    expect_file("sfse-stillfront_custom (1).toml", custom, NearMissKind::second_download);
+    expect_file("sfse-stillfront_custom (12).toml", custom, NearMissKind::second_download);
+    expect_file("sfse-stillfront_custom(2).toml", custom, NearMissKind::second_download);
+    expect_file("sfse-stillfront_custom - Copy.toml", custom, NearMissKind::second_download);
+    expect_file("sfse-stillfront_custom - Copy (2).toml", custom, NearMissKind::second_download);
+    expect_file("versionlib-1-11-36-0 (1).bin", library, NearMissKind::second_download);
+    expect_file("sfse-stillfront (1).dll", dll, NearMissKind::second_download);
+    expect_file("sfse-stillfront_custom.toml.txt", custom, NearMissKind::txt_appended);
+    expect_file("sfse-stillfront_custom (1).toml.txt", custom, NearMissKind::txt_appended);
+    expect_file("SFSE-stillfront_custom.toml.TXT", custom, NearMissKind::txt_appended);
+    expect_file("sfse-stillfront-custom.toml", custom, NearMissKind::separator);
+    expect_file("sfse-stillfront custom.toml", custom, NearMissKind::separator);
+    expect_file("sfse-stillfront-custom (1).toml", custom, NearMissKind::second_download);
+    expect_file("sfse-stillfront.dll.bak", dll, NearMissKind::more_appended);
+}
+
+TEST(NamingNearMisses, NamesThatOnlyLookAlikeAreNone) {
+    expect_file("sfse-stillfront.toml", custom, std::nullopt);
+    expect_file("something_custom.toml", custom, std::nullopt);
+    expect_file("sfse-stillfront_custom.toml.", custom, std::nullopt);
+    expect_file("sfse-stillfront_custom.tomlx", custom, std::nullopt);
+    expect_file("sfse-stillfront_custom (x).toml", custom, std::nullopt);
+    expect_file("sfse-stillfront_custom ().toml", custom, std::nullopt);
+    expect_file("sfse-stillfront_custom - Copy.toml.bak", custom, std::nullopt);
+    expect_file("sfse-stillfront.dll", custom, std::nullopt);
+    expect_file("sfse_stillfront.dll", dll, std::nullopt); // an underscore for a dash is not the player's slip
+    expect_file("versionlib-1-11-36-0-1.bin", library, std::nullopt);
+    expect_file("versionlib-1-11-36-1.bin", library, std::nullopt);
+    expect_file("(1).toml", custom, std::nullopt);
+    expect_file(".txt", custom, std::nullopt);
+    expect_file("", custom, std::nullopt);
+}
+
+TEST(NamingNearMisses, FoldersAndAlternatives) {
+    EXPECT_EQ(kind_of({std::string(custom), true}, custom), NearMissKind::folder_at_name);
+    EXPECT_EQ(kind_of({"SFSE-Stillfront.DLL", true}, dll), NearMissKind::folder_at_name);
+    EXPECT_EQ(kind_of({"sfse-stillfront_custom (1).toml", true}, custom), std::nullopt);
+    EXPECT_EQ(kind_of({"versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
+              NearMissKind::alternative);
+    EXPECT_EQ(kind_of({"Versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
+              NearMissKind::alternative);
+    EXPECT_EQ(kind_of({"versionlib-1-11-36-0-1.bin", true}, library, {"versionlib-1-11-36-0-1.bin"}), std::nullopt);
+}
+
+TEST(NamingNearMisses, EveryMissOfAFolderInItsOrder) {
+    const std::vector<check::FolderEntry> plugins{{"sfse-stillfront.toml", false},
+                                                  {"sfse-stillfront_custom.toml.txt", false},
+                                                  {"sfse-stillfront_custom.toml", false},
+                                                  {"sfse-stillfront-custom.toml", false},
+                                                  {"sfse-stillfront.dll", false}};
+    const std::vector<check::NearMiss> misses = check::FindNearMisses(plugins, custom);
+    ASSERT_EQ(misses.size(), 2u);
+    EXPECT_EQ(misses[0].name, "sfse-stillfront_custom.toml.txt");
+    EXPECT_EQ(misses[0].kind, NearMissKind::txt_appended);
+    EXPECT_EQ(misses[1].name, "sfse-stillfront-custom.toml");
+    EXPECT_EQ(misses[1].kind, NearMissKind::separator);
+}
+
+void expect_download(check::FolderEntry entry, Kind expected,
+                     std::source_location where = std::source_location::current()) {
+    const Row row(where, entry.is_folder ? "folder " : "file ", entry.name);
+    const std::vector<check::NearMiss> found = check::FindDownloads({&entry, 1});
+    ASSERT_LE(found.size(), 1u);
+    EXPECT_EQ(found.empty() ? Kind() : Kind(found[0].kind), expected);
+}
+
+TEST(NamingNearMisses, DownloadsLeftAsTheyCame) {
+    expect_download({"sfse-stillfront-0.3.2.zip", false}, NearMissKind::plugin_archive);
+    expect_download({"SFSE-Stillfront-0.3.2 (1).ZIP", false}, NearMissKind::plugin_archive);
+    expect_download({"Stillfront-1234-0-3-2-1700000000.7z", false}, NearMissKind::plugin_archive);
+    expect_download({"sfse-stillfront.rar", false}, NearMissKind::plugin_archive);
+    expect_download({"versionlib-1-11-36-0.zip", false}, NearMissKind::library_archive);
+    expect_download({"VersionLib-all.7z", false}, NearMissKind::library_archive);
+    expect_download({"sfse-stillfront-0.3.2", true}, NearMissKind::plugin_folder);
+    expect_download({"stillfront", true}, NearMissKind::plugin_folder);
+    expect_download({"versionlib-1-11-36-0", true}, NearMissKind::library_folder);
+    // Not downloads of the plugin or the library.
+    expect_download({"stillfront-tools-0.3.2.zip", false}, std::nullopt);
+    expect_download({"stillfront-tools-0.3.2", true}, std::nullopt);
+    expect_download({"stillfront-check.exe", false}, std::nullopt);
+    expect_download({"sfse-stillfront.dll", false}, std::nullopt);
+    expect_download({"sfse-stillfront-0.3.2.zip.txt", false}, std::nullopt);
+    expect_download({"my-versionlib.zip", false}, std::nullopt);
+    expect_download({"other-mod-1.0.zip", false}, std::nullopt);
+    expect_download({"sfse-stillfront-0.3.2.zip", true}, NearMissKind::plugin_folder); // 7-Zip's "Extract to"
+    // A folder at a file's name is FindNearMisses' to name.
+    expect_download({"sfse-stillfront.dll", true}, std::nullopt);
+    expect_download({"versionlib-1-11-36-0.bin", true}, std::nullopt);
+}
+
+TEST(NamingNearMisses, EveryCopyOfThePluginIsLoaded) {
+    const std::vector<check::FolderEntry> plugins{{"sfse-stillfront (1).dll", false},
+                                                  {"sfse-stillfront.dll", false},
+                                                  {"sfse-stillfront.dll.txt", false},
+                                                  {"sfse-stillfront - Copy.dll", false},
+                                                  {"sfse-stillfront (2).dll", true},
+                                                  {"SFSE-Stillfront.dll", false},
+                                                  {"other.dll", false}};
+    EXPECT_EQ(check::PluginCopies(plugins, dll),
+              (std::vector<std::string>{"sfse-stillfront (1).dll", "sfse-stillfront.dll", "sfse-stillfront - Copy.dll",
+                                        "SFSE-Stillfront.dll"}));
+    const std::vector<check::FolderEntry> one{{"sfse-stillfront (1).dll", false}, {"sfse-stillfront.toml", false}};
+    EXPECT_EQ(check::PluginCopies(one, dll), std::vector<std::string>{"sfse-stillfront (1).dll"});
+}
+
+} // namespace
