@@ -65,8 +65,10 @@ TEST(DecidingTheVerdict, OneVerdictFromTheFindings) {
     expect_rendered(std::vector{not_run("extender: missing", "no script extender")} + kActive +
                         std::vector{stop("would stop: BOX", "no address library")},
                     "extender: missing\nwould stop: BOX\nverdict: the plugin will not run: no script extender\n", 3);
-    expect_rendered({not_run("game: not found", "no game here"), not_run("dll: missing", "no DLL")},
-                    "game: not found\ndll: missing\nverdict: the plugin will not run: no game here\n", 3);
+    expect_rendered({not_run("dll: missing", "no DLL"), not_run("extender: missing", "no extender")},
+                    "dll: missing\nextender: missing\nverdict: the plugin will not run: no DLL\n", 3);
+    expect_rendered({not_run("dll: missing", "no DLL"), {"game: not found", Effect::not_checked, "no game here"}},
+                    "dll: missing\ngame: not found\nverdict: nothing checked: no game here\n", 3);
 }
 
 TEST(DecidingTheVerdict, FixesInTheOrderOfTheFindings) {

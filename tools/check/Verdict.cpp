@@ -30,6 +30,9 @@ bool SaysWhatTheRunDoes(Effect effect) {
 }
 
 std::string VerdictLine(std::span<const Finding> findings) {
+    if (const Finding* why = First(findings, Effect::not_checked)) {
+        return "verdict: nothing checked: " + why->why;
+    }
     if (const Finding* why = First(findings, Effect::not_run)) {
         return "verdict: the plugin will not run: " + why->why;
     }
@@ -54,7 +57,8 @@ std::string VerdictLine(std::span<const Finding> findings) {
 
 Rendered Render(std::span<const Finding> findings) {
     Rendered rendered;
-    const bool runs = !Has(findings, Effect::not_run) && !Has(findings, Effect::stops);
+    const bool runs =
+        !Has(findings, Effect::not_checked) && !Has(findings, Effect::not_run) && !Has(findings, Effect::stops);
     for (const Finding& finding : findings) {
         if (runs || !SaysWhatTheRunDoes(finding.effect)) {
             rendered.text += finding.line + "\n";
@@ -71,7 +75,8 @@ Rendered Render(std::span<const Finding> findings) {
             rendered.text += "fix: " + finding.fix + "\n";
         }
     }
-    rendered.exit_status = Has(findings, Effect::not_run) ? exit_status::does_not_run
+    rendered.exit_status = Has(findings, Effect::not_checked) || Has(findings, Effect::not_run)
+                               ? exit_status::does_not_run
                            : Has(findings, Effect::stops) ? exit_status::stops
                                                           : exit_status::starts;
     return rendered;

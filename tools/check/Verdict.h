@@ -33,6 +33,7 @@ enum class Effect : std::uint8_t {
     ini_removes,   // an element the plugin keeps and a line of the game's INI removes
     stops,         // the game stops at start; `why` says why
     not_run,       // the plugin does not run at all; `why` says why
+    not_checked,   // no game to check here; `why` says why
 };
 
 /// What a finding is about. A near miss's fix (rename the second download)
@@ -56,6 +57,7 @@ struct Rendered {
 
 /// The report: each finding's line, but for the plugin's activity and the
 /// elements when the plugin does not run or the game stops; then
+///   "verdict: nothing checked: WHY" (the first `not_checked`), else
 ///   "verdict: the plugin will not run: WHY" (the first `not_run`), else
 ///   "verdict: the game stops at start: WHY" (the first `stops`), else
 ///   "verdict: the game starts and the plugin removes N of 5 elements" (with
