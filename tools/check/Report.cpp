@@ -210,6 +210,7 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     const std::string download = fmt::format("the address library for game version {} ({})", game.to_string("."),
                                              REL::database::platform_name(platform));
     const std::string replace = fmt::format("download {} again and replace {} with it", download, path_utf8);
+    report.replace_library = replace;
     const auto stop = [&](std::string message, std::string why, std::string fix) {
         report.stop_with({std::move(message), std::move(why), std::move(fix), Subject::library});
     };
@@ -284,9 +285,7 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
                                           [id](const REL::database::load_failure& f) { return f.id == id; });
         if (failing != failing_ids.end()) {
             report.stop_with({failing->message, "the address library lacks an entry the plugin uses",
-                              "download the newest address library for this game version and replace the one in "
-                              "the game's Data\\SFSE\\Plugins with it",
-                              Subject::library});
+                              report.replace_library, Subject::library});
             break;
         }
     }

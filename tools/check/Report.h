@@ -44,6 +44,8 @@ struct Report {
     /// Whether `stop` is kept away by "MainMenu.StopGameIfUnsupported" false:
     /// the game would start, with nothing of the plugin's.
     bool steps_aside{false};
+    /// The fix for a library the plugin cannot use: a new download in its place.
+    std::string replace_library;
 
     void add(std::string line) { findings.push_back({std::move(line)}); }
     void add(Finding finding) { findings.push_back(std::move(finding)); }
