@@ -224,8 +224,8 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
 }
 
 // The configuration files as the tool names them: as found in the game's folder.
-const std::string kDefaultPath = "{game}\\data\\sfse\\plugins\\sfse-stillfront.toml";
-const std::string kCustomPath = "{game}\\data\\sfse\\plugins\\sfse-stillfront_custom.toml";
+const std::string kDefaultPath = "{game}\\Data\\SFSE\\Plugins\\sfse-stillfront.toml";
+const std::string kCustomPath = "{game}\\Data\\SFSE\\Plugins\\sfse-stillfront_custom.toml";
 const std::string kDefaultNamed = kDefaultPath + " (data/sfse/plugins/sfse-stillfront.toml)";
 const std::string kCustomNamed = kCustomPath + " (data/sfse/plugins/sfse-stillfront_custom.toml)";
 
@@ -344,6 +344,14 @@ TEST(CheckingGameFolders, ConfigurationCases) {
                          {"warning: " + kDefaultPath + ":2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"}});
     expect_check_agrees({kAllKept, "[MainMenu]\nEnable = false\n", {},
                          {"plugin: off (MainMenu.Enable = false in " + kCustomPath + ")"}});
+    // A custom file saved as UTF-8 with its mark reads; saved as UTF-16, none of its keys count.
+    expect_check_agrees({std::nullopt, "\xEF\xBB\xBF[MainMenu.UI]\nIntro = true\n", {},
+                         {"config: " + kCustomNamed + ": ok",
+                          "intro: kept (MainMenu.UI.Intro = true in " + kCustomPath + ")"}});
+    expect_check_agrees({std::nullopt, std::string("\xFF\xFE[\0M\0a\0i\0n\0M\0e\0n\0u\0]\0\n\0", 24), {},
+                         {"config: " + kCustomNamed + ": saved as UTF-16, not UTF-8; every key of this file is ignored",
+                          "fix: " + kCustomPath +
+                              ": open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it"}});
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nMotd = false\n", {},
                          {"message of the day: removed (MainMenu.UI.Motd = false in " + kCustomPath + ")",
                           "intro: kept (MainMenu.UI.Intro = true in " + kDefaultPath + ")"}});

@@ -41,14 +41,18 @@ fs::path FindIgnoringCase(const fs::path& base, const fs::path& relative) {
     fs::path found = base;
     bool lost = false;
     for (const fs::path& segment : relative) {
-        std::error_code error;
-        if (!lost && !fs::exists(fs::symlink_status(found / segment, error))) {
-            const std::vector<std::string> same = SameLetters(found, Utf8(segment));
-            if (!same.empty()) {
-                found /= fs::u8path(same.front());
-                continue;
+        // Asked of the folder's listing, not of the path: Windows finds a name
+        // in any case and would give back the case asked for.
+        if (!lost) {
+            const std::vector<std::string> names = Names(found);
+            if (std::find(names.begin(), names.end(), Utf8(segment)) == names.end()) {
+                const std::vector<std::string> same = SameLetters(found, Utf8(segment));
+                if (!same.empty()) {
+                    found /= fs::u8path(same.front());
+                    continue;
+                }
+                lost = true;
             }
-            lost = true;
         }
         found /= segment;
     }

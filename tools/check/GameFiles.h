@@ -3,7 +3,8 @@
 // Finding the game's files the way the game finds them: on Windows names
 // compare without regard to letter case, and Wine (Proton) does the same on a
 // Linux file system, segment by segment. One implementation serves every
-// system, since on Windows the exact name is always found first. Platform-free.
+// system: each folder's listing is asked, so the name found is the one on
+// disk. Platform-free.
 
 #include <filesystem>
 #include <string>
@@ -15,10 +16,11 @@ namespace check {
 /// A path as the report prints it: UTF-8, whatever the system's own encoding.
 [[nodiscard]] std::string Utf8(const std::filesystem::path& path);
 
-/// `relative` below `base` as the game would find it: each segment's exact
-/// name when it is there, else the first entry of its folder whose name
-/// differs only in letter case. The path as it is on disk; where a segment is
-/// not there at all, the rest is kept as given.
+/// `relative` below `base` as the game would find it, in the letter case it
+/// has on disk: each segment's exact name when its folder lists it, else the
+/// first entry of its folder whose name differs only in letter case. Where a
+/// segment is not listed at all (or its folder cannot be listed), the rest is
+/// kept as given.
 [[nodiscard]] std::filesystem::path FindIgnoringCase(const std::filesystem::path& base,
                                                      const std::filesystem::path& relative);
 

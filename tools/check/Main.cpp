@@ -101,19 +101,6 @@ std::vector<check::FolderEntry> Entries(const fs::path& folder) {
     return entries;
 }
 
-// `folder / name` with the name in its letter case on disk (Windows finds a
-// file by any case and would give back the case asked for); as asked when
-// nothing of that name is there.
-fs::path OnDisk(const fs::path& folder, std::string_view name) {
-    const std::vector<check::FolderEntry> entries = Entries(folder);
-    const auto exact = std::find_if(entries.begin(), entries.end(),
-                                    [&](const check::FolderEntry& entry) { return entry.name == name; });
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const check::FolderEntry& entry) {
-        return SFSE::equal_ignoring_ascii_case(entry.name, name);
-    });
-    return folder / fs::u8path(exact != entries.end() ? name : same != entries.end() ? same->name : name);
-}
-
 // The first file named `name` (in any letter case) at most a few folders
 // down in `folder`: what an extracted archive holds.
 std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name) {
@@ -252,7 +239,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     for (const fs::path& folder : {places.plugins, places.game, places.game / "Data"}) {
         AddDownloads(folder, places, downloads, found);
     }
-    const fs::path expected = OnDisk(places.plugins, places.dll);
+    const fs::path expected = check::FindIgnoringCase(places.plugins, places.dll);
     const std::vector<std::string> copies = check::PluginCopies(Entries(places.plugins), places.dll);
     const bool present = Present(expected) && !IsFolder(expected);
     if (present || copies.empty()) {
@@ -449,7 +436,8 @@ check::ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative
                                const Documents& documents) {
     const std::string name = Utf8(fs::path(relative).filename());
     // As the plugin reads it: where that finds nothing, another case's name is a near miss.
-    const fs::path path = Present(folder / fs::u8path(name)) ? OnDisk(folder, name) : folder / fs::u8path(name);
+    const fs::path path = Present(folder / fs::u8path(name)) ? check::FindIgnoringCase(folder, fs::u8path(name))
+                                                             : folder / fs::u8path(name);
     check::ConfigFile file{Shown(fs::absolute(path))};
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = check::CheckTextEncoding(
@@ -582,7 +570,7 @@ check::Report CheckFolder(const Arguments& arguments) {
     }
     places.library = REL::database::library_file_name(*version, platform);
     ReportPluginPlace(places, documents.starfield, report);
-    const fs::path library = OnDisk(places.plugins, places.library);
+    const fs::path library = check::FindIgnoringCase(places.plugins, places.library);
     const check::LibraryFile file = ReadLibrary(library);
     const auto failing_ids =
         check::CheckLibrary(Shown(library), file, *version, platform, ImageSize(reader), report);
