@@ -438,7 +438,7 @@ check::ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative
     // As the plugin reads it: where that finds nothing, another case's name is a near miss.
     const fs::path path = Present(folder / fs::u8path(name)) ? check::FindIgnoringCase(folder, fs::u8path(name))
                                                              : folder / fs::u8path(name);
-    check::ConfigFile file{Shown(fs::absolute(path))};
+    check::ConfigFile file{Shown(fs::absolute(path)), IsFolder(path)};
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = check::CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));

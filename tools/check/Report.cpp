@@ -62,7 +62,11 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
     case ConfigFileState::failed: {
         constexpr std::string_view ignored = "every key of this file is ignored";
         const EncodingCheck& encoding = file.encoding;
-        if (encoding.encoding == TextEncoding::utf16_le || encoding.encoding == TextEncoding::utf16_be) {
+        if (file.is_folder) {
+            report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored), Effect::none, {},
+                        fmt::format("delete the folder {} (a file of that name belongs there)", file.shown),
+                        subject});
+        } else if (encoding.encoding == TextEncoding::utf16_le || encoding.encoding == TextEncoding::utf16_be) {
             report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored), Effect::none, {},
                         fmt::format("{}: {}", file.shown, kSaveAsUtf8), subject});
         } else if (encoding.encoding == TextEncoding::not_utf8) {

@@ -82,6 +82,7 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
 /// that look meant for it (given after its line when it is not there).
 struct ConfigFile {
     std::string shown;
+    bool is_folder{false};
     EncodingCheck encoding{};
     std::vector<Finding> beside{};
 };
