@@ -45,6 +45,7 @@ game: 1.7.23.0 Microsoft Store
 $extender
 dll: $dll
 library: $library: missing
+plugin: ends the game at start
 would stop: Failed to find address library file: / $library
 log: none found: no Documents folder of this user (give --documents DIR)
 verdict: the game stops at start: no address library for this game version
@@ -239,6 +240,7 @@ game: 1.7.23.0 Microsoft Store
 $extender
 dll: $dll
 library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
+plugin: ends the game at start
 would stop: unhandled type
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11

@@ -82,18 +82,4 @@ std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relativ
     return lines;
 }
 
-std::vector<std::string> NearNames(const fs::path& folder, std::string_view name, const std::vector<std::string>& also) {
-    std::vector<std::string> beside;
-    const std::string folded = SFSE::ascii_folded(name);
-    for (std::string& candidate : Names(folder)) {
-        const std::string candidate_folded = SFSE::ascii_folded(candidate);
-        const bool is_near = candidate != name && (candidate_folded.starts_with(folded) ||
-                                                   std::find(also.begin(), also.end(), candidate) != also.end());
-        if (is_near) {
-            beside.push_back(std::move(candidate));
-        }
-    }
-    return beside;
-}
-
 } // namespace check

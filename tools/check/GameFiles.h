@@ -31,10 +31,4 @@ namespace check {
 [[nodiscard]] std::vector<std::string> CaseTwins(const std::filesystem::path& base,
                                                  const std::filesystem::path& relative);
 
-/// The names in `folder` that are not `name` but look meant for it: the same
-/// letters in another case, or `name` with more after it (a hidden ".txt",
-/// " (1)" from a second download), or one of `also` (another platform's name).
-[[nodiscard]] std::vector<std::string> NearNames(const std::filesystem::path& folder, std::string_view name,
-                                                 const std::vector<std::string>& also = {});
-
 } // namespace check

@@ -559,7 +559,9 @@ check::Report CheckFolder(const Arguments& arguments) {
                                   }};
     const auto version = check::CheckGame(reader, platform, report);
     if (!version) {
-        if (!plugin_on) {
+        if (plugin_on) {
+            report.add(std::string(check::kPluginEndsTheGame));
+        } else {
             check_config({});
         }
         return finish(true);
@@ -584,6 +586,7 @@ check::Report CheckFolder(const Arguments& arguments) {
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
     if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) && !report.not_loaded) {
+        report.add(std::string(check::kPluginEndsTheGame));
         return finish(true); // the plugin stops before it reads a key but these two
     }
     check_config(failing_ids);

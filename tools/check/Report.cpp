@@ -306,7 +306,7 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
                     "the address library cannot be used, and MainMenu.StopGameIfUnsupported = false lets the game "
                     "start without changes"});
     } else if (report.stop) {
-        report.add("plugin: ends the game at start");
+        report.add(std::string(kPluginEndsTheGame));
     } else {
         report.add({"plugin: active", Effect::plugin_active});
     }

@@ -56,6 +56,9 @@ struct Report {
     }
 };
 
+/// The plugin's line when it would end the game at start.
+inline constexpr std::string_view kPluginEndsTheGame = "plugin: ends the game at start";
+
 /// The game's version from Starfield.exe (read as far as its version
 /// resource), or nothing after a "game: not found (...)" line and the stop
 /// the plugin would make.
