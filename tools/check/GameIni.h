@@ -4,15 +4,16 @@
 // plugin also edits, and the rule for which element an INI line already
 // removes. Platform-free: the caller reads the files.
 //
-// How a line reads (the game's INI settings follow the Windows profile
-// format): `[Section]` opens a section; `key=value` is a setting, the key and
-// the value trimmed of spaces and tabs; a line whose first non-blank character
-// is `;` or `#` is a comment, as is every other line without `=`. A `;` after
-// a value is kept as part of it, as Windows' profile reading keeps it: so
-// `sIntroSequence= ; off` is not an empty intro sequence. Quotes are kept too.
-// Section and key names compare without regard to ASCII letter case; where a
-// setting occurs more than once the last occurrence wins, within a file and
-// across the files in the order the game reads them.
+// How a line reads: `[Section]` opens a section; `key=value` is a setting,
+// the key and the value trimmed of spaces and tabs; a line whose first
+// non-blank character is `;` or `#` is a comment, and so is any other line
+// without `=`. A `;` after a value stays part of it, as Windows' profile
+// functions keep it, and quotes stay too: so `sIntroSequence= ; off` and
+// `sIntroSequence=""` are not taken for an empty sequence. Where the game
+// might read a line either way, the reader claims no removal. Section and key
+// names compare without regard to ASCII letter case; where a setting occurs
+// more than once the last occurrence wins, within a file and across the files
+// in the order the game reads them.
 
 #include "config/Keys.h"
 

@@ -9,10 +9,8 @@ namespace check {
 namespace fs = std::filesystem;
 namespace {
 
-bool SameName(const fs::path& segment, std::string_view name) {
-    const auto text = segment.u8string();
-    return SFSE::equal_ignoring_ascii_case(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                           name);
+bool SameName(const fs::path& segment, std::u8string_view name) {
+    return SFSE::equal_ignoring_ascii_case<char8_t>(segment.u8string(), name);
 }
 
 // `path` without a trailing separator ("/a/b/" is "/a/b"; a root stays).
@@ -49,65 +47,6 @@ void AddDocuments(const fs::path& user_folder, std::vector<fs::path>& candidates
     candidates.push_back(user_folder / "Documents");
     candidates.push_back(user_folder / "My Documents");
 }
-
-} // namespace
-
-GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game, const FolderQuestion& holds_sfse_plugins) {
-    const std::vector<fs::path> folders = FoldersUp(start);
-    for (const fs::path& folder : folders) {
-        if (holds_game(folder)) {
-            return {GameSearch::Found::game, folder};
-        }
-    }
-    for (const fs::path& folder : folders) {
-        if (!SameName(folder.filename(), "Data") && holds_sfse_plugins(folder)) {
-            return {GameSearch::Found::mod_folder, folder};
-        }
-    }
-    return {};
-}
-
-std::vector<fs::path> ProtonDocuments(const fs::path& game_folder) {
-    const std::vector<fs::path> segments = Segments(WithoutTrailingSeparator(game_folder));
-    const std::size_t count = segments.size();
-    if (count < 3 || !SameName(segments[count - 3], "steamapps") || !SameName(segments[count - 2], "common")) {
-        return {};
-    }
-    std::vector<fs::path> candidates;
-    AddDocuments(Joined(segments, count - 2) / "compatdata" / "1716740" / "pfx" / "drive_c" / "users" / kProtonUser,
-                 candidates);
-    return candidates;
-}
-
-std::optional<fs::path> WinePrefix(const fs::path& game_folder) {
-    const std::vector<fs::path> segments = Segments(game_folder);
-    const auto drive_c = std::find_if(segments.begin(), segments.end(),
-                                      [](const fs::path& segment) { return SameName(segment, "drive_c"); });
-    if (drive_c == segments.end() || drive_c == segments.begin()) {
-        return std::nullopt;
-    }
-    return Joined(segments, static_cast<std::size_t>(drive_c - segments.begin()));
-}
-
-std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std::string> user_names) {
-    const fs::path users = prefix / "drive_c" / "users";
-    std::vector<fs::path> candidates;
-    const auto is = [](std::string_view name) {
-        return [name](const std::string& user) { return SFSE::equal_ignoring_ascii_case(user, name); };
-    };
-    if (const auto proton = std::find_if(user_names.begin(), user_names.end(), is(kProtonUser));
-        proton != user_names.end()) {
-        AddDocuments(users / fs::u8path(*proton), candidates);
-    }
-    for (const std::string& user : user_names) {
-        if (!is(kProtonUser)(user) && !is("Public")(user)) {
-            AddDocuments(users / fs::u8path(user), candidates);
-        }
-    }
-    return candidates;
-}
-
-namespace {
 
 bool IsSeparator(char c, PathStyle style) noexcept {
     return c == '/' || (style == PathStyle::windows && c == '\\');
@@ -150,6 +89,61 @@ std::string_view HomeToHide(std::string_view home, PathStyle style) noexcept {
 }
 
 } // namespace
+
+GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game, const FolderQuestion& holds_sfse_plugins) {
+    const std::vector<fs::path> folders = FoldersUp(start);
+    for (const fs::path& folder : folders) {
+        if (holds_game(folder)) {
+            return {GameSearch::Found::game, folder};
+        }
+    }
+    for (const fs::path& folder : folders) {
+        if (!SameName(folder.filename(), u8"Data") && holds_sfse_plugins(folder)) {
+            return {GameSearch::Found::mod_folder, folder};
+        }
+    }
+    return {};
+}
+
+std::vector<fs::path> ProtonDocuments(const fs::path& game_folder) {
+    const std::vector<fs::path> segments = Segments(WithoutTrailingSeparator(game_folder));
+    const std::size_t count = segments.size();
+    if (count < 3 || !SameName(segments[count - 3], u8"steamapps") || !SameName(segments[count - 2], u8"common")) {
+        return {};
+    }
+    std::vector<fs::path> candidates;
+    AddDocuments(Joined(segments, count - 2) / "compatdata" / "1716740" / "pfx" / "drive_c" / "users" / kProtonUser,
+                 candidates);
+    return candidates;
+}
+
+std::optional<fs::path> WinePrefix(const fs::path& game_folder) {
+    const std::vector<fs::path> segments = Segments(game_folder);
+    const auto drive_c = std::find_if(segments.begin(), segments.end(),
+                                      [](const fs::path& segment) { return SameName(segment, u8"drive_c"); });
+    if (drive_c == segments.end() || drive_c == segments.begin()) {
+        return std::nullopt;
+    }
+    return Joined(segments, static_cast<std::size_t>(drive_c - segments.begin()));
+}
+
+std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std::string> user_names) {
+    const fs::path users = prefix / "drive_c" / "users";
+    std::vector<fs::path> candidates;
+    const auto is = [](std::string_view name) {
+        return [name](const std::string& user) { return SFSE::equal_ignoring_ascii_case(user, name); };
+    };
+    if (const auto proton = std::find_if(user_names.begin(), user_names.end(), is(kProtonUser));
+        proton != user_names.end()) {
+        AddDocuments(users / fs::u8path(*proton), candidates);
+    }
+    for (const std::string& user : user_names) {
+        if (!is(kProtonUser)(user) && !is("Public")(user)) {
+            AddDocuments(users / fs::u8path(user), candidates);
+        }
+    }
+    return candidates;
+}
 
 std::string HideHome(std::string_view text, std::string_view home, PathStyle style) {
     home = HomeToHide(home, style);

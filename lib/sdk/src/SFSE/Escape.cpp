@@ -10,10 +10,12 @@ bool is_continuation(std::uint8_t byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the valid UTF-8 sequence at the start of `text`, or 0. Follows
-// the table of well-formed sequences: no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-std::size_t utf8_sequence_length(std::string_view text) {
+} // namespace
+
+std::size_t utf8_sequence_length(std::string_view text) noexcept {
+    if (text.empty()) {
+        return 0;
+    }
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     const std::uint8_t lead = byte(0);
     if (lead < 0x80) {
@@ -45,6 +47,8 @@ std::size_t utf8_sequence_length(std::string_view text) {
     }
     return length;
 }
+
+namespace {
 
 void append_hex_escape(std::string& out, char c) {
     constexpr char digits[] = "0123456789abcdef";
