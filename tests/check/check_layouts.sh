@@ -6,7 +6,10 @@
 # Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB CHECK [RUNNER...]
 #   DOCUMENTS  the folder the tool sees as the user's Documents
 #   GAME_EXE   a Starfield.exe of game version 1.7.23.0
-#   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR)
+#   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR);
+#              none for a native build, whose paths have '/' where the
+#              table's rows, written for Windows, have '\' (tool_path is the
+#              one place that turns a path into the tool's view of it)
 set -uo pipefail
 table=$1
 work=$2

@@ -252,7 +252,8 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
         AddNearMisses("dll", Subject::dll, places.plugins, places.dll, report);
     }
     for (const std::string& copy : copies) {
-        if (copy != places.dll && present) {
+        // The DLL itself is among them, by its name on disk.
+        if (copy != Utf8(expected.filename()) && present) {
             const std::string path = Shown(places.plugins / fs::u8path(copy));
             report.add({fmt::format("dll: {}: a second copy, which the script extender loads as well", path),
                         Effect::none, {}, fmt::format("delete {}", path), Subject::dll});
