@@ -3,6 +3,7 @@
 #include "SFSE/AsciiCase.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace check {
@@ -13,7 +14,8 @@ namespace {
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         names.push_back(Utf8(entry->path().filename()));
     }
     std::sort(names.begin(), names.end());
@@ -72,14 +74,60 @@ std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relativ
                 for (const std::string& name : held) {
                     holds += (holds.empty() ? "" : ", ") + name;
                 }
-                line += (i == 0 ? "" : i + 1 == same.size() ? " and " : ", ") + Utf8(folder / fs::u8path(same[i])) +
-                        " (" + (holds.empty() ? "empty" : "holds " + holds) + ")";
+                line += (i == 0                 ? ""
+                         : i + 1 == same.size() ? " and "
+                                                : ", ") +
+                        Utf8(folder / fs::u8path(same[i])) + " (" +
+                        (holds.empty() ? "empty" : "holds " + holds) + ")";
             }
             lines.push_back(line + " differ only in letter case");
         }
         folder = FindIgnoringCase(folder, segment);
     }
     return lines;
+}
+
+std::string Shown(fs::path path) {
+    return Utf8(path.make_preferred());
+}
+
+bool Present(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code kind;
+        entries.push_back({Utf8(entry->path().filename()), entry->is_directory(kind)});
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> TextLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
 }
 
 } // namespace check

@@ -6,6 +6,8 @@
 // system: each folder's listing is asked, so the name found is the one on
 // disk. Platform-free.
 
+#include "NearMisses.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,5 +32,23 @@ namespace check {
 /// "Data (holds SFSE) and data (holds sfse) differ only in letter case".
 [[nodiscard]] std::vector<std::string> CaseTwins(const std::filesystem::path& base,
                                                  const std::filesystem::path& relative);
+
+/// A path as the report names it: UTF-8, with the system's own separators.
+[[nodiscard]] std::string Shown(std::filesystem::path path);
+
+/// Whether anything is at `path` (a broken link or an unreadable entry counts).
+[[nodiscard]] bool Present(const std::filesystem::path& path);
+
+/// Whether `path` is a folder (false when it cannot be examined).
+[[nodiscard]] bool IsFolder(const std::filesystem::path& path);
+
+/// The entries of `folder`, sorted by name (none when it cannot be listed).
+[[nodiscard]] std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+
+/// What the system's error number `error` says, in words.
+[[nodiscard]] std::string ErrnoText(int error);
+
+/// The lines of a text file, without their line ends (none when it cannot be read).
+[[nodiscard]] std::vector<std::string> TextLines(const std::filesystem::path& file);
 
 } // namespace check

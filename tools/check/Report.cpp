@@ -46,14 +46,17 @@ std::string Origin(const Config& config, const FlagKey& key, const Shown& shown)
     if (!found.node.is_boolean()) {
         return "(fallback)";
     }
-    return fmt::format("({} = {} in {})", key.path, FormatValue(found.node), shown(SourcePath(found.source)));
+    return fmt::format("({} = {} in {})", key.path, FormatValue(found.node),
+                       shown(SourcePath(found.source)));
 }
 
-constexpr std::string_view kSaveAsUtf8 = "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
+constexpr std::string_view kSaveAsUtf8 =
+    "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
 
 void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileState state,
                const toml::parse_result& result, Report& report) {
-    const Subject subject = relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
+    const Subject subject =
+        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
     const std::string named = fmt::format("{} ({})", file.shown, relative);
     switch (state) {
     case ConfigFileState::read:
@@ -63,23 +66,36 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
         constexpr std::string_view ignored = "every key of this file is ignored";
         const EncodingCheck& encoding = file.encoding;
         if (file.is_folder) {
-            report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored), Effect::none, {},
-                        fmt::format("delete the folder {} (a file of that name belongs there)", file.shown),
+            report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("delete the folder {} (a file of that name belongs there)",
+                                    file.shown),
                         subject});
-        } else if (encoding.encoding == TextEncoding::utf16_le || encoding.encoding == TextEncoding::utf16_be) {
-            report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored), Effect::none, {},
-                        fmt::format("{}: {}", file.shown, kSaveAsUtf8), subject});
+        } else if (encoding.encoding == TextEncoding::utf16_le ||
+                   encoding.encoding == TextEncoding::utf16_be) {
+            report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        subject});
         } else if (encoding.encoding == TextEncoding::not_utf8) {
-            report.add({fmt::format("config: {}: not UTF-8 text (line {}, column {}); {}", named, encoding.line,
-                                    encoding.column, ignored),
-                        Effect::none, {}, fmt::format("{}: {}", file.shown, kSaveAsUtf8), subject});
+            report.add({fmt::format("config: {}: not UTF-8 text (line {}, column {}); {}", named,
+                                    encoding.line, encoding.column, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        subject});
         } else {
             const toml::parse_error& error = result.error();
-            report.add({fmt::format("config: {}: {}; {}", named, DescribeParseError(error), ignored), Effect::none,
-                        {},
-                        fmt::format("correct line {} of {} (each key is written Name = true or Name = false)",
-                                    error.source().begin.line, file.shown),
-                        subject});
+            report.add(
+                {fmt::format("config: {}: {}; {}", named, DescribeParseError(error), ignored),
+                 Effect::none,
+                 {},
+                 fmt::format(
+                     "correct line {} of {} (each key is written Name = true or Name = false)",
+                     error.source().begin.line, file.shown),
+                 subject});
         }
         return;
     }
@@ -118,20 +134,24 @@ std::string ExtenderRuntimeName(const REL::Version& game) {
 bool IsExtenderRuntime(std::string_view name) {
     constexpr std::string_view prefix = "sfse_";
     constexpr std::string_view suffix = ".dll";
-    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size()) {
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) ||
+        name.size() <= prefix.size() + suffix.size()) {
         return false;
     }
-    const std::string_view version = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string_view version =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return std::count(version.begin(), version.end(), '_') == 2 &&
-           std::all_of(version.begin(), version.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
+           std::all_of(version.begin(), version.end(),
+                       [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
 }
 
-void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
-                   Report& report) {
+void CheckExtender(const REL::Version& game, bool loader_present,
+                   std::span<const std::string> runtimes, Report& report) {
     constexpr std::string_view how = "the game must be started through sfse_loader.exe "
-                                      "(or the mod manager's launcher for it)";
+                                     "(or the mod manager's launcher for it)";
     const std::string runtime = ExtenderRuntimeName(game);
-    const bool runtime_present = std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
+    const bool runtime_present =
+        std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
     if (loader_present && runtime_present) {
         report.add(fmt::format("extender: sfse_loader.exe and {}; {}", runtime, how));
         return;
@@ -148,35 +168,42 @@ void CheckExtender(const REL::Version& game, bool loader_present, std::span<cons
         }
     }
     const std::string version = fmt::format("{}.{}.{}", game.major, game.minor, game.patch);
-    report.add({fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "), others,
-                            how),
-                Effect::not_run, fmt::format("the script extender for game version {} is not installed", version),
-                fmt::format("install the script extender (SFSE) for game version {}: sfse_loader.exe and {} "
-                            "beside Starfield.exe; then start the game through sfse_loader.exe",
-                            version, runtime),
-                Subject::extender});
+    report.add(
+        {fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "),
+                     others, how),
+         Effect::not_run,
+         fmt::format("the script extender for game version {} is not installed", version),
+         fmt::format(
+             "install the script extender (SFSE) for game version {}: sfse_loader.exe and {} "
+             "beside Starfield.exe; then start the game through sfse_loader.exe",
+             version, runtime),
+         Subject::extender});
     report.not_loaded = "not loaded (no script extender to load it)";
 }
 
-void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
-                      Report& report) {
+void CheckPluginPlace(std::string_view expected_utf8, bool present,
+                      std::span<const std::string> found_elsewhere, Report& report) {
     const std::string_view folder = expected_utf8.substr(0, expected_utf8.find_last_of("\\/"));
     if (present) {
         report.add(fmt::format("dll: {}", expected_utf8));
     } else {
-        report.add({fmt::format("dll: missing: no {}, where the script extender looks", expected_utf8),
-                    Effect::not_run, "its DLL is not where the script extender looks",
-                    found_elsewhere.empty()
-                        ? fmt::format("put sfse-stillfront.dll from the plugin's archive into {}", folder)
-                        : std::string{},
-                    Subject::dll});
+        report.add(
+            {fmt::format("dll: missing: no {}, where the script extender looks", expected_utf8),
+             Effect::not_run, "its DLL is not where the script extender looks",
+             found_elsewhere.empty()
+                 ? fmt::format("put sfse-stillfront.dll from the plugin's archive into {}", folder)
+                 : std::string{},
+             Subject::dll});
         if (!report.not_loaded) {
             report.not_loaded = "not installed (no DLL where the script extender looks)";
         }
     }
     for (const std::string& place : found_elsewhere) {
-        report.add({fmt::format("dll: {}: the script extender never looks there", place), Effect::none, {},
-                    present ? fmt::format("delete {}", place) : fmt::format("move {} into {}", place, folder),
+        report.add({fmt::format("dll: {}: the script extender never looks there", place),
+                    Effect::none,
+                    {},
+                    present ? fmt::format("delete {}", place)
+                            : fmt::format("move {} into {}", place, folder),
                     Subject::dll});
     }
 }
@@ -184,36 +211,46 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<co
 std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
                                       Report& report) {
     constexpr std::string_view why = "the game's version cannot be read from Starfield.exe";
-    constexpr std::string_view fix = "let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)";
+    constexpr std::string_view fix =
+        "let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)";
     const REL::version_resource_result text = REL::read_product_version(executable);
     if (!text) {
         report.add(fmt::format("game: not found ({})", text.error->detail));
-        report.stop_with({std::string(REL::module_message(text.error->what)), std::string(why), std::string(fix),
-                          Subject::game});
+        report.stop_with({std::string(REL::module_message(text.error->what)), std::string(why),
+                          std::string(fix), Subject::game});
         return std::nullopt;
     }
     try {
         const REL::Version version = REL::parse_product_version(text.product_version);
-        report.add(fmt::format("game: {} {}", version.to_string("."), REL::database::platform_name(platform)));
+        report.add(fmt::format("game: {} {}", version.to_string("."),
+                               REL::database::platform_name(platform)));
         return version;
     } catch (const std::exception& e) {
-        report.add(fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
+        report.add(
+            fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
         report.stop_with({e.what(), std::string(why), std::string(fix), Subject::game});
         return std::nullopt;
     }
 }
 
-std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                                     const REL::Version& game, std::int32_t platform,
-                                                     std::uint64_t image_size, Report& report) {
+std::vector<REL::database::load_failure>
+CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Version& game,
+             std::int32_t platform, std::uint64_t image_size, Report& report) {
     const auto line = [&](std::string_view what) {
-        report.add({fmt::format("library: {}: {}", path_utf8, what), Effect::none, {}, {}, Subject::library});
+        report.add({fmt::format("library: {}: {}", path_utf8, what),
+                    Effect::none,
+                    {},
+                    {},
+                    Subject::library});
     };
     const std::string_view folder = path_utf8.substr(0, path_utf8.find_last_of("\\/"));
-    const std::string_view name = path_utf8.substr(folder.size() + (folder.size() < path_utf8.size() ? 1 : 0));
-    const std::string download = fmt::format("the address library for game version {} ({})", game.to_string("."),
-                                             REL::database::platform_name(platform));
-    const std::string replace = fmt::format("download {} again and replace {} with it", download, path_utf8);
+    const std::string_view name =
+        path_utf8.substr(folder.size() + (folder.size() < path_utf8.size() ? 1 : 0));
+    const std::string download =
+        fmt::format("the address library for game version {} ({})", game.to_string("."),
+                    REL::database::platform_name(platform));
+    const std::string replace =
+        fmt::format("download {} again and replace {} with it", download, path_utf8);
     report.replace_library = replace;
     const auto stop = [&](std::string message, std::string why, std::string fix) {
         report.stop_with({std::move(message), std::move(why), std::move(fix), Subject::library});
@@ -237,8 +274,8 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     if (checked.failure) {
         if (checked.failure->check == REL::database::load_check::version) {
             line(fmt::format("made for {}", checked.file.header.version.to_string(".")));
-            stop(std::move(checked.failure->message), "the address library is made for another game version",
-                 replace);
+            stop(std::move(checked.failure->message),
+                 "the address library is made for another game version", replace);
         } else {
             line(fmt::format("damaged: {}", REL::database::to_string(*checked.failure->error)));
             stop(std::move(checked.failure->message), "the address library is damaged", replace);
@@ -249,7 +286,8 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     if (entries.empty()) {
         // A shared table of no bytes cannot be made.
         line("damaged: it holds no entries");
-        stop(std::string(messages::mapping_failed), "the address library holds no entries", replace);
+        stop(std::string(messages::mapping_failed), "the address library holds no entries",
+             replace);
         return {};
     }
     REL::database::sort_table(entries, checked.file.sorted);
@@ -271,24 +309,31 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
 }
 
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigFile& default_file, const ConfigFile& custom_file, const IniRemovals& ini,
-                 Report& report) {
+                 const ConfigFile& default_file, const ConfigFile& custom_file,
+                 const IniRemovals& ini, Report& report) {
     const Shown shown{default_file, custom_file};
-    FileLines(Config::default_path, default_file, config.DefaultState(), config.DefaultResult(), report);
-    FileLines(Config::custom_path, custom_file, config.CustomState(), config.CustomResult(), report);
+    FileLines(Config::default_path, default_file, config.DefaultState(), config.DefaultResult(),
+              report);
+    FileLines(Config::custom_path, custom_file, config.CustomState(), config.CustomResult(),
+              report);
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
         const std::string_view file = shown(warning.file);
-        report.add({fmt::format("warning: {}:{}: {}", file, warning.line, shown.in(warning.text)), Effect::none,
-                    {}, fmt::format("correct line {} of {}, as its warning says", warning.line, file),
-                    warning.file == Config::custom_path ? Subject::custom_config : Subject::default_config});
+        report.add({fmt::format("warning: {}:{}: {}", file, warning.line, shown.in(warning.text)),
+                    Effect::none,
+                    {},
+                    fmt::format("correct line {} of {}, as its warning says", warning.line, file),
+                    warning.file == Config::custom_path ? Subject::custom_config
+                                                        : Subject::default_config});
     }
     const bool active = ReadFlag(config, Keys::Enable);
     // The first ID the plugin would fail to resolve with this configuration.
     for (const std::uint64_t id : IdsUsed(config)) {
-        const auto failing = std::find_if(failing_ids.begin(), failing_ids.end(),
-                                          [id](const REL::database::load_failure& f) { return f.id == id; });
+        const auto failing =
+            std::find_if(failing_ids.begin(), failing_ids.end(),
+                         [id](const REL::database::load_failure& f) { return f.id == id; });
         if (failing != failing_ids.end()) {
-            report.stop_with({failing->message, "the address library lacks an entry the plugin uses",
+            report.stop_with({failing->message,
+                              "the address library lacks an entry the plugin uses",
                               report.replace_library, Subject::library});
             break;
         }
@@ -298,13 +343,16 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
     if (report.not_loaded) {
         report.add("plugin: " + *report.not_loaded);
     } else if (!active) {
-        report.add({fmt::format("plugin: off {}", Origin(config, Keys::Enable, shown)), Effect::plugin_off});
+        report.add({fmt::format("plugin: off {}", Origin(config, Keys::Enable, shown)),
+                    Effect::plugin_off});
     } else if (report.steps_aside) {
-        report.add({fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
-                                Origin(config, Keys::StopGameIfUnsupported, shown)),
-                    Effect::not_run,
-                    "the address library cannot be used, and MainMenu.StopGameIfUnsupported = false lets the game "
-                    "start without changes"});
+        report.add(
+            {fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
+                         Origin(config, Keys::StopGameIfUnsupported, shown)),
+             Effect::not_run,
+             "the address library cannot be used, and MainMenu.StopGameIfUnsupported = false lets "
+             "the game "
+             "start without changes"});
     } else if (report.stop) {
         report.add(std::string(kPluginEndsTheGame));
     } else {
@@ -317,18 +365,22 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
         const FlagKey& element = Keys::Elements[i];
         const bool kept = !active || ReadFlag(config, element);
         const std::string why = active ? Origin(config, element, shown) : "(plugin off)";
-        std::string line = fmt::format("{}: {} {}", element.subject, kept ? element.if_true : element.if_false, why);
+        std::string line = fmt::format("{}: {} {}", element.subject,
+                                       kept ? element.if_true : element.if_false, why);
         const std::optional<IniLine>& by_ini = i < ini.size() ? ini[i] : std::nullopt;
         if (!by_ini) {
             report.add({std::move(line), kept ? Effect::keeps : Effect::removes});
         } else if (kept) {
-            report.add({fmt::format("{}, but the game removes it: {}:{}", line, by_ini->file, by_ini->line),
-                        Effect::ini_removes, {},
-                        fmt::format("to keep the {}, delete line {} of {}", element.subject, by_ini->line,
-                                    by_ini->file),
+            report.add({fmt::format("{}, but the game removes it: {}:{}", line, by_ini->file,
+                                    by_ini->line),
+                        Effect::ini_removes,
+                        {},
+                        fmt::format("to keep the {}, delete line {} of {}", element.subject,
+                                    by_ini->line, by_ini->file),
                         Subject::ini});
         } else {
-            report.add({fmt::format("{}; {}:{} removes it too and is not needed", line, by_ini->file, by_ini->line),
+            report.add({fmt::format("{}; {}:{} removes it too and is not needed", line,
+                                    by_ini->file, by_ini->line),
                         Effect::removes});
         }
     }
@@ -341,9 +393,11 @@ void AddStop(Report& report) {
     Stop& stop = *report.stop;
     const std::string box = OneLine(stop.message);
     if (report.not_loaded) {
-        report.add({"would stop once the plugin loads: " + box, Effect::none, {}, stop.fix, stop.subject});
+        report.add(
+            {"would stop once the plugin loads: " + box, Effect::none, {}, stop.fix, stop.subject});
     } else if (report.steps_aside) {
-        report.add({"would start without changes: " + box, Effect::none, {}, stop.fix, stop.subject});
+        report.add(
+            {"would start without changes: " + box, Effect::none, {}, stop.fix, stop.subject});
     } else {
         report.add({"would stop: " + box, Effect::stops, stop.why, stop.fix, stop.subject});
     }

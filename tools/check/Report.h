@@ -62,8 +62,8 @@ inline constexpr std::string_view kPluginEndsTheGame = "plugin: ends the game at
 /// The game's version from Starfield.exe (read as far as its version
 /// resource), or nothing after a "game: not found (...)" line and the stop
 /// the plugin would make.
-[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
-                                                    Report& report);
+[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable,
+                                                    std::int32_t platform, Report& report);
 
 /// What is at the library's path.
 struct LibraryFile {
@@ -76,9 +76,9 @@ struct LibraryFile {
 /// would fail to resolve (absent, or at an offset outside the `image_size`
 /// bytes of the game's image, unchecked when that is 0); a library the plugin
 /// could not load also stops the game.
-std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                                     const REL::Version& game, std::int32_t platform,
-                                                     std::uint64_t image_size, Report& report);
+std::vector<REL::database::load_failure>
+CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Version& game,
+             std::int32_t platform, std::uint64_t image_size, Report& report);
 
 /// One configuration file as found: its path on disk (absolute, in its own
 /// letter case), what its bytes are, and the findings of the names beside it
@@ -100,8 +100,8 @@ using IniRemovals = std::vector<std::optional<IniLine>>;
 /// plugin on, a stop found so far or here is kept away by
 /// "MainMenu.StopGameIfUnsupported" (steps_aside).
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigFile& default_file, const ConfigFile& custom_file, const IniRemovals& ini,
-                 Report& report);
+                 const ConfigFile& default_file, const ConfigFile& custom_file,
+                 const IniRemovals& ini, Report& report);
 
 /// The stop's line at the report's end ("would stop:", "would start without
 /// changes:" when the plugin steps aside, "would stop once the plugin loads:"
@@ -116,13 +116,13 @@ void AddStop(Report& report);
 
 /// The extender's line: whether its loader and its runtime for `game` are in
 /// the game's folder, which holds the files `runtimes` (IsExtenderRuntime).
-void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
-                   Report& report);
+void CheckExtender(const REL::Version& game, bool loader_present,
+                   std::span<const std::string> runtimes, Report& report);
 
 /// The DLL's line: the DLL at `expected_utf8`, where the extender looks, or its
 /// absence and each place it lies in instead (with the fix to move it).
-void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
-                      Report& report);
+void CheckPluginPlace(std::string_view expected_utf8, bool present,
+                      std::span<const std::string> found_elsewhere, Report& report);
 
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).

@@ -38,13 +38,23 @@ enum class Effect : std::uint8_t {
 
 /// What a finding is about. A near miss's fix (rename the second download)
 /// stands in for every other fix of its subject (download it again).
-enum class Subject : std::uint8_t { other, game, extender, dll, library, default_config, custom_config, ini, log };
+enum class Subject : std::uint8_t {
+    other,
+    game,
+    extender,
+    dll,
+    library,
+    default_config,
+    custom_config,
+    ini,
+    log
+};
 
 struct Finding {
     std::string line{}; // the report's line, "key: fact"
     Effect effect{Effect::none};
-    std::string why{};  // for `stops` and `not_run`: the verdict's reason
-    std::string fix{};  // one action for the player, or empty
+    std::string why{}; // for `stops` and `not_run`: the verdict's reason
+    std::string fix{}; // one action for the player, or empty
     Subject subject{Subject::other};
     bool near_miss{false};
 };
@@ -69,7 +79,7 @@ struct Rendered {
 /// Runs the check; an exception from it is a fault of the tool itself, not a
 /// prediction: `write` gets the line that says so and what to send, and the
 /// status is exit_status::tool_failed.
-int RunGuarded(const std::function<int()>& check, const std::function<void(std::string_view)>& write,
-               std::string_view version);
+int RunGuarded(const std::function<int()>& check,
+               const std::function<void(std::string_view)>& write, std::string_view version);
 
 } // namespace check
