@@ -69,8 +69,11 @@ void Config::Load() {
 }
 
 void Config::Load(const std::filesystem::path& folder) {
-    const std::filesystem::path default_file = folder / std::filesystem::path(default_path).filename();
-    const std::filesystem::path custom_file = folder / std::filesystem::path(custom_path).filename();
+    Load(folder / std::filesystem::path(default_path).filename(),
+         folder / std::filesystem::path(custom_path).filename());
+}
+
+void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file) {
     default_result_ = ParseFile(default_file, default_path);
     default_state_ = default_result_ ? ConfigFileState::read
                      : something_at(default_file) ? ConfigFileState::failed

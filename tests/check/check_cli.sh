@@ -177,8 +177,9 @@ fix: download the address library for game version 1.7.23.0 (Steam) and put vers
   bash -c '"$0" "$1" | grep -E "^(game:|library|would|verdict|fix)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$game/steam_api64.dll"
 
-# Files are found whatever their folders' letter case, as the game under
-# Wine finds them; names beside the right one are named.
+# Files are found whatever their folders' and their own letter case, as the
+# game and the plugin under Wine find them (the custom file in another case is
+# read); names beside the right one are named.
 mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
   mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins && mv lower/game/Starfield.exe lower/game/starfield.exe &&
   mv lower/game/sfse_loader.exe lower/game/SFSE_Loader.exe
@@ -200,11 +201,9 @@ fix: rename $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin to v
 mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin" lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin
 expect near-config-names 0 "config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): not present
 config: beside it: sfse-stillfront.toml.txt: the name with .txt after it (Windows hides known extensions)
-config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront_custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): not present
-config: beside it: Sfse-Stillfront_Custom.toml: the name in other letter case
+config: $PWD/lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): ok
 verdict: the game starts and the plugin removes 5 of 5 elements
-fix: rename $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml.txt to sfse-stillfront.toml
-fix: rename $PWD/lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml to sfse-stillfront_custom.toml" \
+fix: rename $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml.txt to sfse-stillfront.toml" \
   bash -c '"$0" "$1" | grep -E "^(config|verdict|fix)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 
 # Only the executable's headers and version resource are read: a 120 MB

@@ -216,13 +216,14 @@ void ReportExtender(const fs::path& game_folder, const REL::Version& version, Re
                   report);
 }
 
+fs::path ConfigFilePath(const fs::path& folder, std::string_view relative) {
+    return FindIgnoringCase(folder, fs::path(relative).filename());
+}
+
 ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative, const Places& places,
                         const std::optional<fs::path>& starfield_documents) {
     const std::string name = Utf8(fs::path(relative).filename());
-    // As the plugin reads it: where that finds nothing, another case's name is a near miss.
-    const fs::path path = Present(folder / fs::u8path(name))
-                              ? FindIgnoringCase(folder, fs::u8path(name))
-                              : folder / fs::u8path(name);
+    const fs::path path = ConfigFilePath(folder, relative);
     ConfigFile file{Shown(fs::absolute(path)), IsFolder(path)};
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = CheckTextEncoding(

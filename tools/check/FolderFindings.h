@@ -50,8 +50,14 @@ void ReportPluginPlace(const Places& places,
 void ReportExtender(const std::filesystem::path& game_folder, const REL::Version& version,
                     Report& report);
 
+/// Where the plugin running under Wine (Proton) or on Windows opens the
+/// configuration file `relative` (Config::default_path or custom_path) in
+/// `folder`: its name in any letter case, as Wine finds it.
+[[nodiscard]] std::filesystem::path ConfigFilePath(const std::filesystem::path& folder,
+                                                   std::string_view relative);
+
 /// The configuration file `relative` (Config::default_path or custom_path)
-/// in `folder` as found, with its encoding and, when it is not there, the
+/// in `folder` as found (ConfigFilePath), with its encoding and, when it is not there, the
 /// near misses beside it and the copies in places the plugin never reads.
 [[nodiscard]] ConfigFile
 ConfigFileAt(const std::filesystem::path& folder, std::string_view relative, const Places& places,

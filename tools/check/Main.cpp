@@ -1,6 +1,8 @@
 // stillfront-check: what the plugin will do at the game's next start, from
 // the files in the game's folder alone. Run in the game's folder, anywhere
-// below it, or given it. The wiring: each rule is in a unit of its own.
+// below it, or given it; started elsewhere with no folder, it checks each
+// game in Steam's libraries (off Windows). The wiring: each rule is in a unit
+// of its own.
 
 #include "FolderFindings.h"
 #include "GameDocuments.h"
@@ -10,6 +12,7 @@
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
 #include "Report.h"
+#include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
 
@@ -45,7 +48,9 @@ constexpr const char* kUsage =
     "each thing to do, in the order to do them.\n"
     "\n"
     "  FOLDER           the game's folder (the one of Starfield.exe) or any folder\n"
-    "                   below it (default: the current folder)\n"
+    "                   below it (default: the current folder; outside a game,\n"
+    "                   on Linux and a Steam Deck, every steamapps/common/Starfield\n"
+    "                   in Steam's libraries, each with a report of its own)\n"
     "  --documents DIR  the Documents folder that holds My Games\\Starfield\n"
     "                   (default: the one of the game's Proton or Wine prefix,\n"
     "                   else the user's)\n"
@@ -57,7 +62,8 @@ constexpr const char* kUsage =
     "would not run at all (no game found, no script extender for it, no plugin\n"
     "DLL where the script extender looks, or an address library it cannot use\n"
     "while MainMenu.StopGameIfUnsupported = false lets the game start without\n"
-    "it), 4 when the check itself failed (a fault of this tool, not of the game).\n";
+    "it), 4 when the check itself failed (a fault of this tool, not of the game).\n"
+    "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
     std::optional<fs::path> folder;
@@ -76,10 +82,9 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
     return REL::image_size(headers);
 }
 
-// The whole check, in the game's folder (the current directory).
-check::Report CheckFolder(const Arguments& arguments) {
-    check::Report report;
-    const fs::path game_folder = fs::current_path();
+// The whole check of `game_folder` (the current directory), after the
+// findings `report` holds.
+void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check::Report& report) {
     const check::Documents documents = check::FindDocuments(arguments.documents, game_folder);
     // The plugin reads its configuration first: switched off, it looks at
     // neither the game nor the library, so nothing there can stop it. The
@@ -88,7 +93,8 @@ check::Report CheckFolder(const Arguments& arguments) {
     const fs::path config_folder =
         check::FindIgnoringCase(game_folder, fs::path(Config::default_path).parent_path());
     Config& config = Config::GetSingleton();
-    config.Load(config_folder);
+    config.Load(check::ConfigFilePath(config_folder, Config::default_path),
+                check::ConfigFilePath(config_folder, Config::custom_path));
     const bool plugin_on = ReadFlag(config, Keys::Enable);
     check::Places places{game_folder, check::FindIgnoringCase(game_folder, check::PluginsFolder()),
                          std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
@@ -104,7 +110,6 @@ check::Report CheckFolder(const Arguments& arguments) {
         }
         check::AddStop(report);
         check::ReportLog(documents, places.dll, note, report);
-        return report;
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
@@ -131,7 +136,8 @@ check::Report CheckFolder(const Arguments& arguments) {
                         (error ? error.message() : check::ErrnoText(errno)) + ")",
                     Effect::not_checked, "Starfield.exe cannot be read",
                     "let Steam or the Xbox app verify the game's files", Subject::game});
-        return finish(false);
+        finish(false);
+        return;
     }
     const REL::file_reader reader{size, [&game](std::uint64_t offset, std::span<std::byte> into) {
                                       game.clear();
@@ -148,7 +154,8 @@ check::Report CheckFolder(const Arguments& arguments) {
         } else {
             check_config({});
         }
-        return finish(true);
+        finish(true);
+        return;
     }
     check::ReportExtender(game_folder, *version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, check::PluginsFolder())) {
@@ -174,10 +181,11 @@ check::Report CheckFolder(const Arguments& arguments) {
     if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&
         !report.not_loaded) {
         report.add(std::string(check::kPluginEndsTheGame));
-        return finish(true); // the plugin stops before it reads a key but these two
+        finish(true); // the plugin stops before it reads a key but these two
+        return;
     }
     check_config(failing_ids);
-    return finish(stops_for_library);
+    finish(stops_for_library);
 }
 
 // The start folder as an absolute path without "." or a trailing separator.
@@ -190,8 +198,17 @@ fs::path Absolute(const fs::path& folder) {
     return absolute;
 }
 
-// The game's folder from `start` up; the findings when there is none.
-std::optional<fs::path> FindGameFolder(const fs::path& start, check::Report& report) {
+// A game to check, and the report's line that names it.
+struct GameToCheck {
+    fs::path folder;
+    std::string line;
+};
+
+// The game from `start` up; with none there and no folder given, every game
+// in Steam's libraries where this system has them (their search's lines in
+// `report`). None, and why in `report`, when there is no game to check.
+std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
+                                   check::Report& report) {
     const check::GameSearch search = check::FindGame(
         start,
         [](const fs::path& folder) {
@@ -203,10 +220,9 @@ std::optional<fs::path> FindGameFolder(const fs::path& start, check::Report& rep
         });
     switch (search.found) {
     case check::GameSearch::Found::game:
-        report.add(search.folder == start
-                       ? "game folder: " + Shown(search.folder)
-                       : "game folder: " + Shown(search.folder) + " (above " + Shown(start) + ")");
-        return search.folder;
+        return {{search.folder, search.folder == start ? "game folder: " + Shown(search.folder)
+                                                       : "game folder: " + Shown(search.folder) +
+                                                             " (above " + Shown(start) + ")"}};
     case check::GameSearch::Found::mod_folder:
         report.add({"game: not found: " + Shown(search.folder) +
                         " is a mod manager's mod folder (SFSE\\Plugins at its top), the right "
@@ -218,16 +234,37 @@ std::optional<fs::path> FindGameFolder(const fs::path& start, check::Report& rep
                     "through the mod "
                     "manager so that it sees the mod",
                     Subject::game});
-        return std::nullopt;
+        return {};
     case check::GameSearch::Found::nothing:
         break;
     }
-    report.add({"game: not found: no Starfield.exe in " + Shown(start) + " or any folder above it",
-                Effect::not_checked, "no game in this folder or above it",
-                "start stillfront-check in the game's folder, or give it that folder; " +
-                    std::string(check::sys::where_stores_put_the_game()),
-                Subject::game});
-    return std::nullopt;
+    const std::string not_here = "no Starfield.exe in " + Shown(start) + " or any folder above it";
+    const std::string fix =
+        "start stillfront-check in the game's folder, or give it that folder; " +
+        std::string(check::sys::where_stores_put_the_game());
+    const std::optional<fs::path> home = check::sys::steam_home();
+    if (folder_given || !home) {
+        report.add({"game: not found: " + not_here, Effect::not_checked,
+                    "no game in this folder or above it", fix, Subject::game});
+        return {};
+    }
+    report.add("search: " + not_here + ", so Steam's libraries are searched");
+    const check::SteamSearch steam = check::FindSteamGames(*home);
+    for (std::string& line : check::SearchLines(steam)) {
+        report.add(std::move(line));
+    }
+    if (steam.games.empty()) {
+        report.add({"game: not found in any Steam library", Effect::not_checked,
+                    "no game in this folder or above it, nor in Steam's libraries",
+                    fix + "; " + check::SearchedLibraries(steam, *home), Subject::game});
+    }
+    std::vector<GameToCheck> games;
+    for (const check::FoundGame& game : steam.games) {
+        games.push_back({game.game_folder, "game folder: " + Shown(game.game_folder) +
+                                               " (in the Steam library " + Shown(game.library) +
+                                               ")"});
+    }
+    return games;
 }
 
 } // namespace
@@ -272,23 +309,44 @@ int check::Run(const std::vector<std::string>& args) {
 
     return RunGuarded(
         [&] {
-            check::Report report;
-            if (const auto game_folder = FindGameFolder(start, report)) {
-                // The plugin reads its files relative to the current directory: the game's folder.
-                std::error_code error;
-                fs::current_path(*game_folder, error);
-                if (error) {
-                    throw std::system_error(error, "cannot enter " + Utf8(*game_folder));
-                }
-                check::Report checked = CheckFolder(arguments);
-                report.findings.insert(report.findings.end(), checked.findings.begin(),
-                                       checked.findings.end());
+            const auto write = [&](const std::string& text) {
+                sys::write_out(arguments.full_paths
+                                   ? text
+                                   : HideHome(text, sys::home_folder(), sys::path_style()));
+            };
+            check::Report search;
+            const std::vector<GameToCheck> games =
+                FindGames(start, arguments.folder.has_value(), search);
+            if (games.empty()) {
+                const Rendered rendered = Render(search.findings);
+                write(rendered.text);
+                return rendered.exit_status;
             }
-            const Rendered rendered = Render(report.findings);
-            sys::write_out(arguments.full_paths
-                               ? rendered.text
-                               : HideHome(rendered.text, sys::home_folder(), sys::path_style()));
-            return rendered.exit_status;
+            std::string lines;
+            for (const Finding& finding : search.findings) {
+                lines += finding.line + "\n";
+            }
+            write(lines);
+            // One report for each game, each with its verdict; the status is
+            // the highest of theirs (a failed check, then a plugin that will
+            // not run, then a game that stops).
+            int status = exit_status::starts;
+            for (std::size_t i = 0; i < games.size(); ++i) {
+                // The plugin reads its files relative to the current
+                // directory: the game's folder.
+                std::error_code error;
+                fs::current_path(games[i].folder, error);
+                if (error) {
+                    throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
+                }
+                check::Report report;
+                report.add(games[i].line);
+                CheckFolder(arguments, games[i].folder, report);
+                const Rendered rendered = Render(report.findings);
+                write(i == 0 ? rendered.text : "\n" + rendered.text);
+                status = std::max(status, rendered.exit_status);
+            }
+            return status;
         },
         sys::write_out, Plugin::VERSION_TEXT);
 }

@@ -35,6 +35,12 @@ void write_err(std::string_view utf8);
 [[nodiscard]] std::string home_folder();
 [[nodiscard]] PathStyle path_style();
 
+/// The home folder below which Steam keeps its libraries for games run under
+/// Proton (~/.local/share/Steam), searched when the tool is started with no
+/// folder outside a game; nothing where that search does not run (Windows)
+/// or the home is unknown.
+[[nodiscard]] std::optional<std::filesystem::path> steam_home();
+
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();

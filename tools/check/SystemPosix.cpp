@@ -29,6 +29,14 @@ std::string home_folder() {
     return home != nullptr ? home : "";
 }
 
+std::optional<std::filesystem::path> steam_home() {
+    const std::string home = home_folder();
+    if (home.empty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(home);
+}
+
 PathStyle path_style() {
     return PathStyle::posix;
 }

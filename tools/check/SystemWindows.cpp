@@ -64,6 +64,10 @@ std::string home_folder() {
     return win::try_wide_to_utf8(buffer).value_or(std::string{});
 }
 
+std::optional<std::filesystem::path> steam_home() {
+    return std::nullopt; // Steam's Windows libraries are found from the game's folder only
+}
+
 PathStyle path_style() {
     return PathStyle::windows;
 }
