@@ -4,12 +4,18 @@
 # exit status, the lines each row names and the report's end from its verdict
 # compared with the row's.
 # Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB CHECK [RUNNER...]
-#   DOCUMENTS  the folder the tool sees as the user's Documents
+#   DOCUMENTS  the folder the tool sees as the user's Documents; "-" for a
+#              native build, which has none: each row gets a home folder of
+#              its own, ROW/home (HOME while the tool runs), and the tool is
+#              given --documents ROW/home/Documents in place of the user's,
+#              but for a game in a Proton library or a Wine prefix, whose
+#              Documents it finds by itself
 #   GAME_EXE   a Starfield.exe of game version 1.7.23.0
 #   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR);
 #              none for a native build, whose paths have '/' where the
-#              table's rows, written for Windows, have '\' (tool_path is the
-#              one place that turns a path into the tool's view of it)
+#              table's rows, written for Windows, have '\' and ~ for
+#              %USERPROFILE% (tool_path and tool_form are the one place that
+#              turns a path or a line into the tool's view of it)
 set -uo pipefail
 table=$1
 work=$2
@@ -21,16 +27,23 @@ shift 6
 runner=("$@")
 rm -rf "$work" && mkdir -p "$work" || exit 2
 failures=0
+if [ ${#runner[@]} -gt 0 ]; then build=windows; else build=native; fi
 
 # A path as the tool prints it: Wine shows the Linux file system as drive Z:.
 tool_path() {
-  if [ ${#runner[@]} -gt 0 ]; then local path="Z:$1"; printf '%s' "${path//\//\\}"; else printf '%s' "$1"; fi
+  if [ $build = windows ]; then local path="Z:$1"; printf '%s' "${path//\//\\}"; else printf '%s' "$1"; fi
+}
+# A line of the report in the form compared: as it is on Windows; natively
+# with '/' for every '\' (the report's own words name Windows' folders with
+# '\' on both builds) and ~ for %USERPROFILE%.
+tool_form() {
+  if [ $build = windows ]; then printf '%s' "$1"; return; fi
+  local text=${1//\\//}
+  printf '%s' "${text//%USERPROFILE%/\~}"
 }
 # What the tool under test gives for the user's profile folder.
-if [ ${#runner[@]} -gt 0 ]; then
+if [ $build = windows ]; then
   profile=$("${runner[@]}" cmd /c echo %USERPROFILE% | tr -d '\r')
-else
-  profile=$HOME
 fi
 
 # The address library for the game, and a DLL that stands for the plugin's.
@@ -44,9 +57,9 @@ fail() { # fail WHAT
   failures=$((failures + 1))
 }
 
-expand() { # expand TEXT: the row's placeholders filled in
+expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   local text=${1//\{root\}/$(tool_path "$root")}
-  printf '%s' "${text//\{profile\}/$profile}"
+  tool_form "${text//\{profile\}/$profile}"
 }
 
 make_file() { # make_file PATH [TEXT]
@@ -54,32 +67,41 @@ make_file() { # make_file PATH [TEXT]
   case "${2-}" in
     @dll) cp "$work/plugin.dll" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
-    *) printf "${2-}" >"$1" ;;
+    *) local text=${2-}; printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
 
 start_row() {
   root=$work/$name
   mkdir -p "$root"
-  game=game start=""
+  games=() start=""
   args=() removed=() files=() lines=() ending=() status=""
-  with_game=1
+  with_game=1 only=""
+  if [ $build = native ]; then
+    home=$root/home documents=$root/home/Documents profile=$root/home
+    mkdir -p "$documents"
+  fi
 }
 
 # The row's folder as the row says, the tool run in it, its report checked.
 finish_row() {
   [ -n "$name" ] || return 0
+  [ -z "$only" ] || [ "$only" = $build ] || { rm -rf "$root"; return 0; }
   rm -rf "$documents/My Games/Starfield"
+  [ ${#games[@]} -gt 0 ] || games=(game)
   if [ "$with_game" = 1 ]; then
-    local g=$root/$game
-    mkdir -p "$g/Data/SFSE/Plugins"
-    cp "$game_exe" "$g/Starfield.exe"
-    : >"$g/sfse_loader.exe"
-    : >"$g/sfse_1_7_23.dll"
-    cp "$work/plugin.dll" "$g/Data/SFSE/Plugins/sfse-stillfront.dll"
-    cp "$work/versionlib.bin" "$g/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin"
+    local g
+    for g in "${games[@]}"; do
+      g=$root/$g
+      mkdir -p "$g/Data/SFSE/Plugins"
+      cp "$game_exe" "$g/Starfield.exe"
+      : >"$g/sfse_loader.exe"
+      : >"$g/sfse_1_7_23.dll"
+      cp "$work/plugin.dll" "$g/Data/SFSE/Plugins/sfse-stillfront.dll"
+      cp "$work/versionlib.bin" "$g/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin"
+    done
     local path
-    for path in "${removed[@]}"; do rm "$g/$path"; done
+    for path in "${removed[@]}"; do rm "$root/${games[${path%%|*}]}/${path#*|}"; done
   fi
   local entry
   for entry in "${files[@]}"; do
@@ -91,9 +113,16 @@ finish_row() {
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
-  local output actual=0
-  output=$(cd "$root/${start:-$game}" && "${runner[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
-  output=${output//$'\r'/}
+  local output actual=0 run=("${runner[@]}")
+  if [ $build = native ]; then
+    run=(env "HOME=$home")
+    case "/${games[0]}/" in
+      */steamapps/common/* | */drive_c/*) ;;
+      *) args+=(--documents "$documents") ;;
+    esac
+  fi
+  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
+  output=$(tool_form "${output//$'\r'/}")
   printf '%s\n' "$output" >"$root.txt" # for a look after a failure
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $root.txt)"
   local line
@@ -119,11 +148,18 @@ while IFS= read -r text || [ -n "$text" ]; do
   keyword=${text%% *}
   rest=${text#"$keyword"}
   rest=${rest# }
+  if [ "$keyword" = windows ] || [ "$keyword" = native ]; then
+    [ "$keyword" = $build ] || continue
+    keyword=${rest%% *}
+    rest=${rest#"$keyword"}
+    rest=${rest# }
+  fi
   case "$keyword" in
     layout) finish_row; name=$rest; row_line=$number; start_row ;;
-    game) game=$rest ;;
+    only) only=$rest ;;
+    game) games+=("$rest") ;;
     no-game) with_game=0 ;;
-    remove) removed+=("$rest") ;;
+    remove) removed+=("$(( ${#games[@]} > 0 ? ${#games[@]} - 1 : 0 ))|$rest") ;;
     file|documents|utf16)
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }

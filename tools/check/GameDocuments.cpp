@@ -105,12 +105,14 @@ Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& ga
         return in(*found);
     }
     // pfx/drive_c/users/steamuser/Documents: the prefix is four folders up.
-    if (!proton.empty() &&
-        IsFolder(proton.front().parent_path().parent_path().parent_path().parent_path())) {
-        return {std::nullopt,
-                "no Documents folder in the game's Proton prefix " +
-                    Shown(proton.front().parent_path().parent_path().parent_path().parent_path()) +
-                    " (the game has not been started through Steam yet)"};
+    const std::optional<fs::path> proton_prefix =
+        proton.empty()
+            ? std::nullopt
+            : std::optional(proton.front().parent_path().parent_path().parent_path().parent_path());
+    if (proton_prefix && IsFolder(*proton_prefix)) {
+        return {std::nullopt, "no Documents folder in the game's Proton prefix " +
+                                  Shown(*proton_prefix) +
+                                  " (the game has not been started through Steam yet)"};
     }
     if (const auto prefix = check::WinePrefix(game_folder)) {
         std::vector<std::string> users;
@@ -124,6 +126,11 @@ Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& ga
     }
     if (auto own = sys::user_starfield_documents()) {
         return {std::move(own), ""};
+    }
+    if (proton_prefix) {
+        return {std::nullopt, "the game's Proton prefix " + Shown(*proton_prefix) +
+                                  " is not there (the game has not been started through "
+                                  "Steam yet)"};
     }
     return {std::nullopt, "no Documents folder of this user (give --documents DIR)"};
 }
