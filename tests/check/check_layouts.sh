@@ -122,8 +122,9 @@ finish_row() {
     esac
   fi
   output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
-  output=$(tool_form "${output//$'\r'/}")
+  output=${output//$'\r'/}
   printf '%s\n' "$output" >"$root.txt" # for a look after a failure
+  output=$(tool_form "$output")
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $root.txt)"
   local line
   for line in "${lines[@]}"; do
