@@ -39,7 +39,10 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 // The file's bytes, parsed as above. A file that cannot be opened or sized is
 // left to the TOML library's own file parse, which describes the failure in
 // its own words. The bytes are read to the end rather than to the size found,
-// which need not be a file's length (a directory's, on Linux).
+// which need not be a file's length (a directory's, on Linux). A directory
+// opens on Linux and reads as nothing; on Windows (and under Wine) it does not
+// open, and fails as the library's own file parse says: so it does on Linux,
+// where the check tool predicts what the plugin does under Proton.
 // `path` is the file's name in the parse's messages; `file` is where it is.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
     std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
@@ -51,6 +54,12 @@ toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string
     std::array<char, 16384> chunk;
     while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
         text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    std::error_code error;
+    if (text.empty() && std::filesystem::is_directory(file_path, error)) {
+        return toml::parse_result(toml::parse_error("File could not be opened for reading",
+                                                    toml::source_position{},
+                                                    std::make_shared<const std::string>(path)));
     }
     return ParseDocument(text, path);
 }
@@ -69,8 +78,11 @@ void Config::Load() {
 }
 
 void Config::Load(const std::filesystem::path& folder) {
-    const std::filesystem::path default_file = folder / std::filesystem::path(default_path).filename();
-    const std::filesystem::path custom_file = folder / std::filesystem::path(custom_path).filename();
+    Load(folder / std::filesystem::path(default_path).filename(),
+         folder / std::filesystem::path(custom_path).filename());
+}
+
+void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file) {
     default_result_ = ParseFile(default_file, default_path);
     default_state_ = default_result_ ? ConfigFileState::read
                      : something_at(default_file) ? ConfigFileState::failed

@@ -48,6 +48,9 @@ public:
     /// For a tool that finds that folder as the game would (in any letter
     /// case) on a file system that tells cases apart.
     void Load(const std::filesystem::path& folder);
+    /// Load, with each file taken from the path given: for a tool that finds
+    /// the files themselves in any letter case, as Wine opens them.
+    void Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file);
 
     /// Parses the two documents from memory, as if they were the files'
     /// contents, replacing what an earlier load held; logs nothing. For driving

@@ -10,8 +10,10 @@ game_exe=$3
 work=$4
 source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
-# The log's last-written time is shown in local time.
-export TZ=UTC
+# The log's last-written time is shown in local time; the home folder,
+# which the report hides, is nowhere near the test's folders but where a row
+# sets it.
+export TZ=UTC HOME=/nonexistent
 
 game=$PWD/game
 plugins=$game/Data/SFSE/Plugins
@@ -33,25 +35,36 @@ expect file-as-folder 2 "stillfront-check: $PWD/a-file is not a folder" "$check"
 expect documents-without-folder 2 "stillfront-check: --documents needs a folder" "$check" "$game" --documents
 expect single-dash-option 2 "stillfront-check: unknown option '-x' (see --help)" "$check" -x
 mkdir -p "$PWD/Größe"
-expect non-ascii-folder 3 "game: not found (no Starfield.exe in $PWD/Größe)
-plugin: missing: no $PWD/Größe/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
-log: no documents folder (give --documents DIR)" "$check" "$PWD/Größe"
+expect non-ascii-folder 3 "game: not found: no Starfield.exe in $PWD/Größe or any folder above it
+verdict: nothing checked: no game in this folder or above it
+fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media)" \
+  "$check" --full-paths "$PWD/Größe"
 
-expect missing-library 1 "game: 1.7.23.0 Microsoft Store
+expect missing-library 1 "game folder: $game
+game: 1.7.23.0 Microsoft Store
 $extender
-plugin: $dll
+dll: $dll
 library: $library: missing
+plugin: ends the game at start
 would stop: Failed to find address library file: / $library
-log: no documents folder (give --documents DIR)" "$check" "$game"
+log: none found: no Documents folder of this user (give --documents DIR)
+verdict: the game stops at start: no address library for this game version
+fix: download the address library for game version 1.7.23.0 (Microsoft Store) and put versionlib-1-7-23-0-1.bin into $plugins" "$check" --full-paths "$game"
 mkdir "$library"
-expect library-is-a-folder 1 "library: $library: damaged: cannot be opened (a folder)
+expect library-is-a-folder 1 "library: $library: cannot be opened (a folder)
 would stop: failed to open address library file" \
-  bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+  bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rmdir "$library"
+# A path that is there but cannot be examined (here a link loop) is no missing file.
+ln -s "$library" "$library"
+expect library-link-loop 1 "library: $library: cannot be opened (not readable (Too many levels of symbolic links))
+would stop: failed to open address library file" \
+  bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$library"
 # A zero-byte library, what a failed download leaves, is read to its end.
 : > "$library"
 expect empty-library 1 "library: $library: damaged: cut short in the header at byte 0" \
-  timeout 20 bash -c '"$0" "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+  timeout 20 bash -c '"$0" --full-paths "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
@@ -60,109 +73,138 @@ logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
 printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
 touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
-expect good-library 0 "game: 1.7.23.0 Microsoft Store
+expect good-library 0 "game folder: $game
+game: 1.7.23.0 Microsoft Store
 $extender
-plugin: $dll
+dll: $dll
 library: $library: ok, 4 entries
-config: data/sfse/plugins/sfse-stillfront.toml: ok
-config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
-warning: data/sfse/plugins/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
-warning: data/sfse/plugins/sfse-stillfront.toml:5: UI.Intro is not read: did you mean MainMenu.UI.Intro?
+config: $config/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): ok
+config: $config/sfse-stillfront_custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): not present
+warning: $config/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
+warning: $config/sfse-stillfront.toml:5: UI.Intro is not read: did you mean MainMenu.UI.Intro?
 plugin: active
 skip delay: removed (fallback)
-intro: kept (MainMenu.UI.Intro = true in data/sfse/plugins/sfse-stillfront.toml)
+intro: kept (MainMenu.UI.Intro = true in $config/sfse-stillfront.toml)
 message of the day: removed (fallback)
 Bethesda logo: removed (fallback)
 game logo: removed (fallback)
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
-  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
-expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --documents ../docs)" "$check" --documents docs "$game"
-expect documents-not-there 0 "$("$check" "$game" | sed '$d')
-log: $PWD/nodocs: no such folder (given to --documents)" "$check" --documents nodocs "$game"
-# A documents folder where the plugin has written no log yet: nothing to say.
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0
+verdict: the game starts and the plugin removes 4 of 5 elements
+fix: correct line 2 of $config/sfse-stillfront.toml, as its warning says
+fix: correct line 5 of $config/sfse-stillfront.toml, as its warning says" "$check" --full-paths --documents docs "$game"
+expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --full-paths --documents ../docs)" "$check" --full-paths --documents docs "$game"
+# Started below the game's folder (a double-click in Data/SFSE/Plugins), the
+# check walks up to it; the plugin reads its files relative to that folder.
+expect started-in-plugins 0 "$(cd "$game" && "$check" --full-paths --documents ../docs | sed "1s|\$| (above $plugins)|")" \
+  bash -c 'cd "$1" && "$0" --full-paths --documents ../../../../docs' "$check" "$plugins"
+expect documents-not-there 0 "log: none found: $PWD/nodocs: no such folder (given to --documents)" \
+  bash -c '"$0" --full-paths --documents nodocs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+# Stepping aside, the plugin opens its log: no note that the start writes none.
+mv "$library" "$library.away"
+printf '[MainMenu]\nStopGameIfUnsupported = false\n' > "$config/sfse-stillfront_custom.toml"
+expect steps-aside-writes-its-log 3 "would start without changes: Failed to find address library file: / $library
+log: $PWD/$logs/stillfront.log
+log written: 2026-12-30 21:04:11
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" \
+  bash -c '"$0" --full-paths --documents docs "$1" | grep -E "^(would|log|  )"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$config/sfse-stillfront_custom.toml"
+mv "$library.away" "$library"
+# A documents folder where the plugin has written no log yet: where it looked.
 mkdir -p fresh-docs
-expect documents-without-log 0 "" \
-  bash -c '"$0" --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+expect documents-without-log 0 "log: none yet in $PWD/fresh-docs/My Games/Starfield/SFSE/Logs: the plugin writes it when the game starts with it through the script extender" \
+  bash -c '"$0" --full-paths --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 # The image's size (SizeOfImage, at byte 144 of this executable) set to 0x4000:
 # ID 57289 at 0x4000 lies just outside it, and the logos' edits need it.
 printf '\x00\x40\x00\x00' | dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none
 expect offset-outside-image 1 "library: $library: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
 would stop: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes" \
-  bash -c '"$0" "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+  bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 cp "$game_exe" "$game/Starfield.exe"
 
 # What keeps the plugin from running at all: no game, no extender, no DLL
 # where the extender looks (each place a player or a mod manager puts it).
 mkdir -p empty
-expect no-game 3 "game: not found (no Starfield.exe in $PWD/empty)
-plugin: missing: no $PWD/empty/Data/SFSE/Plugins/sfse-stillfront.dll, where the script extender looks
-log: no documents folder (give --documents DIR)" "$check" empty
+expect no-game 3 "game: not found: no Starfield.exe in $PWD/empty or any folder above it
+verdict: nothing checked: no game in this folder or above it" \
+  bash -c '"$0" --full-paths "$1" | grep -v "^fix"; exit "${PIPESTATUS[0]}"' "$check" empty
 rm "$game/sfse_loader.exe"
-expect no-loader 3 "game: 1.7.23.0 Microsoft Store
-extender: missing sfse_loader.exe in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
-  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+expect no-loader 3 "extender: missing sfse_loader.exe in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)
+plugin: not loaded (no script extender to load it)
+verdict: the plugin will not run: the script extender for game version 1.7.23 is not installed
+fix: install the script extender (SFSE) for game version 1.7.23: sfse_loader.exe and sfse_1_7_23.dll beside Starfield.exe; then start the game through sfse_loader.exe" \
+  bash -c '"$0" "$1" | grep -E "^(extender|plugin|would|verdict|fix)" | grep -v "as its warning says"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_23.away"
+expect no-extender-at-all 3 "extender: missing sfse_loader.exe and sfse_1_7_23.dll in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | grep "^extender"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+mv "$game/sfse_1_7_23.away" "$game/sfse_1_7_23.dll"
 touch "$game/sfse_loader.exe"
 mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_20.dll"
 touch "$game/sfse_1_8_0.dll"
-expect runtime-for-other-versions 3 "game: 1.7.23.0 Microsoft Store
-extender: missing sfse_1_7_23.dll in the game's folder (only sfse_1_7_20.dll, sfse_1_8_0.dll, for another game version); the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
-  bash -c '"$0" "$1" | sed -n 1,2p; exit "${PIPESTATUS[0]}"' "$check" "$game"
+expect runtime-for-other-versions 3 "extender: missing sfse_1_7_23.dll in the game's folder (only sfse_1_7_20.dll, sfse_1_8_0.dll, for another game version); the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
+  bash -c '"$0" "$1" | grep "^extender"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 mv "$game/sfse_1_7_20.dll" "$game/sfse_1_7_23.dll"
 rm "$game/sfse_1_8_0.dll"
-plugin_place() { "$check" --documents docs "$game" | grep -E '^plugin: (/|missing)'; exit "${PIPESTATUS[0]}"; }
+plugin_place() { "$check" --documents docs "$game" | grep -E '^(dll|fix)' | grep -v "as its warning says"; exit "${PIPESTATUS[0]}"; }
 export -f plugin_place
 export check game
 mkdir -p "$game/Data/Data/SFSE/Plugins" "docs/My Games/Starfield/Data/SFSE/Plugins"
 mv "$dll" "$game/Data/Data/SFSE/Plugins/"
-expect plugin-in-data-twice 3 "plugin: missing: no $dll, where the script extender looks
-plugin: $game/Data/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+expect plugin-in-data-twice 3 "dll: missing: no $dll, where the script extender looks
+dll: $game/Data/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there
+fix: move $game/Data/Data/SFSE/Plugins/sfse-stillfront.dll into $plugins" \
   bash -c plugin_place
 mv "$game/Data/Data/SFSE/Plugins/sfse-stillfront.dll" "$game/"
 touch "docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll"
-expect plugin-in-game-and-documents 3 "plugin: missing: no $dll, where the script extender looks
-plugin: $game/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll
-plugin: $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there; it belongs at $dll" \
+expect plugin-in-game-and-documents 3 "dll: missing: no $dll, where the script extender looks
+dll: $game/sfse-stillfront.dll: the script extender never looks there
+dll: $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll: the script extender never looks there
+fix: move $game/sfse-stillfront.dll into $plugins
+fix: move $PWD/docs/My Games/Starfield/Data/SFSE/Plugins/sfse-stillfront.dll into $plugins" \
   bash -c plugin_place
 mv "$game/sfse-stillfront.dll" "$dll"
 rm -r "docs/My Games/Starfield/Data" "$game/Data/Data"
 
 touch "$game/steam_api64.dll"
 expect steam 1 "game: 1.7.23.0 Steam
-$extender
-plugin: $dll
 library: $plugins/versionlib-1-7-23-0.bin: missing
-library: beside it: versionlib-1-7-23-0-1.bin, not the name the plugin looks for
+library: beside it: versionlib-1-7-23-0-1.bin: the name for the other platform
 would stop: Failed to find address library file: / $plugins/versionlib-1-7-23-0.bin
-log: no documents folder (give --documents DIR)" "$check" "$game"
+verdict: the game stops at start: no address library for this game version
+fix: download the address library for game version 1.7.23.0 (Steam) and put versionlib-1-7-23-0.bin into $plugins" \
+  bash -c '"$0" "$1" | grep -E "^(game:|library|would|verdict|fix)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$game/steam_api64.dll"
 
-# Files are found whatever their folders' letter case, as the game under
-# Wine finds them; names beside the right one are named.
+# Files are found whatever their folders' and their own letter case, as the
+# game and the plugin under Wine find them (the custom file in another case is
+# read); names beside the right one are named.
 mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
   mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins && mv lower/game/Starfield.exe lower/game/starfield.exe &&
   mv lower/game/sfse_loader.exe lower/game/SFSE_Loader.exe
 expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, 4 entries
-config: data/sfse/plugins/sfse-stillfront.toml: ok" \
-  bash -c '"$0" "$1" | grep -E "^(library|config: data/sfse/plugins/sfse-stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): ok" \
+  bash -c '"$0" "$1" | grep -E "^(library|config: .*stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 mkdir -p lower/game/Data/SFSE
 expect case-twins 3 "folders: $PWD/lower/game/Data (holds SFSE) and $PWD/lower/game/data (holds sfse) differ only in letter case" \
   bash -c '"$0" "$1" | grep "^folders"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 rm -r lower/game/Data
 mv lower/game/data/sfse/plugins/sfse-stillfront.toml "lower/game/data/sfse/plugins/sfse-stillfront.toml.txt"
-mv lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)"
+mv lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin"
 touch lower/game/data/sfse/plugins/versionlib-1-7-23-0.bin lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml
 expect near-names 1 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: missing
-library: beside it: versionlib-1-7-23-0-1.bin (1), not the name the plugin looks for
-library: beside it: versionlib-1-7-23-0.bin, not the name the plugin looks for" \
-  bash -c '"$0" "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" lower/game
-mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin (1)" lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin
-expect near-config-names 0 "config: data/sfse/plugins/sfse-stillfront.toml: not present
-config: beside it: sfse-stillfront.toml.txt, not the name the plugin looks for
-config: data/sfse/plugins/sfse-stillfront_custom.toml: not present
-config: beside it: Sfse-Stillfront_Custom.toml, not the name the plugin looks for" \
-  bash -c '"$0" "$1" | grep "^config"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+library: beside it: versionlib-1-7-23-0-1 (1).bin: a second download's name
+library: beside it: versionlib-1-7-23-0.bin: the name for the other platform
+fix: rename $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin to versionlib-1-7-23-0-1.bin" \
+  bash -c '"$0" "$1" | grep -E "^(library|fix)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
+mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin" lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin
+expect near-config-names 0 "config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): not present
+config: beside it: sfse-stillfront.toml.txt: the name with .txt after it (Windows hides known extensions)
+config: $PWD/lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): ok
+verdict: the game starts and the plugin removes 5 of 5 elements
+fix: rename $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml.txt to sfse-stillfront.toml" \
+  bash -c '"$0" "$1" | grep -E "^(config|verdict|fix)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 
 # Only the executable's headers and version resource are read: a 120 MB
 # Starfield.exe costs no more memory than a small one (compared with each
@@ -192,14 +234,24 @@ would stop: address library pointer size is 0" \
 
 # A start that stops before the plugin opens its log leaves the last one.
 printf "$header\x09\x11\x11\x11\x11" > "$library"
-expect unhandled-type 1 "game: 1.7.23.0 Microsoft Store
+expect unhandled-type 1 "game folder: $game
+game: 1.7.23.0 Microsoft Store
 $extender
-plugin: $dll
+dll: $dll
 library: $library: damaged: unhandled type 0x09 in entry 0 at byte 34
+plugin: ends the game at start
 would stop: unhandled type
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
 log note: such a start stops before the plugin opens its log and writes none; the lines below are from an earlier start
-  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" "$check" --documents docs "$game"
+  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0
+verdict: the game stops at start: the address library is damaged
+fix: download the address library for game version 1.7.23.0 (Microsoft Store) again and replace $library with it" "$check" --documents docs "$game"
+# The home folder is written ~ in every line but with --full-paths.
+expect home-hidden 1 "library: ~/game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin: damaged: unhandled type 0x09 in entry 0 at byte 34
+log: ~/$logs/stillfront.log" \
+  bash -c 'HOME=$PWD "$0" --documents docs "$1" | grep -E "^(library|log:)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+expect home-shown 1 "log: $PWD/$logs/stillfront.log" \
+  bash -c 'HOME=$PWD "$0" --full-paths --documents docs "$1" | grep -E "^log:"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 exit $((failures > 0))

@@ -1,10 +1,13 @@
 // stillfront-check against the shipped plugin: for each game folder, made by
-// a run of the simulated game, the elements the tool says are removed are the
-// ones the plugin removed, and when the plugin ended the game the tool's
-// "would stop" line is the text of the box it showed; when the plugin stepped
-// aside for "MainMenu.StopGameIfUnsupported" false, the tool's "would start
-// without changes" line and the plugin's error line hold the box that the
-// same folder shows with the key true.
+// a run of the simulated game, the tool's verdict is what the plugin did: the
+// elements the tool says are removed are the ones the plugin removed, and
+// their number is the verdict's; when the plugin ended the game the tool's
+// "would stop" line is the text of the box it showed, its verdict that the
+// game stops, and no line says what the plugin would have removed; when the
+// plugin stepped aside for "MainMenu.StopGameIfUnsupported" false, the tool's
+// "would start without changes" line and the plugin's error line hold the box
+// that the same folder shows with the key true, and its verdict is that the
+// plugin will not run.
 
 #include "REL/LittleEndian.h"
 #include "Row.h"
@@ -38,7 +41,7 @@ struct Folder {
     std::optional<std::string> default_config;
     std::optional<std::string> custom_config;
     std::vector<std::string> args;      // for the game, before its events
-    std::vector<std::string> expected;  // whole lines of the tool's report
+    std::vector<std::string> expected;  // whole lines of the tool's report; {game} the game's folder
     std::string game_folder{};          // UTF-8; below the test's folder, when given
     std::string executable{};           // the game's program when not simgame as built
 };
@@ -164,44 +167,67 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     report.output = ran.output;
     SCOPED_TRACE(report.output);
 
+    const auto verdict = line_after(report, "verdict: ");
+    ASSERT_TRUE(verdict);
+    const auto no_element_lines = [&] {
+        for (const auto& [name, in_game] : kElements) {
+            EXPECT_FALSE(line_after(report, name + ": ")) << name;
+        }
+        EXPECT_FALSE(report.has_line("plugin: active"));
+    };
     if (const auto box = game.box()) {
         EXPECT_EQ(ran.exit_code, 1u);
         EXPECT_TRUE(report.has_line("would stop: " + one_line(box->message)));
+        EXPECT_TRUE(verdict->starts_with("the game stops at start: ")) << *verdict;
+        no_element_lines();
+    } else if (kept_away) {
+        EXPECT_FALSE(line_after(report, "would stop: "));
+        EXPECT_EQ(ran.exit_code, 3u);
+        EXPECT_TRUE(report.has_line("would start without changes: " + one_line(*kept_away)));
+        EXPECT_TRUE(verdict->starts_with("the plugin will not run: ")) << *verdict;
+        const std::vector<std::string> messages = game.log_messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(), "E " + as_log_line(*kept_away)), messages.end())
+            << game.log.value_or("(no log)");
+        no_element_lines();
     } else {
         EXPECT_FALSE(line_after(report, "would stop: "));
-        if (kept_away) {
-            EXPECT_EQ(ran.exit_code, 3u);
-            EXPECT_TRUE(report.has_line("would start without changes: " + one_line(*kept_away)));
-            const std::vector<std::string> messages = game.log_messages();
-            EXPECT_NE(std::find(messages.begin(), messages.end(), "E " + as_log_line(*kept_away)), messages.end())
-                << game.log.value_or("(no log)");
-        } else {
-            EXPECT_EQ(ran.exit_code, 0u);
-            EXPECT_FALSE(line_after(report, "would start without changes: "));
-        }
+        EXPECT_EQ(ran.exit_code, 0u);
+        EXPECT_FALSE(line_after(report, "would start without changes: "));
+        std::size_t removed_in_game = 0;
         for (const auto& [name, in_game] : kElements) {
             const std::string change = game.element(in_game);
             const auto arrow = change.find(" -> ");
             ASSERT_NE(arrow, std::string::npos) << in_game << ": " << change;
             const bool removed = change.substr(0, arrow) != change.substr(arrow + 4);
+            removed_in_game += removed ? 1 : 0;
             const auto said = line_after(report, name + ": ");
             ASSERT_TRUE(said) << name;
             EXPECT_TRUE(said->starts_with(removed ? "removed" : "kept")) << name << ": " << *said;
         }
-        EXPECT_TRUE(line_after(report, "log: "));
+        EXPECT_EQ(*verdict, line_after(report, "plugin: off")
+                                ? "the game starts and the plugin removes none of the 5 elements: it is off"
+                                : "the game starts and the plugin removes " + std::to_string(removed_in_game) +
+                                      " of 5 elements");
     }
+    EXPECT_TRUE(line_after(report, "log: "));
     // Redirected, the report is UTF-8 whatever the folder's name. (A game whose
     // version cannot be read ends the report at its "would stop" line.)
     if (!line_after(report, "game: not found")) {
-        EXPECT_TRUE(report.has_line("plugin: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
+        EXPECT_TRUE(report.has_line("dll: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
     }
-    for (const std::string& line : folder.expected) {
+    for (std::string line : folder.expected) {
+        for (auto at = line.find("{game}"); at != std::string::npos; at = line.find("{game}")) {
+            line.replace(at, 6, game.directory);
+        }
         EXPECT_TRUE(report.has_line(line)) << line;
     }
 }
 
-const std::string kDefaultPath = "data/sfse/plugins/sfse-stillfront.toml";
-const std::string kCustomPath = "data/sfse/plugins/sfse-stillfront_custom.toml";
+// The configuration files as the tool names them: as found in the game's folder.
+const std::string kDefaultPath = "{game}\\Data\\SFSE\\Plugins\\sfse-stillfront.toml";
+const std::string kCustomPath = "{game}\\Data\\SFSE\\Plugins\\sfse-stillfront_custom.toml";
+const std::string kDefaultNamed = kDefaultPath + " (data/sfse/plugins/sfse-stillfront.toml)";
+const std::string kCustomNamed = kCustomPath + " (data/sfse/plugins/sfse-stillfront_custom.toml)";
 
 // The game started with `args` and "MainMenu.StopGameIfUnsupported" true in
 // the custom file ends with a box; with it false it starts unchanged, and the
@@ -217,7 +243,8 @@ void expect_check_steps_aside(const std::vector<std::string>& args,
     expect_check_agrees({std::nullopt, "[MainMenu]\nStopGameIfUnsupported = false\n", args,
                          {"plugin: steps aside (MainMenu.StopGameIfUnsupported = false in " + kCustomPath +
                               "): the address library cannot be used for this game",
-                          "skip delay: kept (plugin steps aside)"}},
+                          "verdict: the plugin will not run: the address library cannot be used, and "
+                          "MainMenu.StopGameIfUnsupported = false lets the game start without changes"}},
                         where, box->message);
 }
 
@@ -248,8 +275,10 @@ TEST(CheckingGameFolders, LibraryCases) {
     expect_check_agrees({kAllKept, std::nullopt, {"--omit-id", "57291"}, {}});
     // One logo removed is enough to need the UI functions: the game stops at the main menu.
     expect_check_agrees({"[MainMenu.UI]\nBethLogo = true\nGameLogo = false\n", std::nullopt, {"--omit-id", "57291"},
-                         {"Bethesda logo: kept (MainMenu.UI.BethLogo = true in " + kDefaultPath + ")",
-                          "game logo: removed (MainMenu.UI.GameLogo = false in " + kDefaultPath + ")"}});
+                         {"plugin: ends the game at start",
+                          "verdict: the game stops at start: the address library lacks an entry the plugin uses",
+                          "fix: download the address library for game version 1.7.23.0 (Microsoft Store) again and "
+                          "replace {game}\\Data\\SFSE\\Plugins\\versionlib-1-7-23-0-1.bin with it"}});
     expect_check_agrees({"[MainMenu]\nEnable = false\n", std::nullopt, {"--omit-id", "885862"},
                          {"plugin: off (MainMenu.Enable = false in " + kDefaultPath + ")"}});
     // Off, the plugin looks at no library: nothing there stops the game.
@@ -283,7 +312,9 @@ TEST(CheckingGameFolders, ExecutableCases) {
         edited_game("two-directories", [](std::span<std::byte> image) { declare_data_directories(image, 2); });
     expect_check_agrees({std::nullopt, std::nullopt, {},
                          {"game: not found (the file has no resources)",
-                          "would stop: the game's executable has no version resource"},
+                          "would stop: the game's executable has no version resource",
+                          "verdict: the game stops at start: the game's version cannot be read from Starfield.exe",
+                          "fix: let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)"},
                          "", no_resources});
     const std::string german = edited_game(
         "german-table", [](std::span<std::byte> image) { rename_key(image, u"040904B0", u"040704B0"); });
@@ -298,10 +329,13 @@ TEST(CheckingGameFolders, ExecutableCases) {
 }
 
 TEST(CheckingGameFolders, ConfigurationCases) {
-    expect_check_agrees({std::nullopt, std::nullopt, {}, {"config: " + kDefaultPath + ": not present"}});
+    expect_check_agrees({std::nullopt, std::nullopt, {}, {"config: " + kDefaultNamed + ": not present"}});
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nDelay = TRUE\nMotd = false\n", {},
-                         {"config: " + kCustomPath +
-                          ": error at 2:9: Error while parsing boolean: expected 'true', saw 'T'; every key of this file is ignored"}});
+                         {"config: " + kCustomNamed +
+                              ": error at 2:9: Error while parsing boolean: expected 'true', saw 'T'; every key of this "
+                              "file is ignored",
+                          "fix: correct line 2 of " + kCustomPath +
+                              " (each key is written Name = true or Name = false)"}});
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nDelay = 1\n", {},
                          {"skip delay: removed (fallback)",
                           "warning: " + kCustomPath + ":2: MainMenu.UI.Delay = 1 hides MainMenu.UI.Delay = true in " +
@@ -310,6 +344,14 @@ TEST(CheckingGameFolders, ConfigurationCases) {
                          {"warning: " + kDefaultPath + ":2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?"}});
     expect_check_agrees({kAllKept, "[MainMenu]\nEnable = false\n", {},
                          {"plugin: off (MainMenu.Enable = false in " + kCustomPath + ")"}});
+    // A custom file saved as UTF-8 with its mark reads; saved as UTF-16, none of its keys count.
+    expect_check_agrees({std::nullopt, "\xEF\xBB\xBF[MainMenu.UI]\nIntro = true\n", {},
+                         {"config: " + kCustomNamed + ": ok",
+                          "intro: kept (MainMenu.UI.Intro = true in " + kCustomPath + ")"}});
+    expect_check_agrees({std::nullopt, std::string("\xFF\xFE[\0M\0a\0i\0n\0M\0e\0n\0u\0]\0\n\0", 24), {},
+                         {"config: " + kCustomNamed + ": saved as UTF-16, not UTF-8; every key of this file is ignored",
+                          "fix: " + kCustomPath +
+                              ": open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it"}});
     expect_check_agrees({kAllKept, "[MainMenu.UI]\nMotd = false\n", {},
                          {"message of the day: removed (MainMenu.UI.Motd = false in " + kCustomPath + ")",
                           "intro: kept (MainMenu.UI.Intro = true in " + kDefaultPath + ")"}});

@@ -36,7 +36,8 @@ expect_line_ending() { # expect_line_ending LINE TEXT
     "$scratch/out" || fail "$1" "$scenario: no line ending in '$2' (output: $build_dir/demo-$scenario.txt)"
 }
 
-library="Z:${build_dir//\//\\}\\demo\\Data\\SFSE\\Plugins\\versionlib-1-7-23-0-1.bin"
+demo_folder="Z:${build_dir//\//\\}\\demo"
+library="$demo_folder\\Data\\SFSE\\Plugins\\versionlib-1-7-23-0-1.bin"
 
 scenario=missing-library
 demo "$scenario"
@@ -65,8 +66,30 @@ expect_line_ending "$LINENO" "[I] main menu: GameLogo_mc moved out of view"
 [ "$(grep -c 'main menu: GameLogo_mc moved out of view$' "$scratch/out")" -eq 1 ] ||
   fail "$LINENO" "$scenario: the log is shown more than once (output: $build_dir/demo-$scenario.txt)"
 expect_line "$LINENO" "  plugin: active"
-expect_line "$LINENO" "  skip delay: removed (MainMenu.UI.Delay = false in data/sfse/plugins/sfse-stillfront.toml)"
+expect_line "$LINENO" "  skip delay: removed (MainMenu.UI.Delay = false in $demo_folder\\Data\\SFSE\\Plugins\\sfse-stillfront.toml)"
+expect_line "$LINENO" "  verdict: the game starts and the plugin removes 5 of 5 elements"
 expect_line "$LINENO" "  (exit code 0)"
+
+scenario=check-from-plugins-folder
+demo "$scenario"
+expect_status "$LINENO" 0
+expect_line "$LINENO" "==> stillfront-check in Data/SFSE/Plugins"
+expect_line "$LINENO" "  game folder: $demo_folder (above $demo_folder\\Data\\SFSE\\Plugins)"
+expect_line "$LINENO" "  verdict: the game starts and the plugin removes 5 of 5 elements"
+
+scenario=custom-file-utf16
+demo "$scenario"
+expect_status "$LINENO" 0
+expect_line "$LINENO" "  bPreloadIntroSequence:General:           true -> false"
+expect_line "$LINENO" "  config: $demo_folder\\Data\\SFSE\\Plugins\\sfse-stillfront_custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): saved as UTF-16, not UTF-8; every key of this file is ignored"
+expect_line "$LINENO" "  fix: $demo_folder\\Data\\SFSE\\Plugins\\sfse-stillfront_custom.toml: open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it"
+
+scenario=library-second-download
+demo "$scenario"
+expect_status "$LINENO" 1
+expect_line "$LINENO" "  library: beside it: versionlib-1-7-23-0-1 (1).bin: a second download's name"
+expect_line "$LINENO" "  verdict: the game stops at start: no address library for this game version"
+expect_line "$LINENO" "  fix: rename $demo_folder\\Data\\SFSE\\Plugins\\versionlib-1-7-23-0-1 (1).bin to versionlib-1-7-23-0-1.bin"
 
 [ "$failures" -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
 echo "demo_scenarios: ok"

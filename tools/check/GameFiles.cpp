@@ -3,6 +3,7 @@
 #include "SFSE/AsciiCase.h"
 
 #include <algorithm>
+#include <fstream>
 #include <system_error>
 
 namespace check {
@@ -13,7 +14,8 @@ namespace {
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
         names.push_back(Utf8(entry->path().filename()));
     }
     std::sort(names.begin(), names.end());
@@ -41,14 +43,18 @@ fs::path FindIgnoringCase(const fs::path& base, const fs::path& relative) {
     fs::path found = base;
     bool lost = false;
     for (const fs::path& segment : relative) {
-        std::error_code error;
-        if (!lost && !fs::exists(fs::symlink_status(found / segment, error))) {
-            const std::vector<std::string> same = SameLetters(found, Utf8(segment));
-            if (!same.empty()) {
-                found /= fs::u8path(same.front());
-                continue;
+        // Asked of the folder's listing, not of the path: Windows finds a name
+        // in any case and would give back the case asked for.
+        if (!lost) {
+            const std::vector<std::string> names = Names(found);
+            if (std::find(names.begin(), names.end(), Utf8(segment)) == names.end()) {
+                const std::vector<std::string> same = SameLetters(found, Utf8(segment));
+                if (!same.empty()) {
+                    found /= fs::u8path(same.front());
+                    continue;
+                }
+                lost = true;
             }
-            lost = true;
         }
         found /= segment;
     }
@@ -68,8 +74,11 @@ std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relativ
                 for (const std::string& name : held) {
                     holds += (holds.empty() ? "" : ", ") + name;
                 }
-                line += (i == 0 ? "" : i + 1 == same.size() ? " and " : ", ") + Utf8(folder / fs::u8path(same[i])) +
-                        " (" + (holds.empty() ? "empty" : "holds " + holds) + ")";
+                line += (i == 0                 ? ""
+                         : i + 1 == same.size() ? " and "
+                                                : ", ") +
+                        Utf8(folder / fs::u8path(same[i])) + " (" +
+                        (holds.empty() ? "empty" : "holds " + holds) + ")";
             }
             lines.push_back(line + " differ only in letter case");
         }
@@ -78,18 +87,47 @@ std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relativ
     return lines;
 }
 
-std::vector<std::string> NearNames(const fs::path& folder, std::string_view name, const std::vector<std::string>& also) {
-    std::vector<std::string> beside;
-    const std::string folded = SFSE::ascii_folded(name);
-    for (std::string& candidate : Names(folder)) {
-        const std::string candidate_folded = SFSE::ascii_folded(candidate);
-        const bool is_near = candidate != name && (candidate_folded.starts_with(folded) ||
-                                                   std::find(also.begin(), also.end(), candidate) != also.end());
-        if (is_near) {
-            beside.push_back(std::move(candidate));
-        }
+std::string Shown(fs::path path) {
+    return Utf8(path.make_preferred());
+}
+
+bool Present(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::vector<FolderEntry> ListFolder(const fs::path& folder) {
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code kind;
+        entries.push_back({Utf8(entry->path().filename()), entry->is_directory(kind)});
     }
-    return beside;
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+std::vector<std::string> TextLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
 }
 
 } // namespace check

@@ -3,7 +3,10 @@
 // Finding the game's files the way the game finds them: on Windows names
 // compare without regard to letter case, and Wine (Proton) does the same on a
 // Linux file system, segment by segment. One implementation serves every
-// system, since on Windows the exact name is always found first. Platform-free.
+// system: each folder's listing is asked, so the name found is the one on
+// disk. Platform-free.
+
+#include "NearMisses.h"
 
 #include <filesystem>
 #include <string>
@@ -15,10 +18,11 @@ namespace check {
 /// A path as the report prints it: UTF-8, whatever the system's own encoding.
 [[nodiscard]] std::string Utf8(const std::filesystem::path& path);
 
-/// `relative` below `base` as the game would find it: each segment's exact
-/// name when it is there, else the first entry of its folder whose name
-/// differs only in letter case. The path as it is on disk; where a segment is
-/// not there at all, the rest is kept as given.
+/// `relative` below `base` as the game would find it, in the letter case it
+/// has on disk: each segment's exact name when its folder lists it, else the
+/// first entry of its folder whose name differs only in letter case. Where a
+/// segment is not listed at all (or its folder cannot be listed), the rest is
+/// kept as given.
 [[nodiscard]] std::filesystem::path FindIgnoringCase(const std::filesystem::path& base,
                                                      const std::filesystem::path& relative);
 
@@ -29,10 +33,22 @@ namespace check {
 [[nodiscard]] std::vector<std::string> CaseTwins(const std::filesystem::path& base,
                                                  const std::filesystem::path& relative);
 
-/// The names in `folder` that are not `name` but look meant for it: the same
-/// letters in another case, or `name` with more after it (a hidden ".txt",
-/// " (1)" from a second download), or one of `also` (another platform's name).
-[[nodiscard]] std::vector<std::string> NearNames(const std::filesystem::path& folder, std::string_view name,
-                                                 const std::vector<std::string>& also = {});
+/// A path as the report names it: UTF-8, with the system's own separators.
+[[nodiscard]] std::string Shown(std::filesystem::path path);
+
+/// Whether anything is at `path` (a broken link or an unreadable entry counts).
+[[nodiscard]] bool Present(const std::filesystem::path& path);
+
+/// Whether `path` is a folder (false when it cannot be examined).
+[[nodiscard]] bool IsFolder(const std::filesystem::path& path);
+
+/// The entries of `folder`, sorted by name (none when it cannot be listed).
+[[nodiscard]] std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
+
+/// What the system's error number `error` says, in words.
+[[nodiscard]] std::string ErrnoText(int error);
+
+/// The lines of a text file, without their line ends (none when it cannot be read).
+[[nodiscard]] std::vector<std::string> TextLines(const std::filesystem::path& file);
 
 } // namespace check

@@ -20,27 +20,93 @@ namespace {
 
 namespace messages = REL::database::messages;
 
+// The configuration files as the report names them: on disk, absolute.
+struct Shown {
+    const ConfigFile& default_file;
+    const ConfigFile& custom_file;
+
+    [[nodiscard]] std::string_view operator()(std::string_view relative) const {
+        return relative == Config::custom_path ? custom_file.shown : default_file.shown;
+    }
+    // `text` with each file's relative name replaced by the file as found.
+    [[nodiscard]] std::string in(std::string text) const {
+        for (const std::string_view relative : {Config::default_path, Config::custom_path}) {
+            for (std::size_t at = text.find(relative); at != std::string::npos;
+                 at = text.find(relative, at + (*this)(relative).size())) {
+                text.replace(at, relative.size(), (*this)(relative));
+            }
+        }
+        return text;
+    }
+};
+
 // "(MainMenu.UI.Delay = false in PATH)", or "(fallback)" when no boolean decides.
-std::string Origin(const Config& config, const FlagKey& key) {
+std::string Origin(const Config& config, const FlagKey& key, const Shown& shown) {
     const ConfigLookup found = config.Find(key.path);
     if (!found.node.is_boolean()) {
         return "(fallback)";
     }
-    return fmt::format("({} = {} in {})", key.path, FormatValue(found.node), SourcePath(found.source));
+    return fmt::format("({} = {} in {})", key.path, FormatValue(found.node),
+                       shown(SourcePath(found.source)));
 }
 
-std::string FileLine(std::string_view path, ConfigFileState state, const toml::parse_result& result) {
+constexpr std::string_view kSaveAsUtf8 =
+    "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
+
+void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileState state,
+               const toml::parse_result& result, Report& report) {
+    const Subject subject =
+        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
+    const std::string named = fmt::format("{} ({})", file.shown, relative);
     switch (state) {
     case ConfigFileState::read:
-        return fmt::format("config: {}: ok", path);
-    case ConfigFileState::failed:
-        return fmt::format("config: {}: {}; every key of this file is ignored", path,
-                           DescribeParseError(result.error()));
+        report.add(fmt::format("config: {}: ok", named));
+        return;
+    case ConfigFileState::failed: {
+        constexpr std::string_view ignored = "every key of this file is ignored";
+        const EncodingCheck& encoding = file.encoding;
+        if (file.is_folder) {
+            report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("delete the folder {} (a file of that name belongs there)",
+                                    file.shown),
+                        subject});
+        } else if (encoding.encoding == TextEncoding::utf16_le ||
+                   encoding.encoding == TextEncoding::utf16_be) {
+            report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        subject});
+        } else if (encoding.encoding == TextEncoding::not_utf8) {
+            report.add({fmt::format("config: {}: not UTF-8 text (line {}, column {}); {}", named,
+                                    encoding.line, encoding.column, ignored),
+                        Effect::none,
+                        {},
+                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        subject});
+        } else {
+            const toml::parse_error& error = result.error();
+            report.add(
+                {fmt::format("config: {}: {}; {}", named, DescribeParseError(error), ignored),
+                 Effect::none,
+                 {},
+                 fmt::format(
+                     "correct line {} of {} (each key is written Name = true or Name = false)",
+                     error.source().begin.line, file.shown),
+                 subject});
+        }
+        return;
+    }
     case ConfigFileState::not_present:
     case ConfigFileState::not_loaded:
         break;
     }
-    return fmt::format("config: {}: not present", path);
+    report.add(fmt::format("config: {}: not present", named));
+    for (const Finding& near : file.beside) {
+        report.add(near);
+    }
 }
 
 } // namespace
@@ -68,20 +134,24 @@ std::string ExtenderRuntimeName(const REL::Version& game) {
 bool IsExtenderRuntime(std::string_view name) {
     constexpr std::string_view prefix = "sfse_";
     constexpr std::string_view suffix = ".dll";
-    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size()) {
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) ||
+        name.size() <= prefix.size() + suffix.size()) {
         return false;
     }
-    const std::string_view version = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string_view version =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return std::count(version.begin(), version.end(), '_') == 2 &&
-           std::all_of(version.begin(), version.end(), [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
+           std::all_of(version.begin(), version.end(),
+                       [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
 }
 
-void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
-                   Report& report) {
+void CheckExtender(const REL::Version& game, bool loader_present,
+                   std::span<const std::string> runtimes, Report& report) {
     constexpr std::string_view how = "the game must be started through sfse_loader.exe "
-                                      "(or the mod manager's launcher for it)";
+                                     "(or the mod manager's launcher for it)";
     const std::string runtime = ExtenderRuntimeName(game);
-    const bool runtime_present = std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
+    const bool runtime_present =
+        std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
     if (loader_present && runtime_present) {
         report.add(fmt::format("extender: sfse_loader.exe and {}; {}", runtime, how));
         return;
@@ -97,54 +167,103 @@ void CheckExtender(const REL::Version& game, bool loader_present, std::span<cons
             others = fmt::format(" (only {}, for another game version)", fmt::join(runtimes, ", "));
         }
     }
-    report.add_not_run(fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "),
-                                   others, how));
+    const std::string version = fmt::format("{}.{}.{}", game.major, game.minor, game.patch);
+    report.add(
+        {fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "),
+                     others, how),
+         Effect::not_run,
+         fmt::format("the script extender for game version {} is not installed", version),
+         fmt::format(
+             "install the script extender (SFSE) for game version {}: sfse_loader.exe and {} "
+             "beside Starfield.exe; then start the game through sfse_loader.exe",
+             version, runtime),
+         Subject::extender});
+    report.not_loaded = "not loaded (no script extender to load it)";
 }
 
-void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
-                      Report& report) {
+void CheckPluginPlace(std::string_view expected_utf8, bool present,
+                      std::span<const std::string> found_elsewhere, Report& report) {
+    const std::string_view folder = expected_utf8.substr(0, expected_utf8.find_last_of("\\/"));
     if (present) {
-        report.add(fmt::format("plugin: {}", expected_utf8));
+        report.add(fmt::format("dll: {}", expected_utf8));
     } else {
-        report.add_not_run(fmt::format("plugin: missing: no {}, where the script extender looks", expected_utf8));
+        report.add(
+            {fmt::format("dll: missing: no {}, where the script extender looks", expected_utf8),
+             Effect::not_run, "its DLL is not where the script extender looks",
+             found_elsewhere.empty()
+                 ? fmt::format("put sfse-stillfront.dll from the plugin's archive into {}", folder)
+                 : std::string{},
+             Subject::dll});
+        if (!report.not_loaded) {
+            report.not_loaded = "not installed (no DLL where the script extender looks)";
+        }
     }
     for (const std::string& place : found_elsewhere) {
-        report.add(fmt::format("plugin: {}: the script extender never looks there; it belongs at {}", place,
-                               expected_utf8));
+        report.add({fmt::format("dll: {}: the script extender never looks there", place),
+                    Effect::none,
+                    {},
+                    present ? fmt::format("delete {}", place)
+                            : fmt::format("move {} into {}", place, folder),
+                    Subject::dll});
     }
 }
 
 std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
                                       Report& report) {
+    constexpr std::string_view why = "the game's version cannot be read from Starfield.exe";
+    constexpr std::string_view fix =
+        "let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)";
     const REL::version_resource_result text = REL::read_product_version(executable);
     if (!text) {
         report.add(fmt::format("game: not found ({})", text.error->detail));
-        report.stop_with(std::string(REL::module_message(text.error->what)));
+        report.stop_with({std::string(REL::module_message(text.error->what)), std::string(why),
+                          std::string(fix), Subject::game});
         return std::nullopt;
     }
     try {
         const REL::Version version = REL::parse_product_version(text.product_version);
-        report.add(fmt::format("game: {} {}", version.to_string("."), REL::database::platform_name(platform)));
+        report.add(fmt::format("game: {} {}", version.to_string("."),
+                               REL::database::platform_name(platform)));
         return version;
     } catch (const std::exception& e) {
-        report.add(fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
-        report.stop_with(e.what());
+        report.add(
+            fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
+        report.stop_with({e.what(), std::string(why), std::string(fix), Subject::game});
         return std::nullopt;
     }
 }
 
-std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                                     const REL::Version& game, std::int32_t platform,
-                                                     std::uint64_t image_size, Report& report) {
-    const auto line = [&](std::string_view what) { report.add(fmt::format("library: {}: {}", path_utf8, what)); };
+std::vector<REL::database::load_failure>
+CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Version& game,
+             std::int32_t platform, std::uint64_t image_size, Report& report) {
+    const auto line = [&](std::string_view what) {
+        report.add({fmt::format("library: {}: {}", path_utf8, what),
+                    Effect::none,
+                    {},
+                    {},
+                    Subject::library});
+    };
+    const std::string_view folder = path_utf8.substr(0, path_utf8.find_last_of("\\/"));
+    const std::string_view name =
+        path_utf8.substr(folder.size() + (folder.size() < path_utf8.size() ? 1 : 0));
+    const std::string download =
+        fmt::format("the address library for game version {} ({})", game.to_string("."),
+                    REL::database::platform_name(platform));
+    const std::string replace =
+        fmt::format("download {} again and replace {} with it", download, path_utf8);
+    report.replace_library = replace;
+    const auto stop = [&](std::string message, std::string why, std::string fix) {
+        report.stop_with({std::move(message), std::move(why), std::move(fix), Subject::library});
+    };
     switch (file.state) {
     case LibraryFile::State::missing:
         line("missing");
-        report.stop_with(messages::missing_file(path_utf8));
+        stop(messages::missing_file(path_utf8), "no address library for this game version",
+             fmt::format("download {} and put {} into {}", download, name, folder));
         return {};
     case LibraryFile::State::unopenable:
-        line(fmt::format("damaged: cannot be opened ({})", file.reason));
-        report.stop_with(std::string(messages::open_failed));
+        line(fmt::format("cannot be opened ({})", file.reason));
+        stop(std::string(messages::open_failed), "the address library cannot be opened", replace);
         return {};
     case LibraryFile::State::read:
         break;
@@ -155,17 +274,20 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     if (checked.failure) {
         if (checked.failure->check == REL::database::load_check::version) {
             line(fmt::format("made for {}", checked.file.header.version.to_string(".")));
+            stop(std::move(checked.failure->message),
+                 "the address library is made for another game version", replace);
         } else {
             line(fmt::format("damaged: {}", REL::database::to_string(*checked.failure->error)));
+            stop(std::move(checked.failure->message), "the address library is damaged", replace);
         }
-        report.stop_with(std::move(checked.failure->message));
         return {};
     }
     std::vector<REL::database::entry_t>& entries = checked.file.entries;
     if (entries.empty()) {
         // A shared table of no bytes cannot be made.
         line("damaged: it holds no entries");
-        report.stop_with(std::string(messages::mapping_failed));
+        stop(std::string(messages::mapping_failed), "the address library holds no entries",
+             replace);
         return {};
     }
     REL::database::sort_table(entries, checked.file.sorted);
@@ -186,55 +308,98 @@ std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8
     return failing;
 }
 
-void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report) {
-    for (const std::string& name : beside) {
-        report.add(fmt::format("{}: beside it: {}, not the name the plugin looks for", what, name));
-    }
-}
-
 void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigNearNames& beside, Report& report) {
-    const auto file = [&](std::string_view path, ConfigFileState state, const toml::parse_result& result,
-                          const std::vector<std::string>& near_names) {
-        report.add(FileLine(path, state, result));
-        if (state == ConfigFileState::not_present) {
-            NoteNearNames("config", near_names, report);
-        }
-    };
-    file(Config::default_path, config.DefaultState(), config.DefaultResult(), beside.default_file);
-    file(Config::custom_path, config.CustomState(), config.CustomResult(), beside.custom_file);
+                 const ConfigFile& default_file, const ConfigFile& custom_file,
+                 const IniRemovals& ini, Report& report) {
+    const Shown shown{default_file, custom_file};
+    FileLines(Config::default_path, default_file, config.DefaultState(), config.DefaultResult(),
+              report);
+    FileLines(Config::custom_path, custom_file, config.CustomState(), config.CustomResult(),
+              report);
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
-        report.add(fmt::format("warning: {}:{}: {}", warning.file, warning.line, warning.text));
+        const std::string_view file = shown(warning.file);
+        report.add({fmt::format("warning: {}:{}: {}", file, warning.line, shown.in(warning.text)),
+                    Effect::none,
+                    {},
+                    fmt::format("correct line {} of {}, as its warning says", warning.line, file),
+                    warning.file == Config::custom_path ? Subject::custom_config
+                                                        : Subject::default_config});
     }
     const bool active = ReadFlag(config, Keys::Enable);
     // The first ID the plugin would fail to resolve with this configuration.
     for (const std::uint64_t id : IdsUsed(config)) {
-        const auto failing = std::find_if(failing_ids.begin(), failing_ids.end(),
-                                          [id](const REL::database::load_failure& f) { return f.id == id; });
+        const auto failing =
+            std::find_if(failing_ids.begin(), failing_ids.end(),
+                         [id](const REL::database::load_failure& f) { return f.id == id; });
         if (failing != failing_ids.end()) {
-            report.stop_with(failing->message);
+            report.stop_with({failing->message,
+                              "the address library lacks an entry the plugin uses",
+                              report.replace_library, Subject::library});
             break;
         }
     }
     // A library it cannot use, with the key false: the plugin changes nothing.
     report.steps_aside = active && report.stop && !ReadFlag(config, Keys::StopGameIfUnsupported);
-    if (!active) {
-        report.add(fmt::format("plugin: off {}", Origin(config, Keys::Enable)));
+    if (report.not_loaded) {
+        report.add("plugin: " + *report.not_loaded);
+    } else if (!active) {
+        report.add({fmt::format("plugin: off {}", Origin(config, Keys::Enable, shown)),
+                    Effect::plugin_off});
     } else if (report.steps_aside) {
-        report.add(fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
-                               Origin(config, Keys::StopGameIfUnsupported)));
+        report.add(
+            {fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
+                         Origin(config, Keys::StopGameIfUnsupported, shown)),
+             Effect::not_run,
+             "the address library cannot be used, and MainMenu.StopGameIfUnsupported = false lets "
+             "the game "
+             "start without changes"});
+    } else if (report.stop) {
+        report.add(std::string(kPluginEndsTheGame));
     } else {
-        report.add("plugin: active");
+        report.add({"plugin: active", Effect::plugin_active});
     }
-    for (const FlagKey& element : Keys::Elements) {
-        if (!active || report.steps_aside) {
-            report.add(fmt::format("{}: {} (plugin {})", element.subject, element.if_true,
-                                   active ? "steps aside" : "off"));
-            continue;
+    if (report.not_loaded || report.steps_aside) {
+        return; // nothing of the plugin's runs
+    }
+    for (std::size_t i = 0; i < Keys::Elements.size(); ++i) {
+        const FlagKey& element = Keys::Elements[i];
+        const bool kept = !active || ReadFlag(config, element);
+        const std::string why = active ? Origin(config, element, shown) : "(plugin off)";
+        std::string line = fmt::format("{}: {} {}", element.subject,
+                                       kept ? element.if_true : element.if_false, why);
+        const std::optional<IniLine>& by_ini = i < ini.size() ? ini[i] : std::nullopt;
+        if (!by_ini) {
+            report.add({std::move(line), kept ? Effect::keeps : Effect::removes});
+        } else if (kept) {
+            report.add({fmt::format("{}, but the game removes it: {}:{}", line, by_ini->file,
+                                    by_ini->line),
+                        Effect::ini_removes,
+                        {},
+                        fmt::format("to keep the {}, delete line {} of {}", element.subject,
+                                    by_ini->line, by_ini->file),
+                        Subject::ini});
+        } else {
+            report.add({fmt::format("{}; {}:{} removes it too and is not needed", line,
+                                    by_ini->file, by_ini->line),
+                        Effect::removes});
         }
-        const bool kept = ReadFlag(config, element);
-        report.add(fmt::format("{}: {} {}", element.subject, kept ? element.if_true : element.if_false,
-                               Origin(config, element)));
+    }
+}
+
+void AddStop(Report& report) {
+    if (!report.stop) {
+        return;
+    }
+    Stop& stop = *report.stop;
+    const std::string box = OneLine(stop.message);
+    if (report.not_loaded) {
+        report.add(
+            {"would stop once the plugin loads: " + box, Effect::none, {}, stop.fix, stop.subject});
+    } else if (report.steps_aside) {
+        report.add(
+            {"would start without changes: " + box, Effect::none, {}, stop.fix, stop.subject});
+    } else {
+        report.add({"would stop: " + box, Effect::stops, stop.why, stop.fix, stop.subject});
     }
 }
 

@@ -3,12 +3,17 @@
 // The check tool's findings, from what the game's folder holds, through the
 // plugin's own units: the version rule, the library's file name, decoder and
 // lookup, the configuration reader and flag rule, and the fatal texts. Each
-// finding is one line of the report; a finding that would end the game also
-// gives the message box's text. Platform-free: the caller reads the files.
+// finding is one line of the report, with what it does to the game's start
+// and the player's one fix (Verdict.h); a finding that would end the game also
+// gives the message box's text. Platform-free: the caller reads the files and
+// names them as they are on disk.
 
+#include "GameIni.h"
 #include "REL/LibraryChecks.h"
 #include "REL/Version.h"
 #include "REL/VersionResource.h"
+#include "TextEncoding.h"
+#include "Verdict.h"
 #include "config/Config.h"
 
 #include <cstddef>
@@ -21,34 +26,44 @@
 
 namespace check {
 
+/// The message box that would end the game, and what the player does about it.
+struct Stop {
+    std::string message;
+    std::string why; // the verdict's reason
+    std::string fix;
+    Subject subject{Subject::other};
+};
+
 struct Report {
-    std::vector<std::string> lines;
-    /// The text of the message box that would end the game, the first one only.
-    std::optional<std::string> stop;
-    /// Whether the script extender would load the plugin at all.
-    bool runs{true};
+    std::vector<Finding> findings;
+    /// The first box that would end the game.
+    std::optional<Stop> stop;
+    /// Why the script extender would not load the plugin at all ("not loaded
+    /// (...)", "not installed (...)"), for the plugin's line.
+    std::optional<std::string> not_loaded;
     /// Whether `stop` is kept away by "MainMenu.StopGameIfUnsupported" false:
     /// the game would start, with nothing of the plugin's.
     bool steps_aside{false};
+    /// The fix for a library the plugin cannot use: a new download in its place.
+    std::string replace_library;
 
-    void add(std::string line) { lines.push_back(std::move(line)); }
-    /// A finding that keeps the plugin from running at all.
-    void add_not_run(std::string line) {
-        add(std::move(line));
-        runs = false;
-    }
-    void stop_with(std::string message) {
+    void add(std::string line) { findings.push_back({std::move(line)}); }
+    void add(Finding finding) { findings.push_back(std::move(finding)); }
+    void stop_with(Stop found) {
         if (!stop) {
-            stop = std::move(message);
+            stop = std::move(found);
         }
     }
 };
 
+/// The plugin's line when it would end the game at start.
+inline constexpr std::string_view kPluginEndsTheGame = "plugin: ends the game at start";
+
 /// The game's version from Starfield.exe (read as far as its version
 /// resource), or nothing after a "game: not found (...)" line and the stop
 /// the plugin would make.
-[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
-                                                    Report& report);
+[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable,
+                                                    std::int32_t platform, Report& report);
 
 /// What is at the library's path.
 struct LibraryFile {
@@ -61,28 +76,37 @@ struct LibraryFile {
 /// would fail to resolve (absent, or at an offset outside the `image_size`
 /// bytes of the game's image, unchecked when that is 0); a library the plugin
 /// could not load also stops the game.
-std::vector<REL::database::load_failure> CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
-                                                     const REL::Version& game, std::int32_t platform,
-                                                     std::uint64_t image_size, Report& report);
+std::vector<REL::database::load_failure>
+CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Version& game,
+             std::int32_t platform, std::uint64_t image_size, Report& report);
 
-/// Names beside each configuration file that look meant for it (NearNames).
-struct ConfigNearNames {
-    std::vector<std::string> default_file;
-    std::vector<std::string> custom_file;
+/// One configuration file as found: its path on disk (absolute, in its own
+/// letter case), what its bytes are, and the findings of the names beside it
+/// that look meant for it (given after its line when it is not there).
+struct ConfigFile {
+    std::string shown;
+    bool is_folder{false};
+    EncodingCheck encoding{};
+    std::vector<Finding> beside{};
 };
 
-/// The configuration's lines: each file's state (with the near names of a
-/// file that is not there), the warnings, the master switch and the five
-/// elements; the stop of the first failing ID the plugin would resolve with
-/// this configuration; and whether, with the plugin on, a stop found so far
-/// or here is kept away by "MainMenu.StopGameIfUnsupported" (steps_aside, and
-/// the plugin's line and the elements say so).
-void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigNearNames& beside,
-                 Report& report);
+/// The game's INI lines that remove an element, by Keys::Elements' order.
+using IniRemovals = std::vector<std::optional<IniLine>>;
 
-/// "WHAT: beside it: NAME, not the name the plugin looks for", for each name.
-void NoteNearNames(std::string_view what, std::span<const std::string> beside, Report& report);
+/// The configuration's lines: each file's state (with its near misses when it
+/// is not there), the warnings, the plugin's state and the five elements (with
+/// the game's INI lines that remove one too); the stop of the first failing
+/// ID the plugin would resolve with this configuration; and whether, with the
+/// plugin on, a stop found so far or here is kept away by
+/// "MainMenu.StopGameIfUnsupported" (steps_aside).
+void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
+                 const ConfigFile& default_file, const ConfigFile& custom_file,
+                 const IniRemovals& ini, Report& report);
+
+/// The stop's line at the report's end ("would stop:", "would start without
+/// changes:" when the plugin steps aside, "would stop once the plugin loads:"
+/// when it is not loaded), with its fix.
+void AddStop(Report& report);
 
 /// The script extender's runtime for `game`: "sfse_1_11_36.dll" for 1.11.36.x.
 [[nodiscard]] std::string ExtenderRuntimeName(const REL::Version& game);
@@ -92,13 +116,13 @@ void NoteNearNames(std::string_view what, std::span<const std::string> beside, R
 
 /// The extender's line: whether its loader and its runtime for `game` are in
 /// the game's folder, which holds the files `runtimes` (IsExtenderRuntime).
-void CheckExtender(const REL::Version& game, bool loader_present, std::span<const std::string> runtimes,
-                   Report& report);
+void CheckExtender(const REL::Version& game, bool loader_present,
+                   std::span<const std::string> runtimes, Report& report);
 
-/// The plugin's own line: the DLL at `expected_utf8`, where the extender
-/// looks, or its absence and each place it lies in instead.
-void CheckPluginPlace(std::string_view expected_utf8, bool present, std::span<const std::string> found_elsewhere,
-                      Report& report);
+/// The DLL's line: the DLL at `expected_utf8`, where the extender looks, or its
+/// absence and each place it lies in instead (with the fix to move it).
+void CheckPluginPlace(std::string_view expected_utf8, bool present,
+                      std::span<const std::string> found_elsewhere, Report& report);
 
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).

@@ -295,4 +295,30 @@ SteamSearch FindSteamGames(const fs::path& home) {
     return search;
 }
 
+std::vector<std::string> SearchLines(const SteamSearch& search) {
+    std::vector<std::string> lines;
+    for (const fs::path& library : search.libraries) {
+        lines.push_back("steam library: " + Utf8(library));
+    }
+    for (const std::string& problem : search.problems) {
+        lines.push_back("steam: " + problem);
+    }
+    return lines;
+}
+
+std::string SearchedLibraries(const SteamSearch& search, const fs::path& home) {
+    if (search.libraries.empty()) {
+        return "no Steam library in " + Utf8(home / ".local" / "share" / "Steam") + " or " +
+               Utf8(home / ".steam" / "steam");
+    }
+    std::string text = "searched ";
+    for (std::size_t i = 0; i < search.libraries.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == search.libraries.size() ? " and " : ", ";
+        }
+        text += Utf8(search.libraries[i]);
+    }
+    return text;
+}
+
 } // namespace check

@@ -84,4 +84,16 @@ struct SteamSearch {
 /// one of them lists. Never fails: what it cannot read is in `problems`.
 [[nodiscard]] SteamSearch FindSteamGames(const std::filesystem::path& home);
 
+/// The report's lines of a search, before the report of any game it found:
+/// "steam library: PATH" for each library looked into, in that order, then
+/// "steam: PROBLEM" for each problem.
+[[nodiscard]] std::vector<std::string> SearchLines(const SteamSearch& search);
+
+/// For a search that found no game: the libraries looked into, for the
+/// player's fix ("searched A and B"), or where Steam's were looked for below
+/// `home` when there was none ("no Steam library in HOME/.local/share/Steam
+/// or HOME/.steam/steam").
+[[nodiscard]] std::string SearchedLibraries(const SteamSearch& search,
+                                            const std::filesystem::path& home);
+
 } // namespace check

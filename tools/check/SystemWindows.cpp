@@ -2,14 +2,12 @@
 // cannot hold every folder name), the console written in UTF-16, and the
 // Documents folder the plugin's log goes to.
 
-#include "System.h"
-
 #include "SFSE/Logger.h"
+#include "System.h"
 #include "win/Text.h"
 
-#include <windows.h>
-
 #include <cstdio>
+#include <windows.h>
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
@@ -18,7 +16,9 @@ int wmain(int argc, wchar_t** argv) {
         // which no folder a player can make contains.
         arguments.push_back(win::try_wide_to_utf8(argv[i]).value_or(std::string{}));
     }
-    return check::Run(arguments);
+    const int status = check::Run(arguments);
+    check::sys::wait_if_own_console();
+    return status;
 }
 
 namespace check::sys {
@@ -34,7 +34,8 @@ void write(DWORD which, std::FILE* stream, std::string_view utf8) {
         if (const auto wide = win::try_utf8_to_wide(utf8)) {
             std::fflush(stream);
             DWORD written = 0;
-            ::WriteConsoleW(handle, wide->data(), static_cast<DWORD>(wide->size()), &written, nullptr);
+            ::WriteConsoleW(handle, wide->data(), static_cast<DWORD>(wide->size()), &written,
+                            nullptr);
             return;
         }
     }
@@ -43,8 +44,59 @@ void write(DWORD which, std::FILE* stream, std::string_view utf8) {
 
 } // namespace
 
-void write_out(std::string_view utf8) { write(STD_OUTPUT_HANDLE, stdout, utf8); }
-void write_err(std::string_view utf8) { write(STD_ERROR_HANDLE, stderr, utf8); }
+void write_out(std::string_view utf8) {
+    write(STD_OUTPUT_HANDLE, stdout, utf8);
+}
+void write_err(std::string_view utf8) {
+    write(STD_ERROR_HANDLE, stderr, utf8);
+}
+
+std::string home_folder() {
+    // GetEnvironmentVariableW's buffer-growing loop is short enough: the
+    // profile path is well below the first size asked for.
+    std::wstring buffer(MAX_PATH, L'\0');
+    const DWORD length =
+        ::GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size()) {
+        return {};
+    }
+    buffer.resize(length);
+    return win::try_wide_to_utf8(buffer).value_or(std::string{});
+}
+
+std::optional<std::filesystem::path> steam_home() {
+    return std::nullopt; // Steam's Windows libraries are found from the game's folder only
+}
+
+PathStyle path_style() {
+    return PathStyle::windows;
+}
+
+std::string_view where_stores_put_the_game() {
+    return "Steam puts it in C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield, or in "
+           "the "
+           "steamapps\\common\\Starfield of another Steam library; the Microsoft Store in "
+           "C:\\XboxGames\\Starfield\\Content, on the drive chosen at install";
+}
+
+void wait_if_own_console() {
+    // A console that lists this process alone was made for it: a double-click
+    // in Explorer. A prompt's console lists the shell too.
+    DWORD processes[2] = {};
+    DWORD mode = 0;
+    const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (::GetConsoleProcessList(processes, 2) != 1 ||
+        !::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+        !::GetConsoleMode(in, &mode)) {
+        return;
+    }
+    write_out("Press Enter to close this window.\n");
+    wchar_t key = 0;
+    DWORD read = 0;
+    while (::ReadConsoleW(in, &key, 1, &read, nullptr) && read == 1 && key != L'\r' &&
+           key != L'\n') {
+    }
+}
 
 std::optional<std::filesystem::path> user_starfield_documents() {
     // The log folder is "Documents/My Games/Starfield/SFSE/Logs".

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# stillfront-check's wait in a console of its own: started alone in a console
+# (a terminal here, as a double-click gives one on Windows), it says "Press
+# Enter to close this window." and ends at the Enter key; with its output
+# redirected it never waits. Enter is sent until the program ends, since a
+# console made for a program drops what was typed before it started.
+# Usage: check_console.sh CHECK RUNNER...
+set -uo pipefail
+check=$1
+shift
+command=$(printf '%q ' "$@" "$check" --help)
+failures=0
+fail() { echo "FAIL (check_console.sh:$1) $2"; failures=$((failures + 1)); }
+
+scratch=$(mktemp)
+trap 'rm -f "$scratch"' EXIT
+(while sleep 0.5; do printf '\r'; done) | timeout 120 script -qec "$command" /dev/null >"$scratch"
+status=${PIPESTATUS[1]}
+output=$(tr -d '\r' <"$scratch")
+[ "$status" -eq 0 ] || fail "$LINENO" "in a console of its own: exit status $status, want 0"
+grep -q "Press Enter to close this window\.$" <<<"$output" ||
+  fail "$LINENO" "in a console of its own: no line 'Press Enter to close this window.': $output"
+
+timeout 120 script -qec "$command >$(printf '%q' "$scratch")" /dev/null </dev/null >/dev/null
+status=$?
+[ "$status" -eq 0 ] || fail "$LINENO" "redirected: exit status $status, want 0 (it waits?)"
+! grep -q "Press Enter" "$scratch" || fail "$LINENO" "redirected: it asks for Enter"
+grep -q "^usage: stillfront-check" "$scratch" || fail "$LINENO" "redirected: no usage: $(cat "$scratch")"
+
+exit $((failures > 0))

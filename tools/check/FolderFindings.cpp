@@ -1,0 +1,285 @@
+#include "FolderFindings.h"
+
+#include "GameFiles.h"
+#include "Plugin/Version.h"
+#include "REL/LibraryName.h"
+#include "SFSE/AsciiCase.h"
+#include "TextEncoding.h"
+#include "WholeFile.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <system_error>
+
+namespace check {
+namespace fs = std::filesystem;
+namespace {
+
+// The first file named `name` (in any letter case) at most a few folders
+// down in `folder`: what an extracted archive holds.
+std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name) {
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry.depth() > 5) {
+            entry.disable_recursion_pending();
+        }
+        if (SFSE::equal_ignoring_ascii_case(Utf8(entry->path().filename()), name) &&
+            !entry->is_directory(error)) {
+            return entry->path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::string_view KindText(NearMissKind kind) {
+    using enum NearMissKind;
+    switch (kind) {
+    case folder_at_name:
+        return "a folder at the file's name";
+    case other_case:
+        return "the name in other letter case";
+    case second_download:
+        return "a second download's name";
+    case txt_appended:
+        return "the name with .txt after it (Windows hides known extensions)";
+    case separator:
+        return "a dash or a space where the name has an underscore";
+    case more_appended:
+        return "the name with more after it";
+    case alternative:
+        return "the name for the other platform";
+    case plugin_archive:
+        return "the plugin's archive, not extracted";
+    case library_archive:
+        return "the address library's archive, not extracted";
+    case plugin_folder:
+        return "a folder extracted from the plugin's archive";
+    case library_folder:
+        return "a folder extracted from the address library's archive";
+    }
+    return "";
+}
+
+// Archives and extracted folders left in `folder`; the DLLs found inside
+// extracted folders, for the DLL's line.
+void AddDownloads(const fs::path& folder, const Places& places, Report& report,
+                  std::vector<std::string>& dlls_inside) {
+    using enum NearMissKind;
+    for (const NearMiss& download : FindDownloads(ListFolder(folder))) {
+        const fs::path path = folder / fs::u8path(download.name);
+        const bool plugin = download.kind == plugin_archive || download.kind == plugin_folder;
+        const std::string inside_name = plugin ? places.dll : places.library;
+        std::string fix;
+        if (download.kind == plugin_archive || download.kind == library_archive) {
+            fix = plugin
+                      ? fmt::format(
+                            "extract {} and move what its Data folder holds into {} (or install it "
+                            "with a mod manager)",
+                            Shown(path), Shown(places.game / "Data"))
+                      : fmt::format("extract the .bin file in {} into {}", Shown(path),
+                                    Shown(places.plugins));
+        } else if (const auto inside =
+                       inside_name.empty() ? std::nullopt : FindInside(path, inside_name)) {
+            if (plugin) {
+                dlls_inside.push_back(Shown(*inside));
+            }
+            fix = fmt::format("move the files in {} into {}, then delete {}",
+                              Shown(inside->parent_path()), Shown(places.plugins), Shown(path));
+        } else {
+            fix = plugin ? fmt::format("move what {} holds into {}, then delete it", Shown(path),
+                                       Shown(places.game / "Data"))
+                         : fmt::format("move the .bin file in {} into {}", Shown(path),
+                                       Shown(places.plugins));
+        }
+        report.add({fmt::format("download: {}: {}", Shown(path), KindText(download.kind)),
+                    Effect::none,
+                    {},
+                    std::move(fix),
+                    plugin ? Subject::dll : Subject::library,
+                    true});
+    }
+}
+
+} // namespace
+
+LibraryFile ReadLibrary(const fs::path& path) {
+    LibraryFile file;
+    std::error_code error;
+    // Anything at the path counts as there, as the plugin's test does.
+    if (!fs::exists(path, error) && !error) {
+        return file;
+    }
+    if (fs::is_directory(path, error)) {
+        file.state = LibraryFile::State::unopenable;
+        file.reason = "a folder";
+        return file;
+    }
+    tools::whole_file read = tools::read_whole_file(path);
+    if (read) {
+        file.state = LibraryFile::State::read;
+        file.bytes = std::move(read.bytes);
+    } else {
+        file.state = LibraryFile::State::unopenable;
+        file.reason = std::move(read.error);
+    }
+    return file;
+}
+
+// The plugins folder below the game's folder, as a relative path.
+fs::path PluginsFolder() {
+    fs::path folder;
+    for (const std::string_view segment : REL::database::plugins_folder) {
+        folder /= fs::path(segment);
+    }
+    return folder;
+}
+
+void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder,
+                   std::string_view wanted, Report& report,
+                   std::span<const std::string> alternatives) {
+    for (const NearMiss& miss : FindNearMisses(ListFolder(folder), wanted, alternatives)) {
+        const std::string path = Shown(folder / fs::u8path(miss.name));
+        std::string fix;
+        if (miss.kind == NearMissKind::folder_at_name) {
+            fix = fmt::format("delete the folder {} and put the file {} there", path, wanted);
+        } else if (miss.kind != NearMissKind::alternative) {
+            fix = fmt::format("rename {} to {}", path, wanted);
+        }
+        report.add({fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind)),
+                    Effect::none,
+                    {},
+                    std::move(fix),
+                    subject,
+                    true});
+    }
+}
+
+// Where the plugin's DLL lies, and the places a player or a mod manager
+// might have put it that the script extender never looks in.
+void ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
+                       Report& report) {
+    std::vector<fs::path> wrong{places.game, places.game / "Data", places.game / "Data" / "SFSE",
+                                places.game / "Data" / PluginsFolder(),
+                                places.game / "SFSE" / "Plugins"};
+    if (documents) {
+        wrong.insert(wrong.end(), {*documents / "Data", *documents / PluginsFolder()});
+    }
+    std::vector<std::string> found;
+    for (const fs::path& folder : wrong) {
+        if (Present(folder / places.dll)) {
+            found.push_back(Shown(folder / places.dll));
+        }
+    }
+    Report downloads;
+    for (const fs::path& folder : {places.plugins, places.game, places.game / "Data"}) {
+        AddDownloads(folder, places, downloads, found);
+    }
+    const fs::path expected = FindIgnoringCase(places.plugins, places.dll);
+    const std::vector<std::string> copies = PluginCopies(ListFolder(places.plugins), places.dll);
+    const bool present = Present(expected) && !IsFolder(expected);
+    if (present || copies.empty()) {
+        CheckPluginPlace(Shown(expected), present, found, report);
+    } else {
+        // The script extender loads every DLL in its folder, whatever its name.
+        CheckPluginPlace(Shown(places.plugins / fs::u8path(copies.front())), true, found, report);
+    }
+    if (!present) {
+        AddNearMisses("dll", Subject::dll, places.plugins, places.dll, report);
+    }
+    for (const std::string& copy : copies) {
+        // The DLL itself is among them, by its name on disk.
+        if (copy != Utf8(expected.filename()) && present) {
+            const std::string path = Shown(places.plugins / fs::u8path(copy));
+            report.add(
+                {fmt::format("dll: {}: a second copy, which the script extender loads as well",
+                             path),
+                 Effect::none,
+                 {},
+                 fmt::format("delete {}", path),
+                 Subject::dll});
+        }
+    }
+    for (Finding& finding : downloads.findings) {
+        report.add(std::move(finding));
+    }
+}
+
+void ReportExtender(const fs::path& game_folder, const REL::Version& version, Report& report) {
+    std::vector<std::string> runtimes;
+    for (const FolderEntry& entry : ListFolder(game_folder)) {
+        if (IsExtenderRuntime(entry.name)) {
+            runtimes.push_back(entry.name);
+        }
+    }
+    CheckExtender(version, Present(FindIgnoringCase(game_folder, "sfse_loader.exe")), runtimes,
+                  report);
+}
+
+fs::path ConfigFilePath(const fs::path& folder, std::string_view relative) {
+    return FindIgnoringCase(folder, fs::path(relative).filename());
+}
+
+ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative, const Places& places,
+                        const std::optional<fs::path>& starfield_documents) {
+    const std::string name = Utf8(fs::path(relative).filename());
+    const fs::path path = ConfigFilePath(folder, relative);
+    ConfigFile file{Shown(fs::absolute(path)), IsFolder(path)};
+    if (const tools::whole_file read = tools::read_whole_file(path)) {
+        file.encoding = CheckTextEncoding(
+            std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    }
+    const Subject subject =
+        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
+    Report beside;
+    if (!Present(path)) {
+        AddNearMisses("config", subject, folder, name, beside);
+        std::vector<fs::path> wrong{places.game, places.game / "Data",
+                                    places.game / "Data" / "SFSE"};
+        if (starfield_documents) {
+            wrong.insert(wrong.end(),
+                         {starfield_documents->parent_path().parent_path(), *starfield_documents});
+        }
+        for (const fs::path& place : wrong) {
+            const fs::path there = FindIgnoringCase(place, fs::u8path(name));
+            if (Present(there)) {
+                beside.add(
+                    {fmt::format("config: {}: the plugin never reads it there", Shown(there)),
+                     Effect::none,
+                     {},
+                     fmt::format("move {} into {}", Shown(there), Shown(places.plugins)),
+                     subject,
+                     true});
+            }
+        }
+    }
+    file.beside = std::move(beside.findings);
+    return file;
+}
+
+// Which element each of the game's INI files already removes, by Keys::Elements.
+IniRemovals ReadIniRemovals(const fs::path& game_folder,
+                            const std::optional<fs::path>& starfield_documents) {
+    std::vector<fs::path> paths{FindIgnoringCase(game_folder, "Starfield.ini")};
+    if (starfield_documents) {
+        for (const char* name : {"StarfieldPrefs.ini", "StarfieldCustom.ini"}) {
+            paths.push_back(FindIgnoringCase(*starfield_documents, name));
+        }
+    }
+    std::vector<IniFile> files;
+    for (const fs::path& path : paths) {
+        if (const tools::whole_file read = tools::read_whole_file(path)) {
+            files.push_back(
+                {Shown(path),
+                 std::string(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size())});
+        }
+    }
+    const GameIniSettings settings = ReadGameIni(files);
+    IniRemovals removals;
+    for (const FlagKey& element : Keys::Elements) {
+        removals.push_back(IniRemoval(settings, element));
+    }
+    return removals;
+}
+
+} // namespace check

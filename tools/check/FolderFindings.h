@@ -1,0 +1,71 @@
+#pragma once
+
+// What the game's folder holds for the plugin, as findings: where its DLL
+// lies (and where else), the script extender, the address library's file,
+// the configuration files as found, the names beside each that look meant
+// for it, downloads left unextracted, and the game's own INI lines that
+// remove an element. The rules are the units' (NearMisses, GameIni,
+// TextEncoding); this reads the folders for them.
+
+#include "Report.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+/// The game's folder and the names the plugin's files have in it.
+struct Places {
+    std::filesystem::path game;
+    std::filesystem::path plugins; // as found, in its letter case
+    std::string dll;
+    std::string library; // empty before the game's version is known
+};
+
+/// The plugins folder below the game's folder, as a relative path.
+[[nodiscard]] std::filesystem::path PluginsFolder();
+
+/// What is at the library's path (anything there counts, as the plugin's test does).
+[[nodiscard]] LibraryFile ReadLibrary(const std::filesystem::path& path);
+
+/// "KEY: beside it: NAME: WHY" for each name in `folder` that looks meant for
+/// `wanted` (NearMisses), with its fix: a rename to `wanted` (none for an
+/// `alternatives` name, another file).
+void AddNearMisses(std::string_view key, Subject subject, const std::filesystem::path& folder,
+                   std::string_view wanted, Report& report,
+                   std::span<const std::string> alternatives = {});
+
+/// The DLL's lines: where the script extender looks (or the copy it loads
+/// there under another name), each place it lies in instead, second copies,
+/// near misses, and the downloads left in the plugins folder, the game's
+/// folder or Data.
+void ReportPluginPlace(const Places& places,
+                       const std::optional<std::filesystem::path>& starfield_documents,
+                       Report& report);
+
+/// The extender's line, from the loader and the runtimes in the game's folder.
+void ReportExtender(const std::filesystem::path& game_folder, const REL::Version& version,
+                    Report& report);
+
+/// Where the plugin running under Wine (Proton) or on Windows opens the
+/// configuration file `relative` (Config::default_path or custom_path) in
+/// `folder`: its name in any letter case, as Wine finds it.
+[[nodiscard]] std::filesystem::path ConfigFilePath(const std::filesystem::path& folder,
+                                                   std::string_view relative);
+
+/// The configuration file `relative` (Config::default_path or custom_path)
+/// in `folder` as found (ConfigFilePath), with its encoding and, when it is not there, the
+/// near misses beside it and the copies in places the plugin never reads.
+[[nodiscard]] ConfigFile
+ConfigFileAt(const std::filesystem::path& folder, std::string_view relative, const Places& places,
+             const std::optional<std::filesystem::path>& starfield_documents);
+
+/// Which element each of the game's INI files already removes, by Keys::Elements.
+[[nodiscard]] IniRemovals
+ReadIniRemovals(const std::filesystem::path& game_folder,
+                const std::optional<std::filesystem::path>& starfield_documents);
+
+} // namespace check
