@@ -8,12 +8,21 @@
 set -uo pipefail
 check=$1
 shift
-command=$(printf '%q ' "$@" "$check" --help)
 failures=0
 fail() { echo "FAIL (check_console.sh:$1) $2"; failures=$((failures + 1)); }
 
 scratch=$(mktemp)
-trap 'rm -f "$scratch"' EXIT
+# script(1) hands its command to sh, which may not read bash's quoting of a
+# path that is not ASCII ($'...', as bash writes it without a UTF-8 locale):
+# the command line goes into a bash script of its own, at a path mktemp made.
+runner=$(mktemp)
+trap 'rm -f "$scratch" "$runner"' EXIT
+{
+  printf 'exec'
+  printf ' %q' "$@" "$check" --help
+  printf '\n'
+} >"$runner"
+command="bash $runner"
 (while sleep 0.5; do printf '\r'; done) | timeout 120 script -qec "$command" /dev/null >"$scratch"
 status=${PIPESTATUS[1]}
 output=$(tr -d '\r' <"$scratch")
