@@ -4,6 +4,10 @@
 //
 // After the runs it prints the summary lines that tools/bench promises:
 //   ratio decode_vs_memcpy_1M X   ours / memcpy, sorted 1 M-entry file
+//   ratio decode_vs_memcpy_4M X   the same at 4 M entries (a 64 MB table)
+//   last_level_cache LN SIZE      the machine's largest cache, as sysfs gives
+//                                 it, or "last_level_cache unknown"
+//   goal decode_vs_memcpy_4M at most 1.25
 //   ratio naive_vs_decode_1M X    baseline / ours, both from the file
 //   per_entry_ns N X              ours per entry, sorted files of 100k, 1M, 4M
 //   ratio versionlib_check_vs_decode_4M X
@@ -19,11 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -166,6 +172,44 @@ void naive_load(const std::filesystem::path& path, std::vector<entry_t>& table) 
               [](const entry_t& a, const entry_t& b) { return a.id < b.id; });
 }
 
+// The last-level cache, "L3 32768K" as Linux's sysfs describes the first
+// processor's caches, or "unknown". A table that fits in it is copied faster
+// than memory allows, which raises the decode/memcpy ratio with no change to
+// the decoder.
+std::string last_level_cache() {
+    const auto read_word = [](const std::filesystem::path& path) -> std::optional<std::string> {
+        std::ifstream in(path);
+        std::string word;
+        if (!(in >> word)) {
+            return std::nullopt;
+        }
+        return word;
+    };
+    std::error_code error;
+    std::filesystem::directory_iterator caches("/sys/devices/system/cpu/cpu0/cache", error);
+    int best_level = 0;
+    std::string best;
+    for (; !error && caches != std::filesystem::directory_iterator{}; caches.increment(error)) {
+        const auto& dir = caches->path();
+        if (dir.filename().string().rfind("index", 0) != 0) {
+            continue;
+        }
+        const auto level = read_word(dir / "level");
+        const auto type = read_word(dir / "type");
+        const auto size = read_word(dir / "size");
+        int number = 0;
+        if (!level || !size || type == "Instruction" ||
+            std::from_chars(level->data(), level->data() + level->size(), number).ec != std::errc{}) {
+            continue;
+        }
+        if (number > best_level) {
+            best_level = number;
+            best = "L" + *level + " " + *size;
+        }
+    }
+    return best_level > 0 ? best : "unknown";
+}
+
 void set_counters(benchmark::State& state, std::uint64_t count) {
     state.counters["ns_per_entry"] = benchmark::Counter(
         static_cast<double>(count),
@@ -288,6 +332,12 @@ int main(int argc, char** argv) {
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("ratio decode_vs_memcpy_1M %.2f\n",
                 ratio(time("BM_decode_sort/sorted/1000000"), time("BM_memcpy_table/1000000")));
+    // A 4 M-entry table (64 MB) is larger than any cache, so its copy runs at
+    // memory speed on every machine: the decoder's goal is set against it.
+    std::printf("ratio decode_vs_memcpy_4M %.2f\n",
+                ratio(time("BM_decode_sort/sorted/4000000"), time("BM_memcpy_table/4000000")));
+    std::printf("last_level_cache %s\n", last_level_cache().c_str());
+    std::printf("goal decode_vs_memcpy_4M at most 1.25\n");
     std::printf("ratio naive_vs_decode_1M %.2f\n",
                 ratio(time("BM_naive_ifstream/1000000/iterations:3"),
                       time("BM_read_decode_sort/1000000")));
