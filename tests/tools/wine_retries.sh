@@ -89,7 +89,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fakes=$scratch/bin
 mkdir -p "$fakes"
-printf '#!/bin/sh\nexec bash %q --ctest "$@"\n' "$source_dir/tests/tools/wine_retries.sh" >"$fakes/ctest"
+printf '#!/usr/bin/env bash\nexec bash %q --ctest "$@"\n' "$source_dir/tests/tools/wine_retries.sh" >"$fakes/ctest"
 chmod +x "$fakes/ctest"
 export CALLS=$scratch/calls RUNS=$scratch/runs
 # tools/test's tree: the script and its library as they are, stand-ins for its
