@@ -3,11 +3,12 @@
 // The one way the plugin gives up. Declared platform-free; implemented on the
 // Windows side.
 
-#include <source_location>
+#include "SFSE/SourcePosition.h"
+
 #include <string_view>
 
 /// Logs `message` (UTF-8) at critical level, shows it with the shortened source
 /// position of `location` in a message box captioned with the plugin's file
 /// name, and ends the process with exit code 1. Never returns.
 [[noreturn]] void ReportAndFail(std::string_view message,
-                                std::source_location location = std::source_location::current());
+                                SFSE::source_position location = SFSE::source_position::current());
