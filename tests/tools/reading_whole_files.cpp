@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ protected:
                                std::uintmax_t limit = tools::whole_file_limit,
                                std::source_location where = std::source_location::current()) {
         const Row row(where, "path ", path);
-        const tools::whole_file file = tools::read_whole_file(path, limit);
+        const tools::whole_file file = tools::read_whole_file(path, tools::pipes::refused, limit);
         EXPECT_FALSE(file);
         EXPECT_EQ(file.error, error);
         EXPECT_TRUE(file.bytes.empty());
@@ -91,9 +92,26 @@ TEST_F(ReadingWholeFiles, AFileOverTheLimitIsRefusedAndOneAtItRead) {
     constexpr std::uintmax_t mb = 1 << 20;
     expect_refused(sparse("over", tools::whole_file_limit + 1), "is larger than 256 MB, which no such file is");
     expect_refused(sparse("one over", mb + 1), "is larger than 1 MB, which no such file is", mb);
-    const tools::whole_file at_limit = tools::read_whole_file(sparse("at", mb), mb);
+    const tools::whole_file at_limit = tools::read_whole_file(sparse("at", mb), tools::pipes::refused, mb);
     ASSERT_TRUE(at_limit) << at_limit.error;
     EXPECT_EQ(at_limit.bytes.size(), mb);
+}
+
+// Where a pipe is asked for, it is read to its end, and no further than the limit.
+TEST_F(ReadingWholeFiles, APipeAskedForIsReadUpToTheLimit) {
+    const fs::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& [text, error] : {std::pair<std::string, std::string>{"sixteen bytes..!", ""},
+                                      {"seventeen bytes..", "is larger than 16 bytes, which no such file is"}}) {
+        SCOPED_TRACE(text);
+        // Every byte written is read (one past the limit at most), so the
+        // writer never meets a closed pipe.
+        std::thread writer([&pipe, text = text] { std::ofstream(pipe, std::ios::binary) << text; });
+        const tools::whole_file file = tools::read_whole_file(pipe, tools::pipes::read, 16);
+        writer.join();
+        EXPECT_EQ(file.error, error);
+        EXPECT_EQ(text_of(file), error.empty() ? text : "");
+    }
 }
 
 // A file whose size says nothing is read to its end all the same, and only

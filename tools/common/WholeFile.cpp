@@ -30,7 +30,7 @@ std::string too_large(std::uintmax_t limit) {
 
 } // namespace
 
-whole_file read_whole_file(const fs::path& path, std::uintmax_t limit) {
+whole_file read_whole_file(const fs::path& path, pipes pipe, std::uintmax_t limit) {
     whole_file file;
     std::error_code ignored;
     const fs::file_status status = fs::status(path, ignored);
@@ -45,9 +45,10 @@ whole_file read_whole_file(const fs::path& path, std::uintmax_t limit) {
         return file;
     }
     // Opening a named pipe waits for a writer, and a device such as
-    // /dev/zero never ends; neither is looked at.
+    // /dev/zero never ends; neither is looked at unless asked for.
+    const bool readable_pipe = status.type() == fs::file_type::fifo && pipe == pipes::read;
     if (status.type() != fs::file_type::regular && status.type() != fs::file_type::none &&
-        status.type() != fs::file_type::unknown) {
+        status.type() != fs::file_type::unknown && !readable_pipe) {
         file.error = not_a_file(status.type());
         return file;
     }

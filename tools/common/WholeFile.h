@@ -29,10 +29,16 @@ struct whole_file {
     explicit operator bool() const noexcept { return error.empty(); }
 };
 
+/// Whether a named pipe at the path is read: refused where a file is looked
+/// for by its name (opening a pipe waits for a writer), read to its end where
+/// the user named it (versionlib check /dev/stdin).
+enum class pipes : bool { refused, read };
+
 /// Reads the file at `path` whole, refusing anything at that name that is not
-/// a file (a named pipe or a device would block or never end) and any file of
-/// more than `limit` bytes, before reading it.
-[[nodiscard]] whole_file read_whole_file(const std::filesystem::path& path,
+/// a file (a device such as /dev/zero never ends; a named pipe as `pipe`
+/// says) and any file of more than `limit` bytes, before reading it; a pipe
+/// read gives no more than `limit` bytes either.
+[[nodiscard]] whole_file read_whole_file(const std::filesystem::path& path, pipes pipe = pipes::refused,
                                          std::uintmax_t limit = whole_file_limit);
 
 } // namespace tools
