@@ -46,7 +46,7 @@ void log_critical(std::string_view message, const SFSE::source_position& locatio
 
 // Each step is guarded on its own: whatever fails, the box is shown and the
 // process ends, since every caller relies on this call never coming back.
-void ReportAndFail(std::string_view message, SFSE::source_position location) {
+void ReportAndFail(std::string_view message, const SFSE::source_position& location) {
     std::wstring body;
     std::wstring caption;
     try {
@@ -70,4 +70,8 @@ void ReportAndFail(std::string_view message, SFSE::source_position location) {
     // TerminateProcess on the own process does not return; should it fail, the
     // process still must not go on.
     ::ExitProcess(1);
+}
+
+void ReportAndFail(std::string_view message, std::source_location location) {
+    ReportAndFail(message, SFSE::source_position{location.file_name(), location.line(), location.function_name()});
 }
