@@ -95,6 +95,8 @@ expect check-cut-header 1 "versionlib: cut-in-count.bin: cut short in the header
 # A zero-byte file (what a failed download leaves) and a pipe are read to their end.
 expect check-empty 1 "versionlib: empty.bin: cut short in the header at byte 0" timeout 20 "$tool" check empty.bin
 expect check-pipe 0 "ok" timeout 20 bash -c 'cat good.bin | "$0" check /dev/stdin' "$tool"
+# A device is never read: /dev/zero would not end.
+expect check-device 2 "versionlib: /dev/zero: is a device, not a file" timeout 20 "$tool" check /dev/zero
 expect check-cut-entry 1 "versionlib: cut-entry.bin: cut short in entry 1 at byte 43" \
   "$tool" check cut-entry.bin
 expect check-format 1 "versionlib: format1.bin: not an address-library file (format 1, expected 2)" \

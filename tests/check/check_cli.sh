@@ -61,6 +61,12 @@ expect library-link-loop 1 "library: $library: cannot be opened (not readable (T
 would stop: failed to open address library file" \
   bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$library"
+# A named pipe at the library's place is not opened, where it would wait for a writer.
+mkfifo "$library"
+expect library-is-a-pipe 1 "library: $library: cannot be opened (is a named pipe, not a file)
+would stop: failed to open address library file" \
+  timeout 20 bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$library"
 # A zero-byte library, what a failed download leaves, is read to its end.
 : > "$library"
 expect empty-library 1 "library: $library: damaged: cut short in the header at byte 0" \

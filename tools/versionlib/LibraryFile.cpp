@@ -19,7 +19,8 @@ constexpr std::size_t check_block = 65536;
 } // namespace
 
 std::vector<std::byte> read_file(const std::string& path) {
-    tools::whole_file file = tools::read_whole_file(path);
+    // The user names the file, so a pipe is read: versionlib check /dev/stdin.
+    tools::whole_file file = tools::read_whole_file(path, tools::pipes::read);
     if (!file) {
         throw failure{bad_usage, fmt::format("versionlib: {}: {}", path, file.error)};
     }

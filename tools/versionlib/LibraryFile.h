@@ -24,9 +24,10 @@ struct failure {
     std::string message;
 };
 
-/// The whole file at `path`, read once into the buffer returned. Throws a
-/// `failure` with `bad_usage` that names the path and says what is wrong:
-/// "no such file", "is a directory", "not readable (REASON)".
+/// The whole file at `path` (a pipe too), read once into the buffer returned.
+/// Throws a `failure` with `bad_usage` that names the path and says what is
+/// wrong: "no such file", "is a directory", "is a device, not a file", "is
+/// larger than 256 MB, which no such file is", "not readable (REASON)".
 [[nodiscard]] std::vector<std::byte> read_file(const std::string& path);
 
 /// The decoder's error for people: its own words, except that a format other

@@ -12,11 +12,11 @@
 #include "REL/Table.h"
 #include "REL/Unpack.h"
 #include "REL/Version.h"
+#include "SFSE/SourcePosition.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <utility>
@@ -51,10 +51,10 @@ struct load_failure {
     std::string message;
     std::optional<decode_error> error;
     std::uint64_t id{0};
-    std::source_location location;
+    SFSE::source_position location;
 
     load_failure(load_check failed, std::string text, std::optional<decode_error> where_in_file = std::nullopt,
-                 std::uint64_t failed_id = 0, std::source_location at = std::source_location::current())
+                 std::uint64_t failed_id = 0, SFSE::source_position at = SFSE::source_position::current())
         : check(failed), message(std::move(text)), error(where_in_file), id(failed_id), location(at) {}
 };
 
@@ -71,7 +71,7 @@ struct load_context {
 
 /// The report of a file that ends early or cannot be read, at `check`.
 [[nodiscard]] load_failure unreadable(load_check check, const load_context& context,
-                                      std::source_location location = std::source_location::current());
+                                      SFSE::source_position location = SFSE::source_position::current());
 
 /// The checks before the entries, in order: the header as `read`, the version,
 /// and the count against the `file_size` bytes of the whole file.
@@ -81,7 +81,7 @@ struct load_context {
 
 /// The failure of the entries' check for the decoder's `error`.
 [[nodiscard]] load_failure entries_failure(const decode_error& error, const load_context& context,
-                                           std::source_location location = std::source_location::current());
+                                           SFSE::source_position location = SFSE::source_position::current());
 
 /// An ID resolved through the last two checks: its offset, or the failure.
 struct resolution {

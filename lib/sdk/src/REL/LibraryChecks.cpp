@@ -9,7 +9,7 @@
 
 namespace REL::database {
 
-load_failure unreadable(load_check check, const load_context& context, std::source_location location) {
+load_failure unreadable(load_check check, const load_context& context, SFSE::source_position location) {
     return {check,
             messages::library_unusable(context.path_utf8, context.game.value_or(Version{}),
                                        platform_name(context.platform)),
@@ -45,7 +45,7 @@ std::optional<load_failure> check_before_entries(const header_result& read, std:
 }
 
 load_failure entries_failure(const decode_error& error, const load_context& context,
-                             std::source_location location) {
+                             SFSE::source_position location) {
     if (error.what == decode_errc::cut_short) {
         load_failure failure = unreadable(load_check::entries, context, location);
         failure.error = error;

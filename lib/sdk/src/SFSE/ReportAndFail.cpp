@@ -13,7 +13,7 @@ namespace {
 
 constexpr wchar_t encoding_error_body[] = L"<character encoding error>";
 
-std::wstring make_body(std::string_view message, const std::source_location& location) {
+std::wstring make_body(std::string_view message, const SFSE::source_position& location) {
     const std::string text =
         fmt::format("{}({}): {}", SFSE::detail::ShortenSourceName(location.file_name()),
                     location.line(), message);
@@ -31,7 +31,7 @@ std::wstring make_caption() {
     return slash == std::wstring::npos ? *path : path->substr(slash + 1);
 }
 
-void log_critical(std::string_view message, const std::source_location& location) {
+void log_critical(std::string_view message, const SFSE::source_position& location) {
     // Only the initial logger exists before the log is opened, and a plugin
     // that dropped every logger leaves none at all.
     if (auto* logger = spdlog::default_logger_raw()) {
@@ -46,7 +46,7 @@ void log_critical(std::string_view message, const std::source_location& location
 
 // Each step is guarded on its own: whatever fails, the box is shown and the
 // process ends, since every caller relies on this call never coming back.
-void ReportAndFail(std::string_view message, std::source_location location) {
+void ReportAndFail(std::string_view message, const SFSE::source_position& location) {
     std::wstring body;
     std::wstring caption;
     try {
@@ -70,4 +70,8 @@ void ReportAndFail(std::string_view message, std::source_location location) {
     // TerminateProcess on the own process does not return; should it fail, the
     // process still must not go on.
     ::ExitProcess(1);
+}
+
+void ReportAndFail(std::string_view message, std::source_location location) {
+    ReportAndFail(message, SFSE::source_position{location.file_name(), location.line(), location.function_name()});
 }
