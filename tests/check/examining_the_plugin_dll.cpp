@@ -41,9 +41,9 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
     const std::size_t whole = plugin().build().size();
     expect_fault({}, "an empty file (0 bytes)");
     expect_fault(with([](image& i) { i.cut = 0x300; }).build(),
-                 "cut short (768 bytes: a download or a copy that did not finish)");
+                 "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.cut = 0x30; }).build(),
-                 "cut short (48 bytes: a download or a copy that did not finish)");
+                 "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.mz = false; }).build(), "not a Windows DLL");
     expect_fault(with([](image& i) { i.machine = 0x014C; }).build(),
                  "a DLL for 32-bit Windows, and the game is 64-bit");
@@ -65,7 +65,7 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
                  "the DLL of another plugin, \"lightfront\"");
     // One byte short of the whole: the last section lacks its end.
     expect_fault(with([whole](image& i) { i.cut = whole - 1; }).build(),
-                 "cut short (1211 bytes: a download or a copy that did not finish)");
+                 "cut short (a download or a copy that did not finish)");
 }
 
 TEST(ExaminingThePluginDll, ThePluginsOwnRecordGivesItsVersion) {

@@ -8,13 +8,13 @@
 namespace check {
 namespace {
 
-std::string FaultText(const REL::dll_file& dll, std::size_t size) {
+std::string FaultText(const REL::dll_file& dll) {
     using enum REL::dll_fault;
     switch (*dll.fault) {
     case empty:
         return "an empty file (0 bytes)";
     case cut_short:
-        return fmt::format("cut short ({} bytes: a download or a copy that did not finish)", size);
+        return "cut short (a download or a copy that did not finish)";
     case not_an_image:
         return "not a Windows DLL";
     case for_32_bit:
@@ -36,7 +36,7 @@ std::string FaultText(const REL::dll_file& dll, std::size_t size) {
 PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plugin) {
     const REL::dll_file dll = REL::read_dll_file(file);
     if (dll.fault) {
-        return {FaultText(dll, file.size()), std::nullopt};
+        return {FaultText(dll), std::nullopt};
     }
     const auto record = REL::exported(dll, SFSE::kVersionRecordExport);
     for (const std::string_view name : {SFSE::kVersionRecordExport, SFSE::kLoadExport}) {
