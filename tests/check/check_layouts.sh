@@ -172,7 +172,8 @@ run_row() {
 again_row() {
   [ -z "$only" ] || [ "$only" = $build ] || return 0
   run_row
-  phase=$((phase + 1)) phase_name=" (run $((phase + 1)))"
+  phase=$((phase + 1))
+  phase_name=" (run $phase)"
   removed=() files=() lines=() ending=() status=""
 }
 
