@@ -82,6 +82,24 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
     return REL::image_size(headers);
 }
 
+// The files that decide what the next start does, as far as they are known.
+check::NextStart NextStart(const fs::path& game_folder, const fs::path& config_folder,
+                           const check::Places& places, const std::optional<REL::Version>& game) {
+    check::NextStart next{{check::FindIgnoringCase(places.plugins, places.dll),
+                           check::ConfigFilePath(config_folder, Config::default_path),
+                           check::ConfigFilePath(config_folder, Config::custom_path),
+                           check::FindIgnoringCase(game_folder, "Starfield.exe"),
+                           check::FindIgnoringCase(game_folder, "sfse_loader.exe")},
+                          game};
+    if (!places.library.empty()) {
+        next.files.push_back(check::FindIgnoringCase(places.plugins, places.library));
+    }
+    if (game) {
+        next.files.push_back(check::FindIgnoringCase(game_folder, check::ExtenderRuntimeName(*game)));
+    }
+    return next;
+}
+
 // The whole check of `game_folder` (the current directory), after the
 // findings `report` holds.
 void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check::Report& report) {
@@ -101,6 +119,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
+    std::optional<REL::Version> game_version;
     const auto finish = [&](bool stops_for_game_or_library) {
         std::optional<std::string> note;
         if (report.not_loaded) {
@@ -109,7 +128,8 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
             note = "such a start stops before the plugin opens its log and writes none";
         }
         check::AddStop(report);
-        check::ReportLog(documents, places.dll, note, report);
+        check::ReportLog(documents, places.dll, note,
+                         NextStart(game_folder, config_folder, places, game_version), report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
@@ -148,6 +168,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
                                              static_cast<std::streamsize>(into.size());
                                   }};
     const auto version = check::CheckGame(reader, platform, report);
+    game_version = version;
     if (!version) {
         if (plugin_on) {
             report.add(std::string(check::kPluginEndsTheGame));
