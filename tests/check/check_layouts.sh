@@ -172,6 +172,9 @@ run_row() {
 again_row() {
   [ -z "$only" ] || [ "$only" = $build ] || return 0
   run_row
+  # What changes now must be written later than what the first run saw, by
+  # the file system's coarse clock.
+  sleep 0.05
   phase=$((phase + 1))
   phase_name=" (run $phase)"
   removed=() files=() lines=() ending=() status=""
