@@ -8,6 +8,7 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "LibraryVersions.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
@@ -197,6 +198,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
         check::AddNearMisses("library", Subject::library, places.plugins, places.library, report,
                              alternatives);
     }
+    check::CheckOtherLibraries(check::ListFolder(places.plugins), *version, platform, report);
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
     if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&
