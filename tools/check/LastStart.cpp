@@ -52,6 +52,15 @@ std::size_t PathStart(std::string_view text, std::size_t at) {
     return start;
 }
 
+// `text` with [start, end) replaced by one space. (Not std::string::replace,
+// which GCC 12 warns about at -O3 with a false -Wrestrict.)
+std::string Blanked(std::string_view text, std::size_t start, std::size_t end) {
+    std::string out(text.substr(0, start));
+    out += ' ';
+    out += text.substr(end);
+    return out;
+}
+
 } // namespace
 
 ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
@@ -60,12 +69,12 @@ ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
     for (std::size_t at = text.find(name); !name.empty() && at != std::string::npos;
          at = text.find(name, at)) {
         const std::size_t start = PathStart(text, at);
-        text.replace(start, at + name.size() - start, " ");
+        text = Blanked(text, start, at + name.size());
         at = start + 1;
     }
     for (const std::string_view fine : kNoError) {
         for (std::size_t at = text.find(fine); at != std::string::npos; at = text.find(fine, at)) {
-            text.replace(at, fine.size(), " ");
+            text = Blanked(text, at, at + fine.size());
         }
     }
     const auto any = [&text](std::span<const std::string_view> words) {
