@@ -61,9 +61,11 @@ constexpr const char* kUsage =
     "Exit status: 0 when the game would start with the plugin running (or off),\n"
     "1 when the game would stop at start, 2 for bad arguments, 3 when the plugin\n"
     "would not run at all (no game found, no script extender for it, no plugin\n"
-    "DLL where the script extender looks, or an address library it cannot use\n"
-    "while MainMenu.StopGameIfUnsupported = false lets the game start without\n"
-    "it), 4 when the check itself failed (a fault of this tool, not of the game).\n"
+    "DLL where the script extender looks or one it cannot load, the script\n"
+    "extender's log of the last start saying it did not load it, or an address\n"
+    "library it cannot use while MainMenu.StopGameIfUnsupported = false lets the\n"
+    "game start without it), 4 when the check itself failed (a fault of this\n"
+    "tool, not of the game).\n"
     "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
