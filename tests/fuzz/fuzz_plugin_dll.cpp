@@ -14,10 +14,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = std::as_bytes(std::span(data, size));
     const REL::dll_file dll = REL::read_dll_file(file);
+    const auto inside = [&](const void* start, std::size_t length) {
+        const auto* at = static_cast<const std::byte*>(start);
+        return at >= file.data() && length <= size && at - file.data() <= static_cast<std::ptrdiff_t>(size - length);
+    };
     for (const REL::dll_export& e : dll.exports) {
-        FUZZ_CHECK(e.bytes.empty() ||
-                   (e.bytes.data() >= file.data() && e.bytes.data() + e.bytes.size() <= file.data() + size));
-        FUZZ_CHECK(!e.name.empty() || e.name.data() != nullptr);
+        FUZZ_CHECK(e.bytes.empty() || inside(e.bytes.data(), e.bytes.size()));
+        // The name and its terminating zero.
+        FUZZ_CHECK(inside(e.name.data(), e.name.size() + 1));
     }
     const check::PluginDll examined = check::ExaminePluginDll(file, "stillfront");
     FUZZ_CHECK(examined.fault.has_value() != examined.version.has_value());
