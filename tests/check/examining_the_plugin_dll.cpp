@@ -8,9 +8,8 @@
 #include "TestVersion.h"
 #include "WholeFile.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -21,7 +20,9 @@ using plugin_dll::image;
 
 constexpr REL::Version kTool{0, 3, 2, 0};
 
-image plugin() { return image{}.of(kTool); }
+image plugin() {
+    return image{}.of(kTool);
+}
 
 template <class Change> image with(Change change) {
     image changed = plugin();
@@ -56,13 +57,13 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
                  "a DLL that offers the script extender nothing to call: not a plugin of it");
     expect_fault(with([](image& i) { i.exports = {"SFSEPlugin_Version"}; }).build(),
                  "a DLL without SFSEPlugin_Load: not a plugin of the script extender");
-    expect_fault(with([](image& i) { i.exports = {"SFSEPlugin_Load", "SKSEPlugin_Version"}; })
-                     .build(),
+    expect_fault(with([](image& i) {
+                     i.exports = {"SFSEPlugin_Load", "SKSEPlugin_Version"};
+                 }).build(),
                  "a DLL without SFSEPlugin_Version: not a plugin of the script extender");
     expect_fault(with([](image& i) { i.record_size = 100; }).build(),
                  "damaged (its SFSEPlugin_Version record is cut short)");
-    expect_fault(plugin().named("lightfront").build(),
-                 "the DLL of another plugin, \"lightfront\"");
+    expect_fault(plugin().named("lightfront").build(), "the DLL of another plugin, \"lightfront\"");
     // One byte short of the whole: the last section lacks its end.
     expect_fault(with([whole](image& i) { i.cut = whole - 1; }).build(),
                  "cut short (a download or a copy that did not finish)");
@@ -117,8 +118,8 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
     EXPECT_EQ(older.findings.at(0).effect, check::Effect::none);
 
     check::Report newer;
-    check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 10, 0, 0}},
-                          {"stillfront", kTool}, newer);
+    check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 10, 0, 0}}, {"stillfront", kTool},
+                          newer);
     EXPECT_EQ(lines(newer),
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: stillfront "
               "0.10.0.0, newer than this check tool (0.3.2.0): this report says what 0.3.2.0 "
@@ -140,7 +141,8 @@ TEST(ExaminingThePluginDll, TheWindowsBuildsOwnDll) {
     EXPECT_EQ(dll.version.value_or(REL::Version{}).to_string("."), test_support::kVersion);
     // Cut at half its size, as a download that stopped.
     const std::span<const std::byte> half(file.bytes.data(), file.bytes.size() / 2);
-    EXPECT_TRUE(check::ExaminePluginDll(half, "stillfront").fault.value_or("").starts_with("cut short ("));
+    EXPECT_TRUE(
+        check::ExaminePluginDll(half, "stillfront").fault.value_or("").starts_with("cut short ("));
 }
 
 } // namespace

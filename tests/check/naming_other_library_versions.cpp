@@ -6,7 +6,6 @@
 #include "Row.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <source_location>
 #include <string>
@@ -19,10 +18,10 @@ void expect_parts(std::string_view name, std::optional<std::string> expected,
                   std::source_location where = std::source_location::current()) {
     const Row row(where, name);
     const auto parts = REL::database::parse_library_file_name(name);
-    EXPECT_EQ(parts ? std::optional(parts->game.to_string(".") + " " +
-                                    std::to_string(parts->platform))
-                    : std::nullopt,
-              expected);
+    EXPECT_EQ(
+        parts ? std::optional(parts->game.to_string(".") + " " + std::to_string(parts->platform))
+              : std::nullopt,
+        expected);
 }
 
 TEST(NamingOtherLibraryVersions, NamesReadBackAsTheyAreMade) {
@@ -39,13 +38,11 @@ TEST(NamingOtherLibraryVersions, NamesReadBackAsTheyAreMade) {
 }
 
 TEST(NamingOtherLibraryVersions, EachSaysWhatItMeansForTheGame) {
-    const std::vector<check::FolderEntry> folder{{"sfse-stillfront.dll"},
-                                                 {"versionlib-1-10-32-0.bin"},
-                                                 {"versionlib-1-11-36-0.bin"},
-                                                 {"versionlib-1-11-36-0-1.bin"},
-                                                 {"versionlib-1-12-30-0.bin"},
-                                                 {"versionlib-1-9-51-0-1.bin"},
-                                                 {"versionlib-1-14-0-0.bin", true}};
+    const std::vector<check::FolderEntry> folder{
+        {"sfse-stillfront.dll"},          {"versionlib-1-10-32-0.bin"},
+        {"versionlib-1-11-36-0.bin"},     {"versionlib-1-11-36-0-1.bin"},
+        {"versionlib-1-12-30-0.bin"},     {"versionlib-1-9-51-0-1.bin"},
+        {"versionlib-1-14-0-0.bin", true}};
     check::Report report;
     check::CheckOtherLibraries(folder, {1, 11, 36, 0}, REL::database::steam_platform, report);
     std::string lines;

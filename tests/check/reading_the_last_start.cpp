@@ -5,9 +5,8 @@
 #include "LastStart.h"
 #include "Row.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <source_location>
 #include <string_view>
 #include <vector>
@@ -38,7 +37,8 @@ TEST(ReadingTheLastStart, TheExtendersLineAboutTheDll) {
     expect_line("SFSE-Stillfront.DLL: Failed to load (error 126)", Says::not_loaded);
     expect_line("plugin sfse-stillfront.dll disabled, address library needs to be updated",
                 Says::not_loaded);
-    expect_line("plugin Data/SFSE/Plugins/sfse-stillfront.dll loaded with errors", Says::not_loaded);
+    expect_line("plugin Data/SFSE/Plugins/sfse-stillfront.dll loaded with errors",
+                Says::not_loaded);
     expect_line("plugin sfse-stillfront.dll not loaded", Says::not_loaded);
     expect_line("plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll (00000001 stillfront 00000001) "
                 "reported as incompatible during query",

@@ -3,7 +3,6 @@
 // a version) or has one fault in words.
 
 #include "FuzzCheck.h"
-
 #include "PluginDll.h"
 #include "REL/DllFile.h"
 
@@ -16,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const REL::dll_file dll = REL::read_dll_file(file);
     const auto inside = [&](const void* start, std::size_t length) {
         const auto* at = static_cast<const std::byte*>(start);
-        return at >= file.data() && length <= size && at - file.data() <= static_cast<std::ptrdiff_t>(size - length);
+        return at >= file.data() && length <= size &&
+               at - file.data() <= static_cast<std::ptrdiff_t>(size - length);
     };
     for (const REL::dll_export& e : dll.exports) {
         FUZZ_CHECK(e.bytes.empty() || inside(e.bytes.data(), e.bytes.size()));

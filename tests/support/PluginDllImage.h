@@ -40,7 +40,7 @@ struct image {
     std::string record_name{"stillfront"};
     REL::Version version{};
     std::size_t record_size{sizeof(SFSE::PluginVersionRecord)}; // less cuts the section there
-    std::optional<std::size_t> cut;                              // keep only this many bytes
+    std::optional<std::size_t> cut;                             // keep only this many bytes
 
     [[nodiscard]] image& named(std::string name) {
         record_name = std::move(name);

@@ -108,8 +108,9 @@ Finding NotLoaded(const std::string& shown_line, std::string_view text, std::str
 // The script extender's own logs beside the plugin's (their names are the
 // extender's, "sfse.txt" and the like): each line that names the DLL, and
 // the first that says it did not load, when the log is of the last start.
-void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll, const NextStart& next,
-                       std::span<const DecidingFile> deciding, Report& report) {
+void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
+                       std::span<const DecidingFile> deciding,
+                       const std::optional<REL::Version>& game, Report& report) {
     const std::string wanted = SFSE::ascii_folded(dll);
     bool refused = false;
     for (const fs::path& folder : {sfse_folder, sfse_folder / "Logs"}) {
@@ -142,7 +143,7 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll, const 
                 const ExtenderLine read = ReadExtenderLine(lines[i], dll);
                 if (!changed && !refused && read.says == ExtenderLine::Says::not_loaded) {
                     refused = true;
-                    report.add(NotLoaded(line, lines[i], where, read, next.game));
+                    report.add(NotLoaded(line, lines[i], where, read, game));
                 } else {
                     report.add(line);
                 }
@@ -226,14 +227,16 @@ void ReportLog(const Documents& documents, std::string_view dll,
         const std::vector<DecidingFile> deciding = WriteTimes(next.files);
         const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, deciding);
         if (note || changed) {
-            report.add("log note: " + (note ? *note : "written before " + changed->shown + " changed") +
-                       "; the lines below are from an earlier start");
+            report.add(
+                "log note: " + (note ? *note : "written before " + changed->shown + " changed") +
+                "; the lines below are from an earlier start");
         }
         for (const std::string& line : TextLines(log)) {
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(*documents.starfield / "SFSE", dll, next, WriteTimes(next.files), report);
+    ReportExtenderLog(*documents.starfield / "SFSE", dll, WriteTimes(next.files), next.game,
+                      report);
 }
 
 } // namespace check

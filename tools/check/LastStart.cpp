@@ -14,11 +14,11 @@ bool Has(std::string_view text, std::string_view word) {
 
 // Words of a plugin that did not load, as extenders and loaders word it.
 constexpr std::array<std::string_view, 27> kNotLoaded{
-    "fail",        "could not",    "couldn't",      "couldnt",   "cannot",  "can't",
-    "unable",      "refus",        "reject",        "disabled",  "incompatible",
-    "not compatible", "error",     "not loaded",    "wasn't loaded", "skipp", "unsupported",
-    "not supported", "outdated",   "mismatch",      "invalid",   "denied",  "blocked",
-    "ignored",     "wrong",        "too old",       "too new"};
+    "fail",     "could not",  "couldn't",      "couldnt",  "cannot",       "can't",
+    "unable",   "refus",      "reject",        "disabled", "incompatible", "not compatible",
+    "error",    "not loaded", "wasn't loaded", "skipp",    "unsupported",  "not supported",
+    "outdated", "mismatch",   "invalid",       "denied",   "blocked",      "ignored",
+    "wrong",    "too old",    "too new"};
 
 // Of those, the ones that blame a version.
 constexpr std::array<std::string_view, 11> kVersionWords{
@@ -92,9 +92,9 @@ ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
 
 const DecidingFile* ChangedSince(std::filesystem::file_time_type log_written,
                                  std::span<const DecidingFile> files) {
-    const auto newer = std::find_if(files.begin(), files.end(), [log_written](const DecidingFile& f) {
-        return f.written > log_written;
-    });
+    const auto newer =
+        std::find_if(files.begin(), files.end(),
+                     [log_written](const DecidingFile& f) { return f.written > log_written; });
     return newer == files.end() ? nullptr : &*newer;
 }
 

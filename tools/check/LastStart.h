@@ -28,8 +28,8 @@ struct ExtenderLine {
 
 /// `line` read for what it says of the DLL `dll` (its file name, compared
 /// in any letter case; its path, the words before it that hold a separator,
-/// is left out of the reading, so that a folder's name cannot decide). A line with any word of not loading is not_loaded, even
-/// beside "loaded" ("not loaded", "loaded with errors").
+/// is left out of the reading, so that a folder's name cannot decide). A line with any word of not
+/// loading is not_loaded, even beside "loaded" ("not loaded", "loaded with errors").
 [[nodiscard]] ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll);
 
 /// A file that decides what the next start does, as the report names it,

@@ -98,7 +98,8 @@ check::NextStart NextStart(const fs::path& game_folder, const fs::path& config_f
         next.files.push_back(check::FindIgnoringCase(places.plugins, places.library));
     }
     if (game) {
-        next.files.push_back(check::FindIgnoringCase(game_folder, check::ExtenderRuntimeName(*game)));
+        next.files.push_back(
+            check::FindIgnoringCase(game_folder, check::ExtenderRuntimeName(*game)));
     }
     return next;
 }

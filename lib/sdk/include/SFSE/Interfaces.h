@@ -148,11 +148,12 @@ ReadPluginVersionRecord(std::span<const std::byte> bytes) noexcept {
     if (bytes.size() < sizeof(PluginVersionRecord)) {
         return std::nullopt;
     }
-    const auto* name = reinterpret_cast<const char*>(bytes.data() + offsetof(PluginVersionRecord, name));
+    const auto* name =
+        reinterpret_cast<const char*>(bytes.data() + offsetof(PluginVersionRecord, name));
     std::uint32_t packed = 0;
     for (std::size_t i = sizeof packed; i-- > 0;) {
-        packed = packed << 8 |
-                 std::to_integer<std::uint32_t>(bytes[offsetof(PluginVersionRecord, plugin_version) + i]);
+        packed = packed << 8 | std::to_integer<std::uint32_t>(
+                                   bytes[offsetof(PluginVersionRecord, plugin_version) + i]);
     }
     const void* end = std::memchr(name, 0, PluginVersionRecord::kTextSize);
     const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)

@@ -134,14 +134,16 @@ dll_file read_dll_file(std::span<const std::byte> file) {
                         *read_le<std::uint32_t>(file, header + raw_size_field),
                         *read_le<std::uint32_t>(file, header + raw_offset_field)};
         // What a copy that stopped early lacks: the last sections' bytes.
-        if (s.raw_size != 0 && (s.raw_offset > file.size() || file.size() - s.raw_offset < s.raw_size)) {
+        if (s.raw_size != 0 &&
+            (s.raw_offset > file.size() || file.size() - s.raw_offset < s.raw_size)) {
             return fail(dll_fault::cut_short);
         }
         sections.push_back(s);
     }
     // An optional header too short for the export directory's entry has none.
-    const bool declared = optional_size >= export_directory_field + 8 &&
-                          read_le<std::uint32_t>(file, optional + directory_count_field).value_or(0) != 0;
+    const bool declared =
+        optional_size >= export_directory_field + 8 &&
+        read_le<std::uint32_t>(file, optional + directory_count_field).value_or(0) != 0;
     const std::uint32_t directory =
         declared ? read_le<std::uint32_t>(file, optional + export_directory_field).value_or(0) : 0;
     if (directory == 0) {
@@ -163,9 +165,9 @@ dll_file read_dll_file(std::span<const std::byte> file) {
         const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
         const auto ordinal = read_le<std::uint16_t>(ordinal_table, 2 * i);
         const auto name = name_rva ? text_at(file, sections, *name_rva) : std::nullopt;
-        const auto function =
-            ordinal && *ordinal < functions ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
-                                            : std::nullopt;
+        const auto function = ordinal && *ordinal < functions
+                                  ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
+                                  : std::nullopt;
         if (!name || !function) {
             return fail(dll_fault::damaged);
         }

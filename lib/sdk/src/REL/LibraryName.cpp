@@ -1,5 +1,7 @@
 #include "REL/LibraryName.h"
 
+#include "SFSE/AsciiCase.h"
+
 #include <array>
 #include <fmt/format.h>
 
@@ -15,13 +17,9 @@ std::string library_file_name(const Version& game, std::int32_t platform) {
 std::optional<library_name_parts> parse_library_file_name(std::string_view name) {
     constexpr std::string_view prefix = "versionlib-";
     constexpr std::string_view suffix = ".bin";
-    const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const auto starts = [&](std::string_view text, std::string_view with, std::size_t at) {
-        return std::equal(with.begin(), with.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
-                          [&](char a, char b) { return folded(b) == a; });
-    };
-    if (name.size() <= prefix.size() + suffix.size() || !starts(name, prefix, 0) ||
-        !starts(name, suffix, name.size() - suffix.size())) {
+    const std::string folded = SFSE::ascii_folded(name);
+    if (folded.size() <= prefix.size() + suffix.size() || !folded.starts_with(prefix) ||
+        !folded.ends_with(suffix)) {
         return std::nullopt;
     }
     std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
