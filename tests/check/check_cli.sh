@@ -74,10 +74,12 @@ printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
-printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
-touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
-# Installed before that start: the log is of the last start.
-find "$game" -type f -exec touch -d '2026-12-30 20:00:00' {} +
+# The log of a start with the files as they are now.
+write_log() {
+  printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
+  touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
+}
+write_log
 expect good-library 0 "game folder: $game
 game: 1.7.23.0 Microsoft Store
 $extender
@@ -109,7 +111,7 @@ expect documents-not-there 0 "log: none found: $PWD/nodocs: no such folder (give
 # Stepping aside, the plugin opens its log: no note that the start writes none.
 mv "$library" "$library.away"
 printf '[MainMenu]\nStopGameIfUnsupported = false\n' > "$config/sfse-stillfront_custom.toml"
-touch -d '2026-12-30 20:00:00' "$config/sfse-stillfront_custom.toml"
+write_log
 expect steps-aside-writes-its-log 3 "would start without changes: Failed to find address library file: / $library
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11

@@ -86,6 +86,8 @@ make_file() { # make_file PATH [TEXT]
   mkdir -p "$(dirname "$1")"
   case "${2-}" in
     @dll) cp "$work/plugin.dll" "$1" ;;
+    # As an extraction leaves it: the archive's write time, older than any log.
+    @dll-extracted) cp "$work/plugin.dll" "$1" && touch -d '2000-01-01' "$1" ;;
     @dll-cut) head -c "$(( $(stat -c %s "$work/plugin.dll") / 2 ))" "$work/plugin.dll" >"$1" ;;
     @dll-32-bit) dll_for_32_bit "$1" ;;
     @dll-named-*) dll_named "${2#@dll-named-}" "$1" ;;

@@ -66,14 +66,12 @@ std::optional<std::string> LastWritten(const fs::path& file) {
             std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
 }
 
-// When each of `paths` that is there was last written.
+// When each of `paths` that is there last changed.
 std::vector<DecidingFile> WriteTimes(std::span<const fs::path> paths) {
     std::vector<DecidingFile> files;
     for (const fs::path& path : paths) {
-        std::error_code error;
-        const auto written = fs::last_write_time(path, error);
-        if (!error) {
-            files.push_back({Shown(path), written});
+        if (const auto changed = sys::last_changed(path)) {
+            files.push_back({Shown(path), *changed});
         }
     }
     return files;
@@ -81,9 +79,8 @@ std::vector<DecidingFile> WriteTimes(std::span<const fs::path> paths) {
 
 // The first deciding file changed since `log` was written, if any.
 const DecidingFile* ChangedSinceWritten(const fs::path& log, std::span<const DecidingFile> files) {
-    std::error_code error;
-    const auto written = fs::last_write_time(log, error);
-    return error ? nullptr : ChangedSince(written, files);
+    const auto written = sys::last_changed(log);
+    return written ? ChangedSince(*written, files) : nullptr;
 }
 
 // The finding of the extender's line `text` at `where` that says the DLL did
