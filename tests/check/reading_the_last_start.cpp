@@ -28,6 +28,8 @@ TEST(ReadingTheLastStart, TheExtendersLineAboutTheDll) {
                 "loaded correctly",
                 Says::loaded);
     expect_line("Loaded sfse-stillfront.dll, no errors", Says::loaded);
+    expect_line("sfse-stillfront.dll loaded with 0 errors", Says::loaded);
+    expect_line("sfse-stillfront.dll loaded with 10 errors", Says::not_loaded);
     expect_line("checking plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll", Says::nothing);
     // A folder's name is no wording of the extender's.
     expect_line("plugin D:\\Failed Mods\\Error Copy\\sfse-stillfront.dll loaded correctly",

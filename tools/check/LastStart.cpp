@@ -74,7 +74,11 @@ ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
     }
     for (const std::string_view fine : kNoError) {
         for (std::size_t at = text.find(fine); at != std::string::npos; at = text.find(fine, at)) {
-            text = Blanked(text, at, at + fine.size());
+            if (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9') {
+                at += fine.size(); // "10 errors"
+            } else {
+                text = Blanked(text, at, at + fine.size());
+            }
         }
     }
     const auto any = [&text](std::span<const std::string_view> words) {
