@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # stillfront-check natively on game folders made here: a stand-in
 # Starfield.exe (a small PE image of game version 1.7.23.0), the script
-# extender's files, the plugin's DLL and libraries packed by versionlib.
-# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR
+# extender's files, the plugin's DLL (a stand-in laid out as the real one)
+# and libraries packed by versionlib.
+# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR PLUGIN_DLL
 set -uo pipefail
 check=$1
 versionlib=$2
 game_exe=$3
 work=$4
+plugin_dll=$5
 source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
 # The log's last-written time is shown in local time; the home folder,
@@ -23,7 +25,8 @@ dll=$plugins/sfse-stillfront.dll
 config=$plugins
 mkdir -p "$plugins" docs
 cp "$game_exe" "$game/Starfield.exe"
-touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll" "$dll"
+touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll"
+cp "$plugin_dll" "$dll"
 extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
 
 expect usage 0 "$("$check" --help)" "$check" --help
@@ -77,8 +80,12 @@ printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
-printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
-touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
+# The log of a start with the files as they are now.
+write_log() {
+  printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
+  touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
+}
+write_log
 expect good-library 0 "game folder: $game
 game: 1.7.23.0 Microsoft Store
 $extender
@@ -110,6 +117,7 @@ expect documents-not-there 0 "log: none found: $PWD/nodocs: no such folder (give
 # Stepping aside, the plugin opens its log: no note that the start writes none.
 mv "$library" "$library.away"
 printf '[MainMenu]\nStopGameIfUnsupported = false\n' > "$config/sfse-stillfront_custom.toml"
+write_log
 expect steps-aside-writes-its-log 3 "would start without changes: Failed to find address library file: / $library
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11

@@ -3,7 +3,7 @@
 # each made from nothing in a folder of its own, the tool started in it, its
 # exit status, the lines each row names and the report's end from its verdict
 # compared with the row's.
-# Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB CHECK [RUNNER...]
+# Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB PLUGIN_DLL CHECK [RUNNER...]
 #   DOCUMENTS  the folder the tool sees as the user's Documents; "-" for a
 #              native build, which has none: each row gets a home folder of
 #              its own, ROW/home (HOME while the tool runs), and the tool is
@@ -11,6 +11,8 @@
 #              but for a game in a Proton library or a Wine prefix, whose
 #              Documents it finds by itself
 #   GAME_EXE   a Starfield.exe of game version 1.7.23.0
+#   PLUGIN_DLL the plugin's DLL of the build (the windows tree's own; natively
+#              a stand-in laid out as it is, of the project's version)
 #   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR);
 #              none for a native build, whose paths have '/' where the
 #              table's rows, written for Windows, have '\' and ~ for
@@ -22,8 +24,9 @@ work=$2
 documents=$3
 game_exe=$4
 versionlib=$5
-check=$6
-shift 6
+plugin_dll=$6
+check=$7
+shift 7
 runner=("$@")
 rm -rf "$work" && mkdir -p "$work" || exit 2
 failures=0
@@ -46,14 +49,14 @@ if [ $build = windows ]; then
   profile=$("${runner[@]}" cmd /c echo %USERPROFILE% | tr -d '\r')
 fi
 
-# The address library for the game, and a DLL that stands for the plugin's.
+# The address library for the game, and the plugin's DLL.
 printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' >"$work/ids.txt"
 (cd "$work" && "${runner[@]}" "$versionlib" pack ids.txt versionlib.bin --version 1.7.23.0 >/dev/null) ||
   { echo "FAIL cannot pack the address library"; exit 1; }
-: >"$work/plugin.dll"
+cp "$plugin_dll" "$work/plugin.dll" || { echo "FAIL cannot copy $plugin_dll"; exit 1; }
 
 fail() { # fail WHAT
-  printf 'FAIL %s (layouts.table:%s): %s\n' "$name" "$row_line" "$1"
+  printf 'FAIL %s%s (layouts.table:%s): %s\n' "$name" "$phase_name" "$row_line" "$1"
   failures=$((failures + 1))
 }
 
@@ -62,10 +65,33 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   tool_form "${text//\{profile\}/$profile}"
 }
 
+# The plugin's DLL changed where the script extender reads it: its record
+# (layout version 1, the packed version, then the name) and its machine.
+record_pattern='\x01\x00\x00\x00(....)stillfront\x00'
+dll_of_version() { # dll_of_version X.Y.Z.W PATH
+  local IFS=. parts
+  read -ra parts <<<"$1"
+  local packed=$(( (parts[0] << 24) | (parts[1] << 16) | (parts[2] << 4) | parts[3] ))
+  PACKED=$packed perl -0777 -pe 's/'"$record_pattern"'/"\x01\x00\x00\x00" . pack("V", $ENV{PACKED}) . "stillfront\x00"/se' \
+    "$work/plugin.dll" >"$2"
+}
+dll_named() { # dll_named NAME PATH: the record of another plugin (a name of at most 10 letters)
+  NAME=$1 perl -0777 -pe 's/'"$record_pattern"'/"\x01\x00\x00\x00$1" . pack("a11", $ENV{NAME})/se' "$work/plugin.dll" >"$2"
+}
+dll_for_32_bit() { # dll_for_32_bit PATH: machine i386 in its file header
+  perl -0777 -pe 'substr($_, unpack("V", substr($_, 0x3C, 4)) + 4, 2) = pack("v", 0x14C)' "$work/plugin.dll" >"$1"
+}
+
 make_file() { # make_file PATH [TEXT]
   mkdir -p "$(dirname "$1")"
   case "${2-}" in
     @dll) cp "$work/plugin.dll" "$1" ;;
+    # As an extraction leaves it: the archive's write time, older than any log.
+    @dll-extracted) cp "$work/plugin.dll" "$1" && touch -d '2000-01-01' "$1" ;;
+    @dll-cut) head -c "$(( $(stat -c %s "$work/plugin.dll") / 2 ))" "$work/plugin.dll" >"$1" ;;
+    @dll-32-bit) dll_for_32_bit "$1" ;;
+    @dll-named-*) dll_named "${2#@dll-named-}" "$1" ;;
+    @dll-v*) dll_of_version "${2#@dll-v}" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
     *) local text=${2-}; printf "${text//\{root\}/$root}" >"$1" ;;
   esac
@@ -76,20 +102,22 @@ start_row() {
   mkdir -p "$root"
   games=() start=""
   args=() removed=() files=() lines=() ending=() status=""
-  with_game=1 only=""
+  with_game=1 only="" phase=1 phase_name="" made_documents=()
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
   fi
 }
 
-# The row's folder as the row says, the tool run in it, its report checked.
-finish_row() {
-  [ -n "$name" ] || return 0
-  [ -z "$only" ] || [ "$only" = $build ] || { rm -rf "$root"; return 0; }
-  rm -rf "$documents/My Games/Starfield"
-  [ ${#games[@]} -gt 0 ] || games=(game)
-  if [ "$with_game" = 1 ]; then
+# The row's folder as the row says so far (made at the first run, changed
+# by the lines after an `again` at the next), the tool run in it, its report
+# checked.
+run_row() {
+  if [ $phase = 1 ]; then
+    rm -rf "$documents/My Games/Starfield"
+    [ ${#games[@]} -gt 0 ] || games=(game)
+  fi
+  if [ "$with_game" = 1 ] && [ $phase = 1 ]; then
     local g
     for g in "${games[@]}"; do
       g=$root/$g
@@ -100,8 +128,10 @@ finish_row() {
       cp "$work/plugin.dll" "$g/Data/SFSE/Plugins/sfse-stillfront.dll"
       cp "$work/versionlib.bin" "$g/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin"
     done
+  fi
+  if [ "$with_game" = 1 ]; then
     local path
-    for path in "${removed[@]}"; do rm "$root/${games[${path%%|*}]}/${path#*|}"; done
+    for path in "${removed[@]}"; do rm -r "$root/${games[${path%%|*}]}/${path#*|}"; done
   fi
   local entry
   for entry in "${files[@]}"; do
@@ -109,7 +139,7 @@ finish_row() {
     local path=${rest%%|*} text=${rest#*|}
     case "$kind" in
       file) make_file "$root/$path" "$text" ;;
-      documents) make_file "$documents/$path" "$text" ;;
+      documents) make_file "$documents/$path" "$text"; made_documents+=("$path") ;;
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
@@ -123,23 +153,42 @@ finish_row() {
   fi
   output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
   output=${output//$'\r'/}
-  printf '%s\n' "$output" >"$root.txt" # for a look after a failure
+  local report=$root$phase_name.txt
+  printf '%s\n' "$output" >"$report" # for a look after a failure
   output=$(tool_form "$output")
-  [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $root.txt)"
+  [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $report)"
   local line
   for line in "${lines[@]}"; do
-    grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "no line '$(expand "$line")' (report: $root.txt)"
+    grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "no line '$(expand "$line")' (report: $report)"
   done
   local want="" got
   for line in "${ending[@]}"; do want+=$(expand "$line")$'\n'; done
   got=$(sed -n '/^verdict: /,$p' <<<"$output")$'\n'
-  [ "$got" = "$want" ] || printf 'FAIL %s (layouts.table:%s): its end\n--- got\n%s--- want\n%s' \
-    "$name" "$row_line" "$got" "$want"
+  [ "$got" = "$want" ] || printf 'FAIL %s%s (layouts.table:%s): its end\n--- got\n%s--- want\n%s' \
+    "$name" "$phase_name" "$row_line" "$got" "$want"
   [ "$got" = "$want" ] || failures=$((failures + 1))
+}
+
+# The run so far, then the next one on the same folder: what the row's lines
+# after `again` change (a fix applied as the report words it) and expect.
+again_row() {
+  [ -z "$only" ] || [ "$only" = $build ] || return 0
+  run_row
+  # What changes now must be written later than what the first run saw, by
+  # the file system's coarse clock.
+  sleep 0.05
+  phase=$((phase + 1))
+  phase_name=" (run $phase)"
+  removed=() files=() lines=() ending=() status=""
+}
+
+finish_row() {
+  [ -n "$name" ] || return 0
+  [ -z "$only" ] || [ "$only" = $build ] || { rm -rf "$root"; return 0; }
+  run_row
   # The Documents are shared with the game's tests: nothing of the row's stays.
-  for entry in "${files[@]}"; do
-    [ "${entry%%|*}" != documents ] || { entry=${entry#*|}; rm -f "$documents/${entry%%|*}"; }
-  done
+  local path
+  for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
 }
 
 name="" number=0
@@ -166,6 +215,7 @@ while IFS= read -r text || [ -n "$text" ]; do
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;
     in) start=$rest ;;
+    again) again_row ;;
     args) read -ra args <<<"$rest" ;;
     status) status=$rest ;;
     line) lines+=("$rest") ;;

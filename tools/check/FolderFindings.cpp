@@ -2,6 +2,7 @@
 
 #include "GameFiles.h"
 #include "Plugin/Version.h"
+#include "PluginDll.h"
 #include "REL/LibraryName.h"
 #include "SFSE/AsciiCase.h"
 #include "TextEncoding.h"
@@ -101,6 +102,19 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
     }
 }
 
+// The DLL the script extender loads, examined as it loads it, beside the
+// plugin of this tool's own version.
+void ExamineDll(const fs::path& path, Report& report) {
+    const tools::whole_file read = tools::read_whole_file(path);
+    const PluginDll dll = read ? ExaminePluginDll(read.bytes, Plugin::NAME)
+                               : PluginDll{"cannot be read (" + read.error + ")", std::nullopt};
+    const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
+                            static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
+                            static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
+                            static_cast<std::uint16_t>(Plugin::VERSION_BUILD)};
+    CheckPluginDll(Shown(path), dll, {Plugin::NAME, tool}, report);
+}
+
 } // namespace
 
 LibraryFile ReadLibrary(const fs::path& path) {
@@ -183,6 +197,9 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     } else {
         // The script extender loads every DLL in its folder, whatever its name.
         CheckPluginPlace(Shown(places.plugins / fs::u8path(copies.front())), true, found, report);
+    }
+    if (present || !copies.empty()) {
+        ExamineDll(present ? expected : places.plugins / fs::u8path(copies.front()), report);
     }
     if (!present) {
         AddNearMisses("dll", Subject::dll, places.plugins, places.dll, report);

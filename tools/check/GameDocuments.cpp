@@ -2,6 +2,7 @@
 
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "LastStart.h"
 #include "Plugin/Version.h"
 #include "SFSE/AsciiCase.h"
 #include "System.h"
@@ -65,10 +66,50 @@ std::optional<std::string> LastWritten(const fs::path& file) {
             std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
 }
 
+// When each of `paths` that is there last changed.
+std::vector<DecidingFile> WriteTimes(std::span<const fs::path> paths) {
+    std::vector<DecidingFile> files;
+    for (const fs::path& path : paths) {
+        if (const auto changed = sys::last_changed(path)) {
+            files.push_back({Shown(path), *changed});
+        }
+    }
+    return files;
+}
+
+// The first deciding file changed since `log` was written, if any.
+const DecidingFile* ChangedSinceWritten(const fs::path& log, std::span<const DecidingFile> files) {
+    const auto written = sys::last_changed(log);
+    return written ? ChangedSince(*written, files) : nullptr;
+}
+
+// The finding of the extender's line `text` at `where` that says the DLL did
+// not load, with its fix where the line makes it clear.
+Finding NotLoaded(const std::string& shown_line, std::string_view text, std::string_view where,
+                  const ExtenderLine& read, const std::optional<REL::Version>& game) {
+    const std::string version =
+        game ? fmt::format("game version {}.{}.{}", game->major, game->minor, game->patch)
+             : std::string("the game's version");
+    return {shown_line, Effect::not_run,
+            fmt::format("the script extender did not load it at its last start (\"{}\")", text),
+            read.blames_a_version
+                ? fmt::format("update the plugin and the script extender (SFSE) to their "
+                              "releases for {}",
+                              version)
+                : fmt::format("send this line of the script extender's log to the plugin's "
+                              "page: {}",
+                              where),
+            Subject::log};
+}
+
 // The script extender's own logs beside the plugin's (their names are the
-// extender's, "sfse.txt" and the like): each line that names the DLL.
-void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll, Report& report) {
+// extender's, "sfse.txt" and the like): each line that names the DLL, and
+// the first that says it did not load, when the log is of the last start.
+void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
+                       std::span<const DecidingFile> deciding,
+                       const std::optional<REL::Version>& game, Report& report) {
     const std::string wanted = SFSE::ascii_folded(dll);
+    bool refused = false;
     for (const fs::path& folder : {sfse_folder, sfse_folder / "Logs"}) {
         for (const check::FolderEntry& entry : ListFolder(folder)) {
             const std::string name = SFSE::ascii_folded(entry.name);
@@ -76,12 +117,32 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll, Report
                 !(name.ends_with(".txt") || name.ends_with(".log"))) {
                 continue;
             }
-            const std::vector<std::string> lines = TextLines(folder / fs::u8path(entry.name));
+            const fs::path path = folder / fs::u8path(entry.name);
+            const std::vector<std::string> lines = TextLines(path);
+            const DecidingFile* changed = nullptr;
+            bool first = true;
             for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (SFSE::ascii_folded(lines[i]).find(wanted) != std::string::npos) {
-                    report.add(fmt::format("extender log: {}:{}: {}",
-                                           Shown(folder / fs::u8path(entry.name)), i + 1,
-                                           lines[i]));
+                if (SFSE::ascii_folded(lines[i]).find(wanted) == std::string::npos) {
+                    continue;
+                }
+                if (first) {
+                    first = false;
+                    changed = ChangedSinceWritten(path, deciding);
+                    if (changed) {
+                        report.add(fmt::format("extender log: {}: written before {} changed, so "
+                                               "its lines are from an earlier start and decide "
+                                               "nothing",
+                                               Shown(path), changed->shown));
+                    }
+                }
+                const std::string where = fmt::format("{}:{}", Shown(path), i + 1);
+                const std::string line = fmt::format("extender log: {}: {}", where, lines[i]);
+                const ExtenderLine read = ReadExtenderLine(lines[i], dll);
+                if (!changed && !refused && read.says == ExtenderLine::Says::not_loaded) {
+                    refused = true;
+                    report.add(NotLoaded(line, lines[i], where, read, game));
+                } else {
+                    report.add(line);
                 }
             }
         }
@@ -136,7 +197,7 @@ Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& ga
 }
 
 void ReportLog(const Documents& documents, std::string_view dll,
-               const std::optional<std::string>& note, Report& report) {
+               const std::optional<std::string>& note, const NextStart& next, Report& report) {
     if (!documents.starfield) {
         report.add({"log: none found: " + documents.none, Effect::none, {}, {}, Subject::log});
         return;
@@ -160,14 +221,19 @@ void ReportLog(const Documents& documents, std::string_view dll,
         if (const auto written = LastWritten(log)) {
             report.add("log written: " + *written);
         }
-        if (note) {
-            report.add("log note: " + *note + "; the lines below are from an earlier start");
+        const std::vector<DecidingFile> deciding = WriteTimes(next.files);
+        const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, deciding);
+        if (note || changed) {
+            report.add(
+                "log note: " + (note ? *note : "written before " + changed->shown + " changed") +
+                "; the lines below are from an earlier start");
         }
         for (const std::string& line : TextLines(log)) {
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(*documents.starfield / "SFSE", dll, report);
+    ReportExtenderLog(*documents.starfield / "SFSE", dll, WriteTimes(next.files), next.game,
+                      report);
 }
 
 } // namespace check

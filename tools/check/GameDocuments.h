@@ -5,12 +5,14 @@
 // about the plugin. Under Proton or Wine the Documents are the game's
 // prefix's, never the tool's own.
 
+#include "REL/Version.h"
 #include "Report.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace check {
 
@@ -25,11 +27,22 @@ struct Documents {
 [[nodiscard]] Documents FindDocuments(const std::optional<std::filesystem::path>& given,
                                       const std::filesystem::path& game_folder);
 
+/// What decides the next start: the files (the DLL, the library, the
+/// configuration files, the game's and the extender's programs; those not
+/// there are left out) and the game's version, when known.
+struct NextStart {
+    std::vector<std::filesystem::path> files;
+    std::optional<REL::Version> game;
+};
+
 /// The "log:" lines, always: the plugin's log (when it was written, `note`:
-/// why its lines are from an earlier start, then its lines), or where the
-/// tool looked and why there is none; then each line of the script
-/// extender's own logs (sfse*.txt, sfse*.log) that names the DLL `dll`.
+/// why its lines are from an earlier start, else the first of `next.files`
+/// changed since, then its lines), or where the tool looked and why there is
+/// none; then each line of the script extender's own logs (sfse*.txt,
+/// sfse*.log) that names the DLL `dll`: one written since every one of
+/// `next.files` was that says the DLL did not load means the plugin will not
+/// run (LastStart); an older one is said to be from an earlier start.
 void ReportLog(const Documents& documents, std::string_view dll,
-               const std::optional<std::string>& note, Report& report);
+               const std::optional<std::string>& note, const NextStart& next, Report& report);
 
 } // namespace check

@@ -8,6 +8,7 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "LibraryVersions.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
@@ -60,9 +61,11 @@ constexpr const char* kUsage =
     "Exit status: 0 when the game would start with the plugin running (or off),\n"
     "1 when the game would stop at start, 2 for bad arguments, 3 when the plugin\n"
     "would not run at all (no game found, no script extender for it, no plugin\n"
-    "DLL where the script extender looks, or an address library it cannot use\n"
-    "while MainMenu.StopGameIfUnsupported = false lets the game start without\n"
-    "it), 4 when the check itself failed (a fault of this tool, not of the game).\n"
+    "DLL where the script extender looks or one it cannot load, the script\n"
+    "extender's log of the last start saying it did not load it, or an address\n"
+    "library it cannot use while MainMenu.StopGameIfUnsupported = false lets the\n"
+    "game start without it), 4 when the check itself failed (a fault of this\n"
+    "tool, not of the game).\n"
     "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
@@ -80,6 +83,25 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
         return 0;
     }
     return REL::image_size(headers);
+}
+
+// The files that decide what the next start does, as far as they are known.
+check::NextStart NextStart(const fs::path& game_folder, const fs::path& config_folder,
+                           const check::Places& places, const std::optional<REL::Version>& game) {
+    check::NextStart next{{check::FindIgnoringCase(places.plugins, places.dll),
+                           check::ConfigFilePath(config_folder, Config::default_path),
+                           check::ConfigFilePath(config_folder, Config::custom_path),
+                           check::FindIgnoringCase(game_folder, "Starfield.exe"),
+                           check::FindIgnoringCase(game_folder, "sfse_loader.exe")},
+                          game};
+    if (!places.library.empty()) {
+        next.files.push_back(check::FindIgnoringCase(places.plugins, places.library));
+    }
+    if (game) {
+        next.files.push_back(
+            check::FindIgnoringCase(game_folder, check::ExtenderRuntimeName(*game)));
+    }
+    return next;
 }
 
 // The whole check of `game_folder` (the current directory), after the
@@ -101,6 +123,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
+    std::optional<REL::Version> game_version;
     const auto finish = [&](bool stops_for_game_or_library) {
         std::optional<std::string> note;
         if (report.not_loaded) {
@@ -109,7 +132,8 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
             note = "such a start stops before the plugin opens its log and writes none";
         }
         check::AddStop(report);
-        check::ReportLog(documents, places.dll, note, report);
+        check::ReportLog(documents, places.dll, note,
+                         NextStart(game_folder, config_folder, places, game_version), report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
@@ -148,6 +172,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
                                              static_cast<std::streamsize>(into.size());
                                   }};
     const auto version = check::CheckGame(reader, platform, report);
+    game_version = version;
     if (!version) {
         if (plugin_on) {
             report.add(std::string(check::kPluginEndsTheGame));
@@ -176,6 +201,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
         check::AddNearMisses("library", Subject::library, places.plugins, places.library, report,
                              alternatives);
     }
+    check::CheckOtherLibraries(check::ListFolder(places.plugins), *version, platform, report);
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
     if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&

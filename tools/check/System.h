@@ -45,6 +45,13 @@ void write_err(std::string_view utf8);
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();
 
+/// When the file at `path` last changed: the later of its data's last write
+/// and, where the system keeps it, the change of its entry (which a copy or
+/// an extraction that keeps the archive's write time still makes), to the
+/// system's finest step; nothing when it cannot be examined.
+[[nodiscard]] std::optional<std::filesystem::file_time_type>
+last_changed(const std::filesystem::path& path);
+
 /// Started by a double-click, the console is the program's own and closes
 /// when it ends: then "Press Enter to close this window." and a wait for the
 /// Enter key. Never when the output goes to a file or a pipe, nor off Windows.

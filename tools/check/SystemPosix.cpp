@@ -4,8 +4,10 @@
 
 #include "System.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 int main(int argc, char** argv) {
     return check::Run(std::vector<std::string>(argv + 1, argv + argc));
@@ -48,5 +50,19 @@ std::string_view where_stores_put_the_game() {
 }
 
 void wait_if_own_console() {}
+
+std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    const auto time = [](const timespec& at) {
+        return std::chrono::sys_seconds(std::chrono::seconds(at.tv_sec)) +
+               std::chrono::nanoseconds(at.tv_nsec);
+    };
+    const auto changed = std::max(time(status.st_mtim), time(status.st_ctim));
+    return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(changed));
+}
 
 } // namespace check::sys

@@ -4,8 +4,11 @@
 
 #include "SFSE/Logger.h"
 #include "System.h"
+#include "win/Handle.h"
 #include "win/Text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <windows.h>
 
@@ -96,6 +99,26 @@ void wait_if_own_console() {
     while (::ReadConsoleW(in, &key, 1, &read, nullptr) && read == 1 && key != L'\r' &&
            key != L'\n') {
     }
+}
+
+std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+    // std::filesystem's times come from _wstat here, in whole seconds; the
+    // file's own record has 100 ns steps and the entry's change time too.
+    // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS.
+    const win::unique_file file(::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FILE_BASIC_INFO info{};
+    if (!file || !::GetFileInformationByHandleEx(file.get(), FileBasicInfo, &info, sizeof info)) {
+        return std::nullopt;
+    }
+    // 100 ns steps since 1601-01-01; the system clock counts from 1970-01-01.
+    constexpr std::int64_t from_1601_to_1970 = 116444736000000000;
+    using steps = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
+    const std::int64_t changed = std::max(info.LastWriteTime.QuadPart, info.ChangeTime.QuadPart);
+    const std::chrono::sys_time<steps> at{steps(changed - from_1601_to_1970)};
+    return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(at));
 }
 
 std::optional<std::filesystem::path> user_starfield_documents() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,16 @@ inline constexpr std::int32_t microsoft_store_platform = 1;
 /// "versionlib-1-11-36-0.bin" on Steam (platform 0), "versionlib-1-11-36-0-1.bin"
 /// on any other platform (the number after the version is the platform's).
 [[nodiscard]] std::string library_file_name(const Version& game, std::int32_t platform);
+
+/// What a library's file name says it is for.
+struct library_name_parts {
+    Version game;
+    std::int32_t platform{steam_platform};
+};
+
+/// The game version and platform of the file name `name` as library_file_name
+/// makes it (in any letter case), or none for any other name.
+[[nodiscard]] std::optional<library_name_parts> parse_library_file_name(std::string_view name);
 
 /// "Steam" for platform 0, "Microsoft Store" for any other.
 [[nodiscard]] std::string_view platform_name(std::int32_t platform) noexcept;

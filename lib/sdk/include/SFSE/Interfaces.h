@@ -10,6 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 
 // The game's record handed to menu callbacks; the plugin defines it (GameTypes.h).
@@ -126,6 +129,37 @@ static_assert(offsetof(PluginVersionRecord, first_flags) == 520);
 static_assert(offsetof(PluginVersionRecord, second_flags) == 524);
 static_assert(offsetof(PluginVersionRecord, words) == 528);
 static_assert(offsetof(PluginVersionRecord, tail_words) == 592);
+
+/// The names the host looks the plugin's two exports up by.
+inline constexpr std::string_view kVersionRecordExport = "SFSEPlugin_Version";
+inline constexpr std::string_view kLoadExport = "SFSEPlugin_Load";
+
+/// What the host takes from a version record: the name up to its NUL (at
+/// most the field) and the unpacked version.
+struct PluginIdentity {
+    std::string_view name; // points into the record's bytes
+    REL::Version version;
+};
+
+/// The identity in `bytes` laid out as a PluginVersionRecord, or none when
+/// they are fewer than a record's.
+[[nodiscard]] inline std::optional<PluginIdentity>
+ReadPluginVersionRecord(std::span<const std::byte> bytes) noexcept {
+    if (bytes.size() < sizeof(PluginVersionRecord)) {
+        return std::nullopt;
+    }
+    const auto* name =
+        reinterpret_cast<const char*>(bytes.data() + offsetof(PluginVersionRecord, name));
+    std::uint32_t packed = 0;
+    for (std::size_t i = sizeof packed; i-- > 0;) {
+        packed = packed << 8 | std::to_integer<std::uint32_t>(
+                                   bytes[offsetof(PluginVersionRecord, plugin_version) + i]);
+    }
+    const void* end = std::memchr(name, 0, PluginVersionRecord::kTextSize);
+    const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
+                                   : PluginVersionRecord::kTextSize;
+    return PluginIdentity{std::string_view(name, length), UnpackPluginVersion(packed)};
+}
 
 /// The record for a plugin, built at compile time: flag words 2 and 8, every
 /// other word zero. A name or author that does not fit with its NUL is a

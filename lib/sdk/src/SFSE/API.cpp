@@ -31,15 +31,16 @@ namespace {
 /// Name and version from this module's own export, as the host sees them.
 /// Leaves both alone when the export is missing.
 void read_own_record(APIState& into) {
-    void* const symbol =
-        reinterpret_cast<void*>(::GetProcAddress(win::current_module(), "SFSEPlugin_Version"));
+    void* const symbol = reinterpret_cast<void*>(
+        ::GetProcAddress(win::current_module(), std::string(kVersionRecordExport).c_str()));
     if (!symbol) {
         return;
     }
-    const auto& record = *static_cast<const PluginVersionRecord*>(symbol);
     // Bounded by the field, so a record without its NUL cannot run past it.
-    into.plugin_name = std::string_view(record.name, ::strnlen(record.name, sizeof record.name));
-    into.plugin_version = UnpackPluginVersion(record.plugin_version);
+    const auto identity = ReadPluginVersionRecord(
+        std::span(static_cast<const std::byte*>(symbol), sizeof(PluginVersionRecord)));
+    into.plugin_name = identity->name;
+    into.plugin_version = identity->version;
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+// A DLL file as the Windows loader takes it for a 64-bit process: its
+// headers, the sections' bytes in the file, and the names it exports with the
+// bytes at each. Platform-free: works on a file's bytes, not on a loaded
+// image (an RVA is mapped to its file offset through the section table).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace REL {
+
+/// Why the loader of a 64-bit process would not load a file as a DLL, or
+/// what makes its exports unreadable.
+enum class dll_fault : std::uint8_t {
+    empty,         // no bytes at all
+    cut_short,     // its headers or a section's bytes run past the file's end
+    not_an_image,  // no "MZ" or no "PE\0\0" where the headers point
+    for_32_bit,    // machine i386 or a PE32 optional header
+    other_machine, // a machine other than AMD64 (its number in `machine`)
+    not_a_dll,     // the file header lacks IMAGE_FILE_DLL: a program
+    no_exports,    // no export directory
+    damaged,       // the export directory or a name in it lies outside the sections' bytes
+};
+
+/// One exported name and the file's bytes from its address to the end of
+/// its section's bytes in the file (empty when the address lies in no
+/// section's bytes, as for a forwarded or zero-filled export).
+struct dll_export {
+    std::string_view name;
+    std::span<const std::byte> bytes;
+};
+
+struct dll_file {
+    std::optional<dll_fault> fault;
+    std::uint16_t machine{0};
+    std::vector<dll_export> exports; // by name, in the export table's order
+};
+
+/// Examines `file`, in this order: empty, the DOS and NT headers, machine and
+/// optional-header kind (PE32+ for AMD64), IMAGE_FILE_DLL, every section's
+/// bytes within the file, then the export directory and its names. The first
+/// fault found is given, with the exports read before it (none but for
+/// `damaged`). The views point into `file`.
+[[nodiscard]] dll_file read_dll_file(std::span<const std::byte> file);
+
+/// The bytes at the export `name`, or none when `file` exports no such name.
+[[nodiscard]] std::optional<std::span<const std::byte>> exported(const dll_file& file,
+                                                                 std::string_view name);
+
+} // namespace REL

@@ -1,0 +1,188 @@
+#include "REL/DllFile.h"
+
+#include "REL/LittleEndian.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace REL {
+namespace {
+
+// PE layout, from the DOS header at the file's start.
+constexpr std::uint16_t mz = 0x5A4D;
+constexpr std::size_t nt_offset_field = 0x3C;
+constexpr std::uint32_t pe_signature = 0x00004550; // "PE\0\0"
+constexpr std::size_t machine_field = 4;           // in the NT headers
+constexpr std::size_t section_count_field = 6;
+constexpr std::size_t optional_size_field = 20;
+constexpr std::size_t characteristics_field = 22;
+constexpr std::size_t optional_header_offset = 24; // signature + file header
+constexpr std::uint16_t amd64 = 0x8664;
+constexpr std::uint16_t i386 = 0x014C;
+constexpr std::uint16_t pe32 = 0x10B;
+constexpr std::uint16_t pe32_plus = 0x20B;
+constexpr std::uint16_t file_dll = 0x2000;
+constexpr std::size_t directory_count_field = 108; // in a PE32+ optional header
+constexpr std::size_t export_directory_field = 112;
+constexpr std::size_t section_header_size = 40;
+constexpr std::size_t virtual_address_field = 12; // in a section header
+constexpr std::size_t raw_size_field = 16;
+constexpr std::size_t raw_offset_field = 20;
+constexpr std::size_t export_directory_size = 40;
+constexpr std::size_t function_count_field = 20; // in the export directory
+constexpr std::size_t name_count_field = 24;
+constexpr std::size_t functions_field = 28;
+constexpr std::size_t names_field = 32;
+constexpr std::size_t ordinals_field = 36;
+
+struct section {
+    std::uint32_t address;
+    std::uint32_t raw_size;
+    std::uint32_t raw_offset;
+};
+
+// The file's bytes at `rva` to the end of its section's bytes in the file;
+// empty when no section holds it in the file.
+std::span<const std::byte> at_rva(std::span<const std::byte> file,
+                                  std::span<const section> sections, std::uint32_t rva) {
+    for (const section& s : sections) {
+        if (rva >= s.address && rva - s.address < s.raw_size) {
+            const std::size_t offset = std::size_t{s.raw_offset} + (rva - s.address);
+            return file.subspan(offset, s.raw_size - (rva - s.address));
+        }
+    }
+    return {};
+}
+
+// The text at `rva` up to its zero, or none when its bytes end first.
+std::optional<std::string_view> text_at(std::span<const std::byte> file,
+                                        std::span<const section> sections, std::uint32_t rva) {
+    const std::span<const std::byte> bytes = at_rva(file, sections, rva);
+    const auto* start = reinterpret_cast<const char*>(bytes.data());
+    const void* end = bytes.empty() ? nullptr : std::memchr(start, 0, bytes.size());
+    if (!end) {
+        return std::nullopt;
+    }
+    return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
+}
+
+} // namespace
+
+dll_file read_dll_file(std::span<const std::byte> file) {
+    dll_file result;
+    const auto fail = [&](dll_fault fault) {
+        result.fault = fault;
+        return result;
+    };
+    if (file.empty()) {
+        return fail(dll_fault::empty);
+    }
+    const auto signature = read_le<std::uint16_t>(file, 0);
+    if (!signature) {
+        return fail(dll_fault::cut_short);
+    }
+    if (*signature != mz) {
+        return fail(dll_fault::not_an_image);
+    }
+    const auto nt_offset = read_le<std::int32_t>(file, nt_offset_field);
+    if (!nt_offset) {
+        return fail(dll_fault::cut_short);
+    }
+    if (*nt_offset < 0) {
+        return fail(dll_fault::not_an_image);
+    }
+    const auto nt = static_cast<std::size_t>(*nt_offset);
+    const auto pe = read_le<std::uint32_t>(file, nt);
+    const auto characteristics = read_le<std::uint16_t>(file, nt + characteristics_field);
+    if (pe && *pe != pe_signature) {
+        return fail(dll_fault::not_an_image);
+    }
+    if (!characteristics) {
+        return fail(dll_fault::cut_short);
+    }
+    result.machine = *read_le<std::uint16_t>(file, nt + machine_field);
+    if (result.machine == i386) {
+        return fail(dll_fault::for_32_bit);
+    }
+    if (result.machine != amd64) {
+        return fail(dll_fault::other_machine);
+    }
+    const std::size_t optional = nt + optional_header_offset;
+    const auto magic = read_le<std::uint16_t>(file, optional);
+    if (!magic) {
+        return fail(dll_fault::cut_short);
+    }
+    if (*magic == pe32) {
+        return fail(dll_fault::for_32_bit);
+    }
+    if (*magic != pe32_plus) {
+        return fail(dll_fault::not_an_image);
+    }
+    if ((*characteristics & file_dll) == 0) {
+        return fail(dll_fault::not_a_dll);
+    }
+    const std::uint16_t optional_size = *read_le<std::uint16_t>(file, nt + optional_size_field);
+    const std::uint16_t count = *read_le<std::uint16_t>(file, nt + section_count_field);
+    const std::size_t table = optional + optional_size;
+    if (table > file.size() || (file.size() - table) / section_header_size < count) {
+        return fail(dll_fault::cut_short);
+    }
+    std::vector<section> sections;
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::size_t header = table + index * section_header_size;
+        const section s{*read_le<std::uint32_t>(file, header + virtual_address_field),
+                        *read_le<std::uint32_t>(file, header + raw_size_field),
+                        *read_le<std::uint32_t>(file, header + raw_offset_field)};
+        // What a copy that stopped early lacks: the last sections' bytes.
+        if (s.raw_size != 0 &&
+            (s.raw_offset > file.size() || file.size() - s.raw_offset < s.raw_size)) {
+            return fail(dll_fault::cut_short);
+        }
+        sections.push_back(s);
+    }
+    // An optional header too short for the export directory's entry has none.
+    const bool declared =
+        optional_size >= export_directory_field + 8 &&
+        read_le<std::uint32_t>(file, optional + directory_count_field).value_or(0) != 0;
+    const std::uint32_t directory =
+        declared ? read_le<std::uint32_t>(file, optional + export_directory_field).value_or(0) : 0;
+    if (directory == 0) {
+        return fail(dll_fault::no_exports);
+    }
+    const std::span<const std::byte> exports = at_rva(file, sections, directory);
+    if (exports.size() < export_directory_size) {
+        return fail(dll_fault::damaged);
+    }
+    const std::uint32_t functions = *read_le<std::uint32_t>(exports, function_count_field);
+    const std::uint32_t names = *read_le<std::uint32_t>(exports, name_count_field);
+    const std::span<const std::byte> function_table =
+        at_rva(file, sections, *read_le<std::uint32_t>(exports, functions_field));
+    const std::span<const std::byte> name_table =
+        at_rva(file, sections, *read_le<std::uint32_t>(exports, names_field));
+    const std::span<const std::byte> ordinal_table =
+        at_rva(file, sections, *read_le<std::uint32_t>(exports, ordinals_field));
+    for (std::size_t i = 0; i < names; ++i) {
+        const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
+        const auto ordinal = read_le<std::uint16_t>(ordinal_table, 2 * i);
+        const auto name = name_rva ? text_at(file, sections, *name_rva) : std::nullopt;
+        const auto function = ordinal && *ordinal < functions
+                                  ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
+                                  : std::nullopt;
+        if (!name || !function) {
+            return fail(dll_fault::damaged);
+        }
+        result.exports.push_back({*name, at_rva(file, sections, *function)});
+    }
+    return result;
+}
+
+std::optional<std::span<const std::byte>> exported(const dll_file& file, std::string_view name) {
+    const auto found = std::find_if(file.exports.begin(), file.exports.end(),
+                                    [name](const dll_export& e) { return e.name == name; });
+    if (found == file.exports.end()) {
+        return std::nullopt;
+    }
+    return found->bytes;
+}
+
+} // namespace REL

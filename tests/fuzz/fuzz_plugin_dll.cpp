@@ -1,0 +1,31 @@
+// The plugin DLL's examination over any bytes: it never reads outside them,
+// every export it gives lies in them, and a file is either the plugin (with
+// a version) or has one fault in words.
+
+#include "FuzzCheck.h"
+#include "PluginDll.h"
+#include "REL/DllFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto file = std::as_bytes(std::span(data, size));
+    const REL::dll_file dll = REL::read_dll_file(file);
+    const auto inside = [&](const void* start, std::size_t length) {
+        const auto* at = static_cast<const std::byte*>(start);
+        return at >= file.data() && length <= size &&
+               at - file.data() <= static_cast<std::ptrdiff_t>(size - length);
+    };
+    for (const REL::dll_export& e : dll.exports) {
+        FUZZ_CHECK(e.bytes.empty() || inside(e.bytes.data(), e.bytes.size()));
+        // The name and its terminating zero.
+        FUZZ_CHECK(inside(e.name.data(), e.name.size() + 1));
+    }
+    const check::PluginDll examined = check::ExaminePluginDll(file, "stillfront");
+    FUZZ_CHECK(examined.fault.has_value() != examined.version.has_value());
+    FUZZ_CHECK(!examined.fault || !examined.fault->empty());
+    FUZZ_CHECK(!dll.fault || examined.fault);
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "PluginDll.h"
+
+#include "REL/DllFile.h"
+
+#include <fmt/format.h>
+#include <tuple>
+
+namespace check {
+namespace {
+
+std::string FaultText(const REL::dll_file& dll) {
+    using enum REL::dll_fault;
+    switch (*dll.fault) {
+    case empty:
+        return "an empty file (0 bytes)";
+    case cut_short:
+        return "cut short (a download or a copy that did not finish)";
+    case not_an_image:
+        return "not a Windows DLL";
+    case for_32_bit:
+        return "a DLL for 32-bit Windows, and the game is 64-bit";
+    case other_machine:
+        return fmt::format("a DLL for another kind of processor (machine 0x{:04X})", dll.machine);
+    case not_a_dll:
+        return "a Windows program, not a DLL";
+    case no_exports:
+        return "a DLL that offers the script extender nothing to call: not a plugin of it";
+    case damaged:
+        return "damaged (its table of exports lies outside the file)";
+    }
+    return "not a Windows DLL";
+}
+
+} // namespace
+
+PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plugin) {
+    const REL::dll_file dll = REL::read_dll_file(file);
+    if (dll.fault) {
+        return {FaultText(dll), std::nullopt};
+    }
+    const auto record = REL::exported(dll, SFSE::kVersionRecordExport);
+    for (const std::string_view name : {SFSE::kVersionRecordExport, SFSE::kLoadExport}) {
+        if (!REL::exported(dll, name)) {
+            return {fmt::format("a DLL without {}: not a plugin of the script extender", name),
+                    std::nullopt};
+        }
+    }
+    const auto identity = SFSE::ReadPluginVersionRecord(*record);
+    if (!identity) {
+        return {fmt::format("damaged (its {} record is cut short)", SFSE::kVersionRecordExport),
+                std::nullopt};
+    }
+    if (identity->name != plugin) {
+        return {fmt::format("the DLL of another plugin, \"{}\"", identity->name), std::nullopt};
+    }
+    return {std::nullopt, identity->version};
+}
+
+void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
+                    const SFSE::PluginIdentity& tool, Report& report) {
+    if (dll.fault) {
+        report.add({fmt::format("dll: {}: {}; the script extender cannot load it as this plugin",
+                                path_utf8, *dll.fault),
+                    Effect::not_run, fmt::format("its DLL cannot be loaded ({})", *dll.fault),
+                    fmt::format("download the plugin again and replace {} with the "
+                                "sfse-stillfront.dll from its archive",
+                                path_utf8),
+                    Subject::dll});
+        if (!report.not_loaded) {
+            report.not_loaded = "not loaded (its DLL cannot be loaded)";
+        }
+        return;
+    }
+    if (!dll.version || *dll.version == tool.version) {
+        return;
+    }
+    const std::string theirs = dll.version->to_string(".");
+    const std::string ours = tool.version.to_string(".");
+    const bool older =
+        std::tie(dll.version->major, dll.version->minor, dll.version->patch, dll.version->build) <
+        std::tie(tool.version.major, tool.version.minor, tool.version.patch, tool.version.build);
+    report.add(
+        {fmt::format("dll: {}: {} {}, {} than this check tool ({}): this report says what "
+                     "{} does, and {} may do otherwise",
+                     path_utf8, tool.name, theirs, older ? "older" : "newer", ours, ours, theirs),
+         Effect::none,
+         {},
+         older ? fmt::format("update the plugin: replace {} with the sfse-stillfront.dll "
+                             "of {} {}, or check with the stillfront-check of {}",
+                             path_utf8, tool.name, ours, theirs)
+               : fmt::format("check with the stillfront-check of {} {} (in its tools "
+                             "archive) instead of this one",
+                             tool.name, theirs),
+         Subject::dll});
+}
+
+} // namespace check

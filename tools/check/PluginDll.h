@@ -1,0 +1,39 @@
+#pragma once
+
+// The plugin's DLL as the script extender loads it: a DLL for 64-bit Windows
+// with the two exports the extender calls, whose version record names this
+// plugin; and the record's version beside the tool's own, since the report
+// predicts what the tool's own version of the plugin does. Platform-free:
+// the caller reads the file.
+
+#include "REL/Version.h"
+#include "Report.h"
+#include "SFSE/Interfaces.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+/// What the extender would find in the DLL.
+struct PluginDll {
+    std::optional<std::string> fault; // why it cannot load it as the plugin, in the report's words
+    std::optional<REL::Version> version; // the record's, when the DLL is the plugin's
+};
+
+/// `file` examined as the DLL of the plugin `plugin` (its record's name): an
+/// image for x64 that is a DLL, its sections all there, both exports, and a
+/// whole record that names `plugin`. The first fault found is given.
+[[nodiscard]] PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plugin);
+
+/// The DLL's line for the file at `path_utf8`, examined as `dll`, when it
+/// differs from what the tool expects: a fault (the plugin will not run;
+/// download it again), or a version other than `tool.version` (what that
+/// means for this report). Nothing for the tool's own version.
+void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
+                    const SFSE::PluginIdentity& tool, Report& report);
+
+} // namespace check
