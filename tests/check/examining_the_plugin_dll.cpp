@@ -4,6 +4,7 @@
 
 #include "PluginDll.h"
 #include "PluginDllImage.h"
+#include "Report.h"
 #include "Row.h"
 #include "WholeFile.h"
 

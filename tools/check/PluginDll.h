@@ -7,7 +7,6 @@
 // the caller reads the file.
 
 #include "REL/Version.h"
-#include "Report.h"
 #include "SFSE/Interfaces.h"
 
 #include <cstddef>
@@ -28,12 +27,5 @@ struct PluginDll {
 /// image for x64 that is a DLL, its sections all there, both exports, and a
 /// whole record that names `plugin`. The first fault found is given.
 [[nodiscard]] PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plugin);
-
-/// The DLL's line for the file at `path_utf8`, examined as `dll`, when it
-/// differs from what the tool expects: a fault (the plugin will not run;
-/// download it again), or a version other than `tool.version` (what that
-/// means for this report). Nothing for the tool's own version.
-void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
-                    const SFSE::PluginIdentity& tool, Report& report);
 
 } // namespace check

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <stdexcept>
+#include <tuple>
 
 namespace check {
 namespace {
@@ -401,6 +402,44 @@ void AddStop(Report& report) {
     } else {
         report.add({"would stop: " + box, Effect::stops, stop.why, stop.fix, stop.subject});
     }
+}
+
+void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
+                    const SFSE::PluginIdentity& tool, Report& report) {
+    if (dll.fault) {
+        report.add({fmt::format("dll: {}: {}; the script extender cannot load it as this plugin",
+                                path_utf8, *dll.fault),
+                    Effect::not_run, fmt::format("its DLL cannot be loaded ({})", *dll.fault),
+                    fmt::format("download the plugin again and replace {} with the "
+                                "sfse-stillfront.dll from its archive",
+                                path_utf8),
+                    Subject::dll});
+        if (!report.not_loaded) {
+            report.not_loaded = "not loaded (its DLL cannot be loaded)";
+        }
+        return;
+    }
+    if (!dll.version || *dll.version == tool.version) {
+        return;
+    }
+    const std::string theirs = dll.version->to_string(".");
+    const std::string ours = tool.version.to_string(".");
+    const bool older =
+        std::tie(dll.version->major, dll.version->minor, dll.version->patch, dll.version->build) <
+        std::tie(tool.version.major, tool.version.minor, tool.version.patch, tool.version.build);
+    report.add(
+        {fmt::format("dll: {}: {} {}, {} than this check tool ({}): this report says what "
+                     "{} does, and {} may do otherwise",
+                     path_utf8, tool.name, theirs, older ? "older" : "newer", ours, ours, theirs),
+         Effect::none,
+         {},
+         older ? fmt::format("update the plugin: replace {} with the sfse-stillfront.dll "
+                             "of {} {}, or check with the stillfront-check of {}",
+                             path_utf8, tool.name, ours, theirs)
+               : fmt::format("check with the stillfront-check of {} {} (in its tools "
+                             "archive) instead of this one",
+                             tool.name, theirs),
+         Subject::dll});
 }
 
 } // namespace check

@@ -9,6 +9,7 @@
 // names them as they are on disk.
 
 #include "GameIni.h"
+#include "PluginDll.h"
 #include "REL/LibraryChecks.h"
 #include "REL/Version.h"
 #include "REL/VersionResource.h"
@@ -123,6 +124,13 @@ void CheckExtender(const REL::Version& game, bool loader_present,
 /// absence and each place it lies in instead (with the fix to move it).
 void CheckPluginPlace(std::string_view expected_utf8, bool present,
                       std::span<const std::string> found_elsewhere, Report& report);
+
+/// The DLL's line for the file at `path_utf8`, examined as `dll`, when it
+/// differs from what the tool expects: a fault (the plugin will not run;
+/// download it again), or a version other than `tool.version` (what that
+/// means for this report). Nothing for the tool's own version.
+void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
+                    const SFSE::PluginIdentity& tool, Report& report);
 
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).
