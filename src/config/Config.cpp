@@ -37,8 +37,9 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 }
 
 // The file's bytes, parsed as above. A file that cannot be opened or sized is
-// left to the TOML library's own file parse, which describes the failure in
-// its own words. The bytes are read to the end rather than to the size found,
+// left to the TOML library's own file parse of that same file, which
+// describes the failure in its own words; the error is then given the name
+// `path` like every other. The bytes are read to the end rather than to the size found,
 // which need not be a file's length (a directory's, on Linux). A directory
 // opens on Linux and reads as nothing; on Windows (and under Wine) it does not
 // open, and fails as the library's own file parse says: so it does on Linux,
@@ -47,7 +48,13 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
     std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
     if (!file.is_open() || file.tellg() == std::streampos(-1)) {
-        return toml::parse_file(path);
+        toml::parse_result failed = toml::parse_file(file_path.u8string());
+        if (failed) {
+            return failed; // the file became readable in between
+        }
+        return toml::parse_result(toml::parse_error(std::string(failed.error().description()),
+                                                    toml::source_position{},
+                                                    std::make_shared<const std::string>(path)));
     }
     file.seekg(0, std::ios::beg);
     std::string text;
