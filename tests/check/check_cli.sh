@@ -118,6 +118,11 @@ rm "$config/sfse-stillfront_custom.toml"
 mv "$library.away" "$library"
 # A documents folder where the plugin has written no log yet: where it looked.
 mkdir -p fresh-docs
+# The Documents are only looked at: whether the plugin may write there is
+# asked without making a file, even for a moment (the folder's time would show it).
+untouched=$(stat -c %y fresh-docs)
+expect documents-left-alone 0 "$untouched" \
+  bash -c '"$0" --documents fresh-docs "$1" >/dev/null && stat -c %y fresh-docs' "$check" "$game"
 expect documents-without-log 0 "log: none yet in $PWD/fresh-docs/My Games/Starfield/SFSE/Logs: the plugin writes it when the game starts with it through the script extender" \
   bash -c '"$0" --full-paths --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 

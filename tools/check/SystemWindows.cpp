@@ -4,6 +4,7 @@
 
 #include "SFSE/Logger.h"
 #include "System.h"
+#include "win/Handle.h"
 #include "win/Text.h"
 
 #include <cstdio>
@@ -49,6 +50,22 @@ void write_out(std::string_view utf8) {
 }
 void write_err(std::string_view utf8) {
     write(STD_ERROR_HANDLE, stderr, utf8);
+}
+
+std::optional<std::string> why_write_is_refused(const std::filesystem::path& path, bool folder) {
+    // Opening for the right to add a file to a folder (a folder opens only
+    // with backup semantics) or to append to a file is checked against the
+    // access rights, the read-only attribute and a write-protected volume,
+    // and writes nothing; sharing everything, it disturbs no other program.
+    const win::unique_file opened(::CreateFileW(
+        path.c_str(), folder ? FILE_ADD_FILE : FILE_APPEND_DATA,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (opened) {
+        return std::nullopt;
+    }
+    const DWORD error = ::GetLastError();
+    return win::try_system_message_utf8(error).value_or("error " + std::to_string(error));
 }
 
 std::string home_folder() {
