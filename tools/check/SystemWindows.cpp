@@ -4,20 +4,39 @@
 
 #include "SFSE/Logger.h"
 #include "System.h"
+#include "Verdict.h"
 #include "win/Handle.h"
 #include "win/Text.h"
 
 #include <cstdio>
 #include <windows.h>
 
-int wmain(int argc, wchar_t** argv) {
+namespace {
+
+// check::Run, given the wide arguments in UTF-8.
+int RunWide(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         // Wide text from the system is valid UTF-16 but for lone surrogates,
-        // which no folder a player can make contains.
-        arguments.push_back(win::try_wide_to_utf8(argv[i]).value_or(std::string{}));
+        // which no folder a player can make contains: such an argument names
+        // nothing to check, and read as anything else would check another.
+        const std::optional<std::string> argument = win::try_valid_wide_to_utf8(argv[i]);
+        if (!argument) {
+            check::sys::write_err(
+                "stillfront-check: argument " + std::to_string(i) +
+                " holds a broken character (a lone UTF-16 surrogate) and names no folder; type "
+                "the folder's name again, or start stillfront-check in that folder\n");
+            return check::exit_status::bad_arguments;
+        }
+        arguments.push_back(*argument);
     }
-    const int status = check::Run(arguments);
+    return check::Run(arguments);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int status = RunWide(argc, argv);
     check::sys::wait_if_own_console();
     return status;
 }
