@@ -38,13 +38,14 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 
 // The file's bytes, parsed as above. A file that cannot be opened or sized is
 // left to the TOML library's own file parse of that same file, which
-// describes the failure in its own words; the error is then given the name
-// `path` like every other. The bytes are read to the end rather than to the size found,
-// which need not be a file's length (a directory's, on Linux). A directory
-// opens on Linux and reads as nothing; on Windows (and under Wine) it does not
-// open, and fails as the library's own file parse says: so it does on Linux,
-// where the check tool predicts what the plugin does under Proton.
-// `path` is the file's name in the parse's messages; `file` is where it is.
+// describes the failure in its own words; the error then takes the name
+// `path`, as every other does. The bytes are read to the end rather than to
+// the size found, which need not be a file's length (a directory's, on
+// Linux). A directory opens on Linux and reads as nothing; on Windows (and
+// under Wine) it does not open, and fails as the library's own file parse
+// says: so it does on Linux, where the check tool predicts what the plugin
+// does under Proton. `path` is the file's name in the parse's messages;
+// `file_path` is where it is.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
     std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
     if (!file.is_open() || file.tellg() == std::streampos(-1)) {
