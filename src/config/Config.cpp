@@ -37,17 +37,25 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
 }
 
 // The file's bytes, parsed as above. A file that cannot be opened or sized is
-// left to the TOML library's own file parse, which describes the failure in
-// its own words. The bytes are read to the end rather than to the size found,
-// which need not be a file's length (a directory's, on Linux). A directory
-// opens on Linux and reads as nothing; on Windows (and under Wine) it does not
-// open, and fails as the library's own file parse says: so it does on Linux,
-// where the check tool predicts what the plugin does under Proton.
-// `path` is the file's name in the parse's messages; `file` is where it is.
+// left to the TOML library's own file parse of that same file, which
+// describes the failure in its own words; the error then takes the name
+// `path`, as every other does. The bytes are read to the end rather than to
+// the size found, which need not be a file's length (a directory's, on
+// Linux). A directory opens on Linux and reads as nothing; on Windows (and
+// under Wine) it does not open, and fails as the library's own file parse
+// says: so it does on Linux, where the check tool predicts what the plugin
+// does under Proton. `path` is the file's name in the parse's messages;
+// `file_path` is where it is.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
     std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
     if (!file.is_open() || file.tellg() == std::streampos(-1)) {
-        return toml::parse_file(path);
+        toml::parse_result failed = toml::parse_file(file_path.u8string());
+        if (failed) {
+            return failed; // the file became readable in between
+        }
+        return toml::parse_result(toml::parse_error(std::string(failed.error().description()),
+                                                    toml::source_position{},
+                                                    std::make_shared<const std::string>(path)));
     }
     file.seekg(0, std::ios::beg);
     std::string text;

@@ -53,6 +53,11 @@ would stop: Failed to find address library file: / $library
 log: none found: no Documents folder of this user (give --documents DIR)
 verdict: the game stops at start: no address library for this game version
 fix: download the address library for game version 1.7.23.0 (Microsoft Store) and put versionlib-1-7-23-0-1.bin into $plugins" "$check" --full-paths "$game"
+# A link at the DLL's place is there, even one that leads nowhere.
+mv "$dll" "$dll.away" && ln -s nowhere.dll "$dll"
+expect dll-broken-link 1 "dll: $dll" \
+  bash -c '"$0" --full-paths "$1" | grep "^dll"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$dll" && mv "$dll.away" "$dll"
 mkdir "$library"
 expect library-is-a-folder 1 "library: $library: cannot be opened (a folder)
 would stop: failed to open address library file" \
@@ -127,6 +132,11 @@ rm "$config/sfse-stillfront_custom.toml"
 mv "$library.away" "$library"
 # A documents folder where the plugin has written no log yet: where it looked.
 mkdir -p fresh-docs
+# The Documents are only looked at: whether the plugin may write there is
+# asked without making a file, even for a moment (the folder's time would show it).
+untouched=$(stat -c %y fresh-docs)
+expect documents-left-alone 0 "$untouched" \
+  bash -c '"$0" --documents fresh-docs "$1" >/dev/null && stat -c %y fresh-docs' "$check" "$game"
 expect documents-without-log 0 "log: none yet in $PWD/fresh-docs/My Games/Starfield/SFSE/Logs: the plugin writes it when the game starts with it through the script extender" \
   bash -c '"$0" --full-paths --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 

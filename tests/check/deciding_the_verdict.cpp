@@ -62,6 +62,9 @@ TEST(DecidingTheVerdict, OneVerdictFromTheFindings) {
     // A stop hides what the run would do; not running comes before a stop.
     expect_rendered(kActive + std::vector{stop("would stop: BOX", "no address library")},
                     "would stop: BOX\nverdict: the game stops at start: no address library\n", 1);
+    expect_rendered(std::vector{element("intro: kept; removed by X.ini:2", Effect::ini_removes),
+                                stop("would stop: BOX", "no address library")},
+                    "would stop: BOX\nverdict: the game stops at start: no address library\n", 1);
     expect_rendered(std::vector{not_run("extender: missing", "no script extender")} + kActive +
                         std::vector{stop("would stop: BOX", "no address library")},
                     "extender: missing\nwould stop: BOX\nverdict: the plugin will not run: no script extender\n", 3);

@@ -121,6 +121,8 @@ TEST(NamingNearMisses, DownloadsLeftAsTheyCame) {
     expect_download({"stillfront-tools-0.3.2.zip", false}, std::nullopt);
     expect_download({"stillfront-tools-0.3.2", true}, std::nullopt);
     expect_download({"stillfront-check.exe", false}, std::nullopt);
+    expect_download({"stillfront-check", true}, std::nullopt);
+    expect_download({"Stillfront-Check-0.3.2.zip", false}, std::nullopt);
     expect_download({"sfse-stillfront.dll", false}, std::nullopt);
     expect_download({"sfse-stillfront-0.3.2.zip.txt", false}, std::nullopt);
     expect_download({"my-versionlib.zip", false}, std::nullopt);

@@ -94,6 +94,23 @@ TEST_F(LoadingConfig, NeitherFileLogsOnlyTheDefaultFileAndEveryKeyFallsBack) {
     }
 }
 
+// Files taken from another folder are read there alone, also when they
+// cannot be opened: a file at the relative path in the current directory
+// never stands in for them, and the error still names the relative path.
+TEST_F(LoadingConfig, FilesFromAnotherFolderNeverFallBackToTheCurrentDirectory) {
+    write_default("[MainMenu]\nEnable = false\n");
+    fs::create_directories("elsewhere");
+    Config& config = Config::GetSingleton();
+    config.Load("elsewhere/sfse-stillfront.toml", "elsewhere/sfse-stillfront_custom.toml");
+
+    EXPECT_EQ(config.DefaultState(), ConfigFileState::not_present);
+    EXPECT_FALSE(config.Get(enable_key));
+    ASSERT_FALSE(config.DefaultResult());
+    EXPECT_EQ(*config.DefaultResult().error().source().path, Config::default_path);
+    EXPECT_EQ(lines(), std::vector<std::string>{
+                           "error|failed to load default config: File could not be opened for reading"});
+}
+
 TEST_F(LoadingConfig, CustomKeysHideDefaultKeysOneByOne) {
     write_default("[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n");
     // Delay holds a non-boolean: its node is still the custom one, so the

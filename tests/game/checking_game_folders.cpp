@@ -29,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <windows.h>
+#include <winternl.h>
 
 namespace {
 
@@ -382,6 +384,57 @@ TEST(CheckingGameFolders, DetailedLogSaysWhereAConfigurationStopped) {
     const Outcome plain = run({std::nullopt, "[MainMenu.UI]\nDelay = TRUE\n", {}});
     expect_followed(plain, "E failed to load default config: File could not be opened for reading",
                     "E failed to load custom config: Error while parsing boolean: expected 'true', saw 'T'");
+}
+
+// Wine hands a new process its command line through UTF-8, where a lone
+// surrogate becomes U+FFFD: the child's own copy is changed instead, before
+// it runs, each `stand_in` in it made `unit`. False when it cannot be read.
+bool put_into_command_line(void* process, wchar_t stand_in, wchar_t unit) {
+    using Query = NTSTATUS(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    PEB peb{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (query == nullptr || query(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0 ||
+        !ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+        return false;
+    }
+    std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    if (!ReadProcessMemory(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length,
+                           nullptr) ||
+        line.find(stand_in) == std::wstring::npos) {
+        return false;
+    }
+    std::replace(line.begin(), line.end(), stand_in, unit);
+    return WriteProcessMemory(process, parameters.CommandLine.Buffer, line.data(), parameters.CommandLine.Length,
+                              nullptr) != FALSE;
+}
+
+// An argument that is not valid UTF-16 (a lone surrogate, which no folder's
+// name holds) is refused, never read as the current folder or as another.
+TEST(CheckingGameFolders, AnArgumentThatIsNotValidTextIsRefused) {
+    constexpr wchar_t stand_in = L'\x2603';
+    struct Case {
+        std::wstring argument; // the stand-in where the surrogate goes
+        wchar_t surrogate;
+        std::source_location where = std::source_location::current();
+    };
+    for (const Case& c : {Case{std::wstring(L"C:\\Games\\Star") + stand_in + L"field", L'\xD800'},
+                          Case{std::wstring(L"C:\\Games\\Star") + stand_in + L"field", L'\xDC00'},
+                          Case{std::wstring(1, stand_in), L'\xDBFF'}}) {
+        const Row row(c.where, "surrogate ", static_cast<unsigned>(c.surrogate));
+        bool patched = false;
+        const Program ran = run_program(
+            quote(check_tool_path()) + L" --full-paths \"" + c.argument + L"\"", std::filesystem::current_path(),
+            [&](void* process) { patched = put_into_command_line(process, stand_in, c.surrogate); });
+        ASSERT_TRUE(patched) << "the child's command line could not be changed";
+        EXPECT_EQ(ran.exit_code, 2u);
+        EXPECT_EQ(ran.output, "stillfront-check: argument 2 holds a broken character (a lone UTF-16 surrogate) and "
+                              "names no folder; type the folder's name again, or start stillfront-check in that "
+                              "folder\r\n");
+    }
 }
 
 } // namespace

@@ -88,13 +88,21 @@ TEST(ConfigurationKeys, OnlyABooleanTrueKeepsAnElement) {
 // takes a block back only to its own heap: the process heap for a run time
 // linked in (the plain build, whose msvcrt.dll is its own and not the
 // game's), the universal C run time's heap for one imported (a heap of its
-// own under Wine and Proton).
+// own under Wine and Proton), also where GetModuleHandle does not answer the
+// name of the API set the game imports it by.
 void expect_intro_text_freed(const std::string& executable, const std::string& heap,
+                             bool api_set_names_known = true,
                              std::source_location where = std::source_location::current()) {
-    const Row row(where, "game ", executable);
+    const Row row(where, "game ", executable, api_set_names_known ? "" : ", API set names unknown");
     Scene scene{ui("Delay = false"), std::nullopt, {"--send", "0", "--menu", "MainMenu"}};
+    if (!api_set_names_known) {
+        scene.args.push_back("--api-set-names-unknown");
+    }
     scene.executable = executable;
     const Outcome outcome = run(scene);
+    if (!api_set_names_known) {
+        ASSERT_TRUE(outcome.has_line("plugin 1 api-set-names=unknown")) << outcome.output;
+    }
     EXPECT_TRUE(outcome.has_line("game text heap " + heap)) << outcome.output;
     expect_elements(outcome, kAll);
 }
@@ -103,6 +111,7 @@ TEST(ConfigurationKeys, IntroTextComesFromTheHeapTheGameFreesItTo) {
     expect_intro_text_freed(simgame_path(), "process");
     expect_intro_text_freed(simgame_ucrtbase_path(), "c-run-time");
     expect_intro_text_freed(simgame_crt_heap_path(), "c-run-time");
+    expect_intro_text_freed(simgame_crt_heap_path(), "c-run-time", false);
 }
 
 TEST(ConfigurationKeys, CustomFileWinsKeyByKey) {

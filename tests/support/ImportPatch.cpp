@@ -49,6 +49,14 @@ int WINAPI failing_multi_byte_to_wide_char(UINT, DWORD, LPCCH, int, LPWSTR, int)
     return 0;
 }
 
+HMODULE WINAPI module_handle_without_api_sets(LPCSTR name) {
+    if (name != nullptr && _strnicmp(name, "api-ms-", 7) == 0) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return GetModuleHandleA(name);
+}
+
 } // namespace
 
 void* patch_import(HMODULE module, const char* dll, const char* function, void* replacement) {
@@ -93,6 +101,11 @@ void* patch_import(HMODULE module, const char* dll, const char* function, void* 
 bool capture_message_boxes(HMODULE module) {
     return patch_import(module, "user32.dll", "MessageBoxW",
                         reinterpret_cast<void*>(&printing_message_box)) != nullptr;
+}
+
+bool hide_api_set_names(HMODULE module) {
+    return patch_import(module, "kernel32.dll", "GetModuleHandleA",
+                        reinterpret_cast<void*>(&module_handle_without_api_sets)) != nullptr;
 }
 
 bool fail_multi_byte_to_wide_char(HMODULE module) {

@@ -22,4 +22,10 @@ bool capture_message_boxes(HMODULE module);
 /// for the paths that handle a failed conversion. False when not imported.
 bool fail_multi_byte_to_wide_char(HMODULE module);
 
+/// Makes `module`'s GetModuleHandleA answer nothing for the name of an API
+/// set ("api-ms-win-..."), as Windows may where its loader resolved the set
+/// to its host DLL; other names are answered as before. False when not
+/// imported.
+bool hide_api_set_names(HMODULE module);
+
 } // namespace test_support

@@ -8,7 +8,6 @@
 #include "System.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -26,13 +25,12 @@ std::optional<fs::path> FirstFolder(std::span<const fs::path> candidates) {
 }
 
 // Why the plugin could not write `log`, or nothing when it could: asked of
-// the file when it is there, else of the nearest folder that is, by making
-// and removing a file in it. Nothing of the log itself changes.
+// the file when it is there, else of the nearest folder that is (the plugin
+// makes the folders below it). The player's Documents are only looked at.
 std::optional<std::string> WhyNotWritable(const fs::path& log) {
     std::error_code error;
     if (fs::exists(log, error)) {
-        std::ofstream out(log, std::ios::binary | std::ios::app);
-        return out ? std::nullopt : std::optional<std::string>(ErrnoText(errno));
+        return sys::why_write_is_refused(log, false);
     }
     fs::path folder = log.parent_path();
     while (!fs::exists(folder, error) && folder.has_relative_path()) {
@@ -41,15 +39,7 @@ std::optional<std::string> WhyNotWritable(const fs::path& log) {
     if (!fs::is_directory(folder, error)) {
         return Shown(folder) + " is not a folder";
     }
-    const fs::path probe = folder / "stillfront-check.probe";
-    {
-        std::ofstream out(probe, std::ios::binary);
-        if (!out) {
-            return ErrnoText(errno);
-        }
-    }
-    fs::remove(probe, error);
-    return std::nullopt;
+    return sys::why_write_is_refused(folder, true);
 }
 
 // "2026-12-30 21:04:11", in local time as the log's own lines are.

@@ -30,6 +30,13 @@ void write_err(std::string_view utf8);
 /// nothing where there is no such folder to ask for (off Windows).
 [[nodiscard]] std::optional<std::filesystem::path> user_starfield_documents();
 
+/// Why this program may not write the file `path`, or make a file in the
+/// folder `path` (`folder`), or nothing when it may: asked of the system's
+/// access rights for this process's user, which the plugin runs as too.
+/// Nothing is written, made or changed there.
+[[nodiscard]] std::optional<std::string> why_write_is_refused(const std::filesystem::path& path,
+                                                              bool folder);
+
 /// The user's home folder in UTF-8 (USERPROFILE on Windows, HOME elsewhere),
 /// empty when unknown, and how this system writes paths: for hiding the home.
 [[nodiscard]] std::string home_folder();

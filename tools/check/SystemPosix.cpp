@@ -4,10 +4,13 @@
 
 #include "System.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     return check::Run(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,6 +27,15 @@ void write_err(std::string_view utf8) {
 
 std::optional<std::filesystem::path> user_starfield_documents() {
     return std::nullopt;
+}
+
+std::optional<std::string> why_write_is_refused(const std::filesystem::path& path, bool folder) {
+    // access() answers for the real user, also on a read-only file system
+    // (EROFS); a folder takes a new file only when it can be searched too.
+    if (::access(path.c_str(), folder ? W_OK | X_OK : W_OK) == 0) {
+        return std::nullopt;
+    }
+    return std::generic_category().message(errno);
 }
 
 std::string home_folder() {

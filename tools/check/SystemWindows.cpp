@@ -4,6 +4,7 @@
 
 #include "SFSE/Logger.h"
 #include "System.h"
+#include "Verdict.h"
 #include "win/Handle.h"
 #include "win/Text.h"
 
@@ -12,14 +13,32 @@
 #include <cstdio>
 #include <windows.h>
 
-int wmain(int argc, wchar_t** argv) {
+namespace {
+
+// check::Run, given the wide arguments in UTF-8.
+int RunWide(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         // Wide text from the system is valid UTF-16 but for lone surrogates,
-        // which no folder a player can make contains.
-        arguments.push_back(win::try_wide_to_utf8(argv[i]).value_or(std::string{}));
+        // which no folder a player can make contains: such an argument names
+        // nothing to check, and read as anything else would check another.
+        const std::optional<std::string> argument = win::try_valid_wide_to_utf8(argv[i]);
+        if (!argument) {
+            check::sys::write_err(
+                "stillfront-check: argument " + std::to_string(i) +
+                " holds a broken character (a lone UTF-16 surrogate) and names no folder; type "
+                "the folder's name again, or start stillfront-check in that folder\n");
+            return check::exit_status::bad_arguments;
+        }
+        arguments.push_back(*argument);
     }
-    const int status = check::Run(arguments);
+    return check::Run(arguments);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const int status = RunWide(argc, argv);
     check::sys::wait_if_own_console();
     return status;
 }
@@ -52,6 +71,22 @@ void write_out(std::string_view utf8) {
 }
 void write_err(std::string_view utf8) {
     write(STD_ERROR_HANDLE, stderr, utf8);
+}
+
+std::optional<std::string> why_write_is_refused(const std::filesystem::path& path, bool folder) {
+    // Opening for the right to add a file to a folder (a folder opens only
+    // with backup semantics) or to append to a file is checked against the
+    // access rights, the read-only attribute and a write-protected volume,
+    // and writes nothing; sharing everything, it disturbs no other program.
+    const win::unique_file opened(::CreateFileW(
+        path.c_str(), folder ? FILE_ADD_FILE : FILE_APPEND_DATA,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        folder ? FILE_FLAG_BACKUP_SEMANTICS : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (opened) {
+        return std::nullopt;
+    }
+    const DWORD error = ::GetLastError();
+    return win::try_system_message_utf8(error).value_or("error " + std::to_string(error));
 }
 
 std::string home_folder() {

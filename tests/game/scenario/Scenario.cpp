@@ -127,7 +127,8 @@ std::string log_path() {
             .wstring());
 }
 
-Program run_program(std::wstring command, const std::filesystem::path& directory) {
+Program run_program(std::wstring command, const std::filesystem::path& directory,
+                    const std::function<void(void* process)>& before_start) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE pipe_read = nullptr;
     HANDLE pipe_write = nullptr;
@@ -162,7 +163,8 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
                          test_support::to_utf8(command).c_str());
             std::fflush(stderr);
         }
-        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                 before_start ? CREATE_SUSPENDED : 0, nullptr,
                                  working_directory.c_str(), &startup, &process) != FALSE;
         error = started ? 0 : GetLastError();
         if (!started && error != ERROR_INTERNAL_ERROR) {
@@ -176,6 +178,10 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
     const win::unique_handle process_handle(process.hProcess);
     const win::unique_handle thread_handle(process.hThread);
     write_end.reset(); // the pipe ends when the child's copy closes
+    if (before_start) {
+        before_start(process_handle.get());
+        ResumeThread(thread_handle.get());
+    }
 
     Program outcome;
     char buffer[4096];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,8 +96,11 @@ struct Program {
     std::string output; // stdout and stderr, interleaved as written
 };
 
-/// Runs `command` in `directory` with no input, and waits for its end.
-[[nodiscard]] Program run_program(std::wstring command, const std::filesystem::path& directory);
+/// Runs `command` in `directory` with no input, and waits for its end. With
+/// `before_start`, the program is created suspended and `before_start` is
+/// given its process handle before its first instruction runs.
+[[nodiscard]] Program run_program(std::wstring command, const std::filesystem::path& directory,
+                                  const std::function<void(void* process)>& before_start = {});
 
 /// A path as a quoted argument of a command line.
 [[nodiscard]] std::wstring quote(const std::string& arg);

@@ -249,6 +249,10 @@ bool load_plugin(const std::wstring& path, int index, bool timing) {
         return false;
     }
     say(fmt::format("plugin {} box-capture={}", index, test_support::capture_message_boxes(module) ? "on" : "off"));
+    if (state.options.api_set_names_unknown) {
+        say(fmt::format("plugin {} api-set-names={}", index,
+                        test_support::hide_api_set_names(module) ? "unknown" : "not-imported"));
+    }
     void* record = reinterpret_cast<void*>(GetProcAddress(module, "SFSEPlugin_Version"));
     void* load = reinterpret_cast<void*>(GetProcAddress(module, "SFSEPlugin_Load"));
     if (record == nullptr || load == nullptr) {

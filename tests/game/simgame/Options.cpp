@@ -50,7 +50,7 @@ Event event_of(Event::Kind kind) {
 const char* usage() {
     return "simgame: the host and the game, simulated, for one scenario\n"
            "setup:  --plugin DLL | --plugin-copy NAME (the first plugin under another name)\n"
-           "        --steam DLL   --timing   --null-load-record\n"
+           "        --steam DLL   --timing   --null-load-record   --api-set-names-unknown\n"
            "library: --no-library --library-version V --library-format N --omit-id ID\n"
            "        --id-offset ID:OFFSET --filler N --library-cut BYTES --pointer-size N\n"
            "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
@@ -88,6 +88,7 @@ parse_result parse_options(int argc, wchar_t** argv) {
         if (flag == "--refuse-listener") { options.refuse_listener = true; continue; }
         if (flag == "--null-load-record") { options.null_load_record = true; continue; }
         if (flag == "--timing") { options.timing = true; continue; }
+        if (flag == "--api-set-names-unknown") { options.api_set_names_unknown = true; continue; }
         if (flag == "--reset") { options.events.push_back(event_of(Event::Kind::reset)); continue; }
         if (flag == "--null-collection") { options.events.push_back(event_of(Event::Kind::null_collection)); continue; }
         if (flag == "--restore-collection") { options.events.push_back(event_of(Event::Kind::restore_collection)); continue; }

@@ -81,6 +81,7 @@ struct Options {
     std::uint32_t logo_tag{0x4A};
 
     bool timing{false};
+    bool api_set_names_unknown{false}; // the plugin's GetModuleHandleA knows no API set's name
     std::vector<Event> events;
 };
 

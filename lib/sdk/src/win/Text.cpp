@@ -60,6 +60,22 @@ std::optional<std::string> try_wide_to_utf8(std::wstring_view text) {
     return to_narrow(CP_UTF8, text);
 }
 
+std::optional<std::string> try_valid_wide_to_utf8(std::wstring_view text) {
+    const auto in = [](wchar_t unit, wchar_t first, wchar_t last) { return unit >= first && unit <= last; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (in(text[i], 0xDC00, 0xDFFF)) {
+            return std::nullopt; // a second half without its first
+        }
+        if (in(text[i], 0xD800, 0xDBFF)) {
+            if (i + 1 == text.size() || !in(text[i + 1], 0xDC00, 0xDFFF)) {
+                return std::nullopt; // a first half without its second
+            }
+            ++i;
+        }
+    }
+    return try_wide_to_utf8(text);
+}
+
 std::optional<std::wstring> try_ansi_to_wide(std::string_view text) {
     return to_wide(CP_ACP, text);
 }

@@ -14,6 +14,10 @@ namespace win {
 
 [[nodiscard]] std::optional<std::wstring> try_utf8_to_wide(std::string_view text);
 [[nodiscard]] std::optional<std::string> try_wide_to_utf8(std::wstring_view text);
+/// try_wide_to_utf8, but nothing for text that is not valid UTF-16 (a lone
+/// surrogate), which that conversion replaces with U+FFFD, or not, as the
+/// system's version has it.
+[[nodiscard]] std::optional<std::string> try_valid_wide_to_utf8(std::wstring_view text);
 
 /// CP_ACP: the process's ANSI code page, which is what the "A" functions use.
 [[nodiscard]] std::optional<std::wstring> try_ansi_to_wide(std::string_view text);
