@@ -37,6 +37,21 @@ std::optional<std::filesystem::path> steam_home() {
     return std::filesystem::path(home);
 }
 
+std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
+    if (!home_folder().empty()) {
+        return std::nullopt;
+    }
+    return std::pair<std::string, std::string>{
+        "HOME is not set, so Steam's libraries in the home folder are not searched",
+        "or start it again with HOME set to your home folder, for example "
+        "HOME=/home/deck ./stillfront-check on a Steam Deck"};
+}
+
+std::string_view how_to_save_as_utf8() {
+    return "open it in a text editor and save it as UTF-8: in Kate, the Steam Deck's (Desktop Mode), "
+           "choose File > Save As with Encoding, then Unicode > UTF-8, and save it under the same name";
+}
+
 PathStyle path_style() {
     return PathStyle::posix;
 }
