@@ -289,7 +289,7 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
         fs::path steam; // that Steam's own folder, resolved
     };
     std::vector<Candidate> candidates;
-    std::unordered_set<std::string> steams_read;
+    std::unordered_set<fs::path::string_type> steams_read;
     for (const fs::path& steam : steam_folders) {
         // ~/.steam/steam and ~/.steam/root are most often links to another: each Steam is read once.
         fs::path resolved = Resolved(steam);
@@ -310,7 +310,7 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
         fs::path resolved;
     };
     std::vector<Library> libraries;
-    std::unordered_map<std::string, std::size_t> index; // by resolved path
+    std::unordered_map<fs::path::string_type, std::size_t> index; // by resolved path
     for (const Candidate& candidate : candidates) {
         fs::path resolved = Resolved(candidate.library.path);
         const auto [at, added] = index.try_emplace(resolved.native(), libraries.size());
