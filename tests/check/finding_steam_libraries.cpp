@@ -187,6 +187,7 @@ TEST_F(FindingSteamGames, SaysWhatGetsInTheWay) {
     const check::SteamSearch search = FindSteamGames(home_);
     EXPECT_EQ(search.libraries, (std::vector<fs::path>{steam_, emptied}));
     EXPECT_EQ(search.games, std::vector<FoundGame>{});
+    EXPECT_EQ(search.missing_with_game, std::vector<fs::path>{card});
     const std::string list = (steam_ / "steamapps/libraryfolders.vdf").string();
     EXPECT_EQ(search.problems,
               (std::vector<std::string>{
@@ -223,6 +224,159 @@ TEST_F(FindingSteamGames, FindsNothingWithoutSteam) {
     EXPECT_TRUE(search.libraries.empty());
     EXPECT_TRUE(search.games.empty());
     EXPECT_TRUE(search.problems.empty());
+}
+
+// A home folder laid out as a row says, each entry relative to it: "PATH/" a
+// folder, "PATH -> TARGET" a link to TARGET, "PATH | TEXT" a file; {home} in
+// a text is the home folder.
+void make_home(const fs::path& home, const std::vector<std::string>& entries) {
+    const auto expand = [&home](std::string text) {
+        for (std::size_t at = text.find("{home}"); at != std::string::npos; at = text.find("{home}", at)) {
+            text.replace(at, 6, home.string());
+        }
+        return text;
+    };
+    for (const std::string& entry : entries) {
+        if (const std::size_t bar = entry.find(" | "); bar != std::string::npos) {
+            const fs::path file = home / entry.substr(0, bar);
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << expand(entry.substr(bar + 3));
+        } else if (const std::size_t arrow = entry.find(" -> "); arrow != std::string::npos) {
+            const fs::path link = home / entry.substr(0, arrow);
+            fs::create_directories(link.parent_path());
+            fs::create_directory_symlink(home / entry.substr(arrow + 4), link);
+        } else {
+            fs::create_directories(home / entry);
+        }
+    }
+}
+
+// A list in Steam's form of these libraries below {home}, each "PATH" or,
+// with a '+' first, one whose apps hold Starfield.
+std::string list_of(const std::vector<std::string>& libraries) {
+    std::string text = "\"libraryfolders\"\n{\n";
+    for (std::size_t i = 0; i < libraries.size(); ++i) {
+        const bool starfield = libraries[i].starts_with('+');
+        text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"{home}/" + libraries[i].substr(starfield ? 1 : 0) +
+                "\"\n\t\t\"apps\"\n\t\t{\n" + (starfield ? "\t\t\t\"1716740\"\t\t\"1\"\n" : "") + "\t\t}\n\t}\n";
+    }
+    return text + "}\n";
+}
+
+constexpr std::string_view internal = ".local/share/Steam";
+constexpr std::string_view flatpak = ".var/app/com.valvesoftware.Steam/.local/share/Steam";
+const std::string internal_list = std::string(internal) + "/steamapps/libraryfolders.vdf | ";
+const std::string game = "/steamapps/common/Starfield/";
+const std::string prefix = "/steamapps/compatdata/1716740/pfx/";
+
+class SearchingHomes : public FindingSteamGames {
+protected:
+    // The search of a home made from `entries`: the libraries looked into,
+    // each game as "LIBRARY: PREFIX-LIBRARY ..." with its prefixes' libraries
+    // in the order found, and the problems, with {home} for the home folder.
+    void expect_search(const std::vector<std::string>& entries, const std::vector<std::string>& libraries,
+                       const std::vector<std::string>& games, const std::vector<std::string>& problems = {},
+                       std::source_location where = std::source_location::current()) {
+        const Row row(where);
+        const fs::path home = home_ / std::to_string(++homes_);
+        make_home(home, entries);
+        const check::SteamSearch search = FindSteamGames(home);
+        const auto relative = [&home](const fs::path& path) { return path.lexically_relative(home).string(); };
+        std::vector<std::string> found_libraries;
+        for (const fs::path& library : search.libraries) {
+            found_libraries.push_back(relative(library));
+        }
+        EXPECT_EQ(found_libraries, libraries);
+        std::vector<std::string> found_games;
+        for (const FoundGame& found : search.games) {
+            EXPECT_EQ(found.game_folder, found.library / "steamapps/common/Starfield");
+            std::string text = relative(found.library) + ":";
+            for (const fs::path& pfx : found.prefixes) {
+                EXPECT_EQ(pfx.filename(), "pfx");
+                text += " " + relative(pfx.parent_path().parent_path().parent_path().parent_path());
+            }
+            found_games.push_back(text);
+        }
+        EXPECT_EQ(found_games, games);
+        std::vector<std::string> found_problems;
+        for (std::string problem : search.problems) {
+            for (std::size_t at = problem.find(home.string()); at != std::string::npos; at = problem.find(home.string())) {
+                problem.replace(at, home.string().size(), "{home}");
+            }
+            found_problems.push_back(problem);
+        }
+        EXPECT_EQ(found_problems, problems);
+    }
+
+private:
+    int homes_{0};
+};
+
+TEST_F(SearchingHomes, FindsTheGamesPrefixWhereSteamPutIt) {
+    const std::string list = internal_list + list_of({std::string(internal), "+card"});
+    // Desktop Steam: beside the game on the card.
+    expect_search({list, "card" + game, "card" + prefix}, {std::string(internal), "card"}, {"card: card"});
+    // A Deck: on internal storage, for a game on the card.
+    expect_search({list, "card" + game, std::string(internal) + prefix}, {std::string(internal), "card"},
+                  {"card: .local/share/Steam"});
+    // Both, internal storage's first; neither.
+    expect_search({list, "card" + game, "card" + prefix, std::string(internal) + prefix},
+                  {std::string(internal), "card"}, {"card: .local/share/Steam card"});
+    expect_search({list, "card" + game}, {std::string(internal), "card"}, {"card:"});
+    // A game on internal storage: its own library first, then any other.
+    const std::string plain = internal_list + list_of({std::string(internal), "card"});
+    expect_search({plain, std::string(internal) + game, "card" + prefix, std::string(internal) + prefix},
+                  {std::string(internal), "card"}, {".local/share/Steam: .local/share/Steam card"});
+    expect_search({plain, std::string(internal) + game, "card" + prefix}, {std::string(internal), "card"},
+                  {".local/share/Steam: card"});
+}
+
+TEST_F(SearchingHomes, FindsSteamWhereverItIsInstalled) {
+    // Flatpak's, and its older builds'.
+    expect_search({std::string(flatpak) + game, std::string(flatpak) + prefix}, {std::string(flatpak)},
+                  {std::string(flatpak) + ": " + std::string(flatpak)},
+                  {"{home}/" + std::string(flatpak) + ": no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+    expect_search({".var/app/com.valvesoftware.Steam/data/Steam" + game}, {".var/app/com.valvesoftware.Steam/data/Steam"},
+                  {".var/app/com.valvesoftware.Steam/data/Steam:"},
+                  {"{home}/.var/app/com.valvesoftware.Steam/data/Steam: no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+    // Debian's and Ubuntu's packaged Steam, with both links to it: one Steam,
+    // its list naming its folder by its real name.
+    expect_search({".steam/debian-installation/steamapps/libraryfolders.vdf | " + list_of({".steam/debian-installation"}),
+                   ".steam/debian-installation" + game, ".steam/steam -> .steam/debian-installation",
+                   ".steam/root -> .steam/debian-installation"},
+                  {".steam/steam"}, {".steam/steam:"});
+    // Only one of the links' names, as a folder of its own.
+    for (const std::string only : {".steam/root", ".steam/steam"}) {
+        expect_search({only + "/steamapps/libraryfolders.vdf | " + list_of({only, "+card"}), "card" + game}, {only, "card"},
+                      {"card:"});
+    }
+    // Two Steams, each with its own libraries and its own folder for the prefix.
+    expect_search({internal_list + list_of({std::string(internal)}), std::string(flatpak) + "/steamapps/libraryfolders.vdf | " +
+                       list_of({std::string(flatpak), "card"}), "card" + game, std::string(flatpak) + prefix},
+                  {std::string(internal), std::string(flatpak), "card"}, {"card: " + std::string(flatpak)});
+}
+
+TEST_F(SearchingHomes, ReadsSteamsCopyOfAListThatIsMissingOrBroken) {
+    const std::string copy = std::string(internal) + "/config/libraryfolders.vdf | " + list_of({"card"});
+    expect_search({copy, std::string(internal) + "/steamapps/", "card" + game}, {std::string(internal), "card"}, {"card:"});
+    expect_search({copy, internal_list + "\"libraryfolders\"\n{\n\t\"0\"\n", "card" + game},
+                  {std::string(internal), "card"}, {"card:"},
+                  {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 3: \"0\" has no value, "
+                   "so Steam's copy {home}/.local/share/Steam/config/libraryfolders.vdf is read instead"});
+    // Both broken: each said.
+    expect_search({std::string(internal) + "/config/libraryfolders.vdf | {", internal_list + "{"}, {std::string(internal)}, {},
+                  {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 1: a { where a name belongs, so no "
+                   "other library of this Steam is searched",
+                   "{home}/.local/share/Steam/config/libraryfolders.vdf: line 1: a { where a name belongs"});
+}
+
+TEST_F(SearchingHomes, TakesEachLibraryOnceAsTheListsHaveIt) {
+    // An empty entry of the older form is no library (not the current folder, not "not there").
+    expect_search({internal_list + "\"LibraryFolders\" { \"1\" \"\" \"2\" \"{home}/card\" }", "card" + game},
+                  {std::string(internal), "card"}, {"card:"});
+    // A library listed twice lists Starfield when either entry does.
+    expect_search({internal_list + list_of({"card", "+card"}), "card/steamapps/common/"}, {std::string(internal), "card"}, {},
+                  {"{home}/card: Steam lists Starfield (app 1716740) there, but there is no steamapps/common/Starfield"});
 }
 
 } // namespace

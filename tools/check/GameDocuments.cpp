@@ -139,9 +139,41 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
     }
 }
 
+// The plugin's log in the Documents' "My Games/Starfield".
+fs::path PluginLog(const fs::path& starfield) {
+    return starfield / "SFSE" / "Logs" / (std::string(Plugin::NAME) + ".log");
+}
+
+// Of the game's Proton prefixes, the one whose plugin's log was written last
+// (the first of them when none has a log), and the line that says why.
+std::pair<fs::path, std::string> NewestPrefix(std::span<const fs::path> prefixes) {
+    std::size_t newest = 0;
+    std::optional<fs::file_time_type> newest_time;
+    std::string listed;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        listed += (i == 0 ? "" : i + 1 == prefixes.size() ? " and " : ", ") + Shown(prefixes[i]);
+        const auto documents = FirstFolder(PrefixDocuments(prefixes[i]));
+        std::error_code error;
+        const auto written =
+            documents ? fs::last_write_time(PluginLog(*documents / "My Games" / "Starfield"), error)
+                      : fs::file_time_type{};
+        if (documents && !error && (!newest_time || written > *newest_time)) {
+            newest = i;
+            newest_time = written;
+        }
+    }
+    return {prefixes[newest],
+            "prefix: the game has Proton prefixes in " + listed + "; " +
+                (newest_time ? "the one with the newer plugin's log, " + Shown(prefixes[newest]) +
+                                   ", is the game's"
+                             : "none has the plugin's log, so the first where Steam keeps it, " +
+                                   Shown(prefixes[newest]) + ", is taken as the game's")};
+}
+
 } // namespace
 
-Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& game_folder) {
+Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& game_folder,
+                        std::span<const fs::path> prefixes) {
     const auto in = [](const fs::path& documents) {
         return Documents{documents / "My Games" / "Starfield", ""};
     };
@@ -151,9 +183,19 @@ Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& ga
         }
         return in(*given);
     }
-    const std::vector<fs::path> proton = check::ProtonDocuments(game_folder);
+    std::optional<std::string> chosen;
+    std::vector<fs::path> proton = check::ProtonDocuments(game_folder);
+    if (prefixes.size() == 1) {
+        proton = PrefixDocuments(prefixes.front());
+    } else if (prefixes.size() > 1) {
+        auto [prefix, line] = NewestPrefix(prefixes);
+        proton = PrefixDocuments(prefix);
+        chosen = std::move(line);
+    }
     if (const auto found = FirstFolder(proton)) {
-        return in(*found);
+        Documents documents = in(*found);
+        documents.chosen = std::move(chosen);
+        return documents;
     }
     // pfx/drive_c/users/steamuser/Documents: the prefix is four folders up.
     const std::optional<fs::path> proton_prefix =
@@ -161,9 +203,10 @@ Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& ga
             ? std::nullopt
             : std::optional(proton.front().parent_path().parent_path().parent_path().parent_path());
     if (proton_prefix && IsFolder(*proton_prefix)) {
-        return {std::nullopt, "no Documents folder in the game's Proton prefix " +
-                                  Shown(*proton_prefix) +
-                                  " (the game has not been started through Steam yet)"};
+        return {std::nullopt,
+                "no Documents folder in the game's Proton prefix " + Shown(*proton_prefix) +
+                    " (the game has not been started through Steam yet)",
+                std::move(chosen)};
     }
     if (const auto prefix = check::WinePrefix(game_folder)) {
         std::vector<std::string> users;
@@ -192,8 +235,8 @@ void ReportLog(const Documents& documents, std::string_view dll,
         report.add({"log: none found: " + documents.none, Effect::none, {}, {}, Subject::log});
         return;
     }
-    const fs::path folder = *documents.starfield / "SFSE" / "Logs";
-    const fs::path log = folder / (std::string(Plugin::NAME) + ".log");
+    const fs::path log = PluginLog(*documents.starfield);
+    const fs::path folder = log.parent_path();
     if (const auto why = WhyNotWritable(log)) {
         report.add({"log: " + Shown(log) + ": cannot be written (" + *why + ")",
                     Effect::none,

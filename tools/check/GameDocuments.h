@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,19 @@ namespace check {
 struct Documents {
     std::optional<std::filesystem::path> starfield; // "Documents/My Games/Starfield"
     std::string none;                               // why there is none
+    std::optional<std::string> chosen{};            // the "prefix:" line when two prefixes were there
 };
 
 /// The `given` Documents; else, for a game in a Proton library or a Wine
 /// prefix, that prefix's; else the user's. Nothing, and why, where there is
 /// none (a prefix without Documents is not replaced by the tool's own).
+/// `prefixes` are the game's Proton prefixes that Steam's libraries hold (in
+/// the order Steam uses them), in place of the one in the game's library:
+/// the first, or of two or more the one whose plugin's log is newer, said in
+/// `chosen`.
 [[nodiscard]] Documents FindDocuments(const std::optional<std::filesystem::path>& given,
-                                      const std::filesystem::path& game_folder);
+                                      const std::filesystem::path& game_folder,
+                                      std::span<const std::filesystem::path> prefixes = {});
 
 /// What decides the next start: the files (the DLL, the library, the
 /// configuration files, the game's and the extender's programs; those not

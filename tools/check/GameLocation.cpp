@@ -111,9 +111,12 @@ std::vector<fs::path> ProtonDocuments(const fs::path& game_folder) {
     if (count < 3 || !SameName(segments[count - 3], u8"steamapps") || !SameName(segments[count - 2], u8"common")) {
         return {};
     }
+    return PrefixDocuments(Joined(segments, count - 2) / "compatdata" / "1716740" / "pfx");
+}
+
+std::vector<fs::path> PrefixDocuments(const fs::path& pfx) {
     std::vector<fs::path> candidates;
-    AddDocuments(Joined(segments, count - 2) / "compatdata" / "1716740" / "pfx" / "drive_c" / "users" / kProtonUser,
-                 candidates);
+    AddDocuments(pfx / "drive_c" / "users" / kProtonUser, candidates);
     return candidates;
 }
 

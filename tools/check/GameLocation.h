@@ -47,6 +47,10 @@ struct GameSearch {
 /// for a game folder elsewhere.
 [[nodiscard]] std::vector<std::filesystem::path> ProtonDocuments(const std::filesystem::path& game_folder);
 
+/// The Documents folders in the Proton prefix `pfx` (.../compatdata/1716740/pfx),
+/// as ProtonDocuments names them.
+[[nodiscard]] std::vector<std::filesystem::path> PrefixDocuments(const std::filesystem::path& pfx);
+
 /// The Wine prefix that `game_folder` lies in: the folder above the first
 /// "drive_c" (any letter case) along its path, whether the path is a Linux
 /// one or Wine's Windows-side view of it (Z:\home\...\drive_c\...); or

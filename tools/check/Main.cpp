@@ -104,10 +104,15 @@ check::NextStart NextStart(const fs::path& game_folder, const fs::path& config_f
     return next;
 }
 
-// The whole check of `game_folder` (the current directory), after the
-// findings `report` holds.
-void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check::Report& report) {
-    const check::Documents documents = check::FindDocuments(arguments.documents, game_folder);
+// The whole check of `game_folder` (the current directory), with its Proton
+// `prefixes` where Steam's libraries hold them, after the findings `report` holds.
+void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
+                 std::span<const fs::path> prefixes, check::Report& report) {
+    const check::Documents documents =
+        check::FindDocuments(arguments.documents, game_folder, prefixes);
+    if (documents.chosen) {
+        report.add(*documents.chosen);
+    }
     // The plugin reads its configuration first: switched off, it looks at
     // neither the game nor the library, so nothing there can stop it. The
     // configuration's own spelling of the folder is looked for first, as Wine
@@ -228,6 +233,7 @@ fs::path Absolute(const fs::path& folder) {
 struct GameToCheck {
     fs::path folder;
     std::string line;
+    std::vector<fs::path> prefixes{}; // its Proton prefixes in Steam's libraries
 };
 
 // The game from `start` up; with none there and no folder given, every game
@@ -244,11 +250,17 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         [](const fs::path& folder) {
             return IsFolder(check::FindIgnoringCase(folder, fs::path("SFSE") / "Plugins"));
         });
+    const std::optional<fs::path> home = check::sys::steam_home();
     switch (search.found) {
     case check::GameSearch::Found::game:
-        return {{search.folder, search.folder == start ? "game folder: " + Shown(search.folder)
-                                                       : "game folder: " + Shown(search.folder) +
-                                                             " (above " + Shown(start) + ")"}};
+        // A game in a Steam library may have its prefix in another one.
+        return {{search.folder,
+                 search.folder == start ? "game folder: " + Shown(search.folder)
+                                        : "game folder: " + Shown(search.folder) + " (above " +
+                                              Shown(start) + ")",
+                 home && !check::ProtonDocuments(search.folder).empty()
+                     ? check::PrefixesOf(check::FindSteamGames(*home), search.folder)
+                     : std::vector<fs::path>{}}};
     case check::GameSearch::Found::mod_folder:
         report.add({"game: not found: " + Shown(search.folder) +
                         " is a mod manager's mod folder (SFSE\\Plugins at its top), the right "
@@ -268,10 +280,14 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     const std::string fix =
         "start stillfront-check in the game's folder, or give it that folder; " +
         std::string(check::sys::where_stores_put_the_game());
-    const std::optional<fs::path> home = check::sys::steam_home();
     if (folder_given || !home) {
+        const auto why = folder_given ? std::nullopt : check::sys::why_steam_is_not_searched();
+        if (why) {
+            report.add("search: " + why->first);
+        }
         report.add({"game: not found: " + not_here, Effect::not_checked,
-                    "no game in this folder or above it", fix, Subject::game});
+                    "no game in this folder or above it", why ? fix + "; " + why->second : fix,
+                    Subject::game});
         return {};
     }
     report.add("search: " + not_here + ", so Steam's libraries are searched");
@@ -280,15 +296,18 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         report.add(std::move(line));
     }
     if (steam.games.empty()) {
+        const std::optional<std::string> mount = check::MountFix(steam);
         report.add({"game: not found in any Steam library", Effect::not_checked,
                     "no game in this folder or above it, nor in Steam's libraries",
-                    fix + "; " + check::SearchedLibraries(steam, *home), Subject::game});
+                    mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home),
+                    Subject::game});
     }
     std::vector<GameToCheck> games;
     for (const check::FoundGame& game : steam.games) {
-        games.push_back({game.game_folder, "game folder: " + Shown(game.game_folder) +
-                                               " (in the Steam library " + Shown(game.library) +
-                                               ")"});
+        games.push_back({game.game_folder,
+                         "game folder: " + Shown(game.game_folder) + " (in the Steam library " +
+                             Shown(game.library) + ")",
+                         game.prefixes});
     }
     return games;
 }
@@ -367,7 +386,7 @@ int check::Run(const std::vector<std::string>& args) {
                 }
                 check::Report report;
                 report.add(games[i].line);
-                CheckFolder(arguments, games[i].folder, report);
+                CheckFolder(arguments, games[i].folder, games[i].prefixes, report);
                 const Rendered rendered = Render(report.findings);
                 write(i == 0 ? rendered.text : "\n" + rendered.text);
                 status = std::max(status, rendered.exit_status);

@@ -7,6 +7,7 @@
 #include "REL/LibraryName.h"
 #include "REL/Table.h"
 #include "REL/VersionResource.h"
+#include "System.h"
 #include "config/ConfigAdvice.h"
 
 #include <algorithm>
@@ -51,8 +52,6 @@ std::string Origin(const Config& config, const FlagKey& key, const Shown& shown)
                        shown(SourcePath(found.source)));
 }
 
-constexpr std::string_view kSaveAsUtf8 =
-    "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
 
 void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileState state,
                const toml::parse_result& result, Report& report) {
@@ -78,14 +77,14 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
             report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored),
                         Effect::none,
                         {},
-                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8()),
                         subject});
         } else if (encoding.encoding == TextEncoding::not_utf8) {
             report.add({fmt::format("config: {}: not UTF-8 text (line {}, column {}); {}", named,
                                     encoding.line, encoding.column, ignored),
                         Effect::none,
                         {},
-                        fmt::format("{}: {}", file.shown, kSaveAsUtf8),
+                        fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8()),
                         subject});
         } else {
             const toml::parse_error& error = result.error();

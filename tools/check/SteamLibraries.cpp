@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace check {
 namespace fs = std::filesystem;
@@ -177,6 +180,57 @@ fs::path Resolved(const fs::path& folder) {
     return error ? folder.lexically_normal() : resolved;
 }
 
+// The libraries that one Steam lists, and the list they come from: its
+// steamapps/libraryfolders.vdf or, where that is missing or no list, the copy
+// Steam keeps in config/libraryfolders.vdf. What is wrong with them goes
+// into `problems`.
+struct ListRead {
+    fs::path list;
+    std::optional<std::vector<SteamLibrary>> libraries; // none when not read
+    std::string problem;                                // why not; empty for a list that is not there
+};
+
+ListRead ReadList(const fs::path& steam, const fs::path& name) {
+    ListRead read{FindIgnoringCase(steam, name), std::nullopt, {}};
+    if (!Present(read.list)) {
+        return read;
+    }
+    const tools::whole_file file = tools::read_whole_file(read.list);
+    if (!file) {
+        read.problem = Utf8(read.list) + ": " + file.error;
+        return read;
+    }
+    LibraryFolders folders =
+        ParseLibraryFolders(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    if (!folders) {
+        read.problem = Utf8(read.list) + ": " + to_string(*folders.error);
+        return read;
+    }
+    read.libraries = std::move(folders.libraries);
+    return read;
+}
+
+std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, std::vector<std::string>& problems) {
+    const ListRead list = ReadList(steam, fs::path("steamapps") / "libraryfolders.vdf");
+    if (list.libraries) {
+        return {list.list, *list.libraries};
+    }
+    const ListRead copy = ReadList(steam, fs::path("config") / "libraryfolders.vdf");
+    if (copy.libraries) {
+        if (!list.problem.empty()) {
+            problems.push_back(list.problem + ", so Steam's copy " + Utf8(copy.list) + " is read instead");
+        }
+        return {copy.list, *copy.libraries};
+    }
+    constexpr std::string_view none = ", so no other library of this Steam is searched";
+    problems.push_back((list.problem.empty() ? Utf8(steam) + ": no steamapps/libraryfolders.vdf" : list.problem) +
+                       std::string(none));
+    if (!copy.problem.empty()) {
+        problems.push_back(copy.problem);
+    }
+    return {};
+}
+
 } // namespace
 
 std::string to_string(const KeyValuesError& error) { return "line " + std::to_string(error.line) + ": " + error.what; }
@@ -214,85 +268,115 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
     return folders;
 }
 
-SteamSearch FindSteamGames(const fs::path& home) {
-    SteamSearch search;
-    const fs::path list_name = fs::path("steamapps") / "libraryfolders.vdf";
-    const fs::path game_name = fs::path("steamapps") / "common" / "Starfield";
+std::vector<fs::path> SteamFolders(const fs::path& home) {
+    const fs::path flatpak = home / ".var" / "app" / "com.valvesoftware.Steam";
+    return {home / ".local" / "share" / "Steam",   home / ".steam" / "steam",
+            home / ".steam" / "root",              home / ".steam" / "debian-installation",
+            flatpak / ".local" / "share" / "Steam", flatpak / "data" / "Steam"};
+}
 
-    // The default libraries, each followed by what its list names.
+SteamSearch FindSteamGames(const fs::path& home) { return FindSteamGamesIn(SteamFolders(home)); }
+
+SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
+    SteamSearch search;
+    const fs::path game_name = fs::path("steamapps") / "common" / "Starfield";
+    const fs::path prefix_name = fs::path("steamapps") / "compatdata" / std::string(starfield_app_id) / "pfx";
+
+    // Each Steam's own folder, each followed by what its list names.
     struct Candidate {
         SteamLibrary library;
-        fs::path list; // the list that names it; empty for a default library
+        fs::path list;  // the list that names it; empty for a Steam's own folder
+        fs::path steam; // that Steam's own folder, resolved
     };
     std::vector<Candidate> candidates;
-    std::vector<fs::path> defaults_read;
-    for (const fs::path& library : {home / ".local" / "share" / "Steam", home / ".steam" / "steam"}) {
-        std::error_code error;
-        if (!fs::is_directory(library, error)) {
+    std::unordered_set<fs::path::string_type> steams_read;
+    for (const fs::path& steam : steam_folders) {
+        // ~/.steam/steam and ~/.steam/root are most often links to another: each Steam is read once.
+        fs::path resolved = Resolved(steam);
+        if (!IsFolder(steam) || !steams_read.insert(resolved.native()).second) {
             continue;
         }
-        // ~/.steam/steam is most often a link to the other: its list is read once.
-        fs::path resolved = Resolved(library);
-        if (std::find(defaults_read.begin(), defaults_read.end(), resolved) != defaults_read.end()) {
-            continue;
-        }
-        defaults_read.push_back(std::move(resolved));
-        candidates.push_back({{library, false}, {}});
-        const fs::path list = FindIgnoringCase(library, list_name);
-        if (!fs::exists(list, error)) {
-            search.problems.push_back(Utf8(library) + ": no " + Utf8(list_name) +
-                                      ", so no other library of this Steam is searched");
-            continue;
-        }
-        const tools::whole_file file = tools::read_whole_file(list);
-        if (!file) {
-            search.problems.push_back(Utf8(list) + ": " + file.error);
-            continue;
-        }
-        const LibraryFolders folders = ParseLibraryFolders(
-            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
-        if (!folders) {
-            search.problems.push_back(Utf8(list) + ": " + to_string(*folders.error) +
-                                      ", so no other library of this Steam is searched");
-        }
-        for (const SteamLibrary& entry : folders.libraries) {
-            candidates.push_back({entry, list});
+        candidates.push_back({{steam, false}, {}, resolved});
+        const auto [list, libraries] = ReadLists(steam, search.problems);
+        for (const SteamLibrary& entry : libraries) {
+            candidates.push_back({entry, list, resolved});
         }
     }
 
     // Each library once, under the first name that leads to it; it lists
     // Starfield when any entry for it does.
-    std::vector<fs::path> seen;
-    std::vector<Candidate> libraries; // libraries[i] is seen[i]
+    struct Library {
+        Candidate candidate;
+        fs::path resolved;
+    };
+    std::vector<Library> libraries;
+    std::unordered_map<fs::path::string_type, std::size_t> index; // by resolved path
     for (const Candidate& candidate : candidates) {
         fs::path resolved = Resolved(candidate.library.path);
-        const auto same = std::find(seen.begin(), seen.end(), resolved);
-        if (same == seen.end()) {
-            seen.push_back(std::move(resolved));
-            libraries.push_back(candidate);
+        const auto [at, added] = index.try_emplace(resolved.native(), libraries.size());
+        if (added) {
+            libraries.push_back({candidate, std::move(resolved)});
         } else {
-            libraries[static_cast<std::size_t>(same - seen.begin())].library.lists_starfield |=
-                candidate.library.lists_starfield;
+            libraries[at->second].candidate.library.lists_starfield |= candidate.library.lists_starfield;
         }
     }
 
-    for (const auto& [library, list] : libraries) {
-        std::error_code error;
-        if (!fs::is_directory(library.path, error)) {
+    std::vector<const Library*> looked_into;
+    for (const Library& entry : libraries) {
+        const auto& [library, list, steam] = entry.candidate;
+        if (!IsFolder(library.path)) {
             search.problems.push_back(Utf8(library.path) + " (a library that " + Utf8(list) +
                                       " lists) is not there: is its drive or SD card mounted?");
+            if (library.lists_starfield) {
+                search.missing_with_game.push_back(library.path);
+            }
             continue;
         }
         search.libraries.push_back(library.path);
+        looked_into.push_back(&entry);
         const fs::path game = FindIgnoringCase(library.path, game_name);
-        if (fs::is_directory(game, error)) {
-            search.games.push_back({library.path, game});
+        if (IsFolder(game)) {
+            search.games.push_back({library.path, game, {}});
         } else if (library.lists_starfield) {
             search.problems.push_back(Utf8(library.path) + ": Steam lists Starfield (app " +
                                       std::string(starfield_app_id) + ") there, but there is no " + Utf8(game_name));
         }
     }
+
+    // Steam on a Deck keeps the prefix on its own folder's library even for a
+    // game on the SD card; desktop Steam keeps it beside the game.
+    for (FoundGame& game : search.games) {
+        const auto own = std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
+            return library->candidate.library.path == game.library;
+        });
+        std::vector<const Library*> order;
+        const auto internal = std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
+            return library->resolved == (*own)->candidate.steam;
+        });
+        if (internal != looked_into.end() && internal != own) {
+            order.push_back(*internal);
+        }
+        order.push_back(*own);
+        for (const Library* library : looked_into) {
+            if (std::find(order.begin(), order.end(), library) == order.end()) {
+                order.push_back(library);
+            }
+        }
+        for (const Library* library : order) {
+            const fs::path prefix = FindIgnoringCase(library->candidate.library.path, prefix_name);
+            if (IsFolder(prefix)) {
+                game.prefixes.push_back(prefix);
+            }
+        }
+    }
     return search;
+}
+
+std::vector<fs::path> PrefixesOf(const SteamSearch& search, const fs::path& game_folder) {
+    const fs::path wanted = Resolved(game_folder);
+    const auto found = std::find_if(search.games.begin(), search.games.end(),
+                                    [&](const FoundGame& game) { return Resolved(game.game_folder) == wanted; });
+    return found == search.games.end() ? std::vector<fs::path>{} : found->prefixes;
 }
 
 std::vector<std::string> SearchLines(const SteamSearch& search) {
@@ -306,19 +390,35 @@ std::vector<std::string> SearchLines(const SteamSearch& search) {
     return lines;
 }
 
-std::string SearchedLibraries(const SteamSearch& search, const fs::path& home) {
-    if (search.libraries.empty()) {
-        return "no Steam library in " + Utf8(home / ".local" / "share" / "Steam") + " or " +
-               Utf8(home / ".steam" / "steam");
-    }
-    std::string text = "searched ";
-    for (std::size_t i = 0; i < search.libraries.size(); ++i) {
+namespace {
+
+// "A", "A and B", "A, B and C" (or `last` for " and ").
+std::string Listed(std::span<const fs::path> paths, std::string_view last = " and ") {
+    std::string text;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
         if (i > 0) {
-            text += i + 1 == search.libraries.size() ? " and " : ", ";
+            text += i + 1 == paths.size() ? last : ", ";
         }
-        text += Utf8(search.libraries[i]);
+        text += Utf8(paths[i]);
     }
     return text;
+}
+
+} // namespace
+
+std::string SearchedLibraries(const SteamSearch& search, const fs::path& home) {
+    if (search.libraries.empty()) {
+        return "no Steam library in " + Listed(SteamFolders(home), " or ");
+    }
+    return "searched " + Listed(search.libraries);
+}
+
+std::optional<std::string> MountFix(const SteamSearch& search) {
+    if (search.missing_with_game.empty()) {
+        return std::nullopt;
+    }
+    return "insert or mount the SD card or drive of the Steam library " + Listed(search.missing_with_game) +
+           ", where Steam lists Starfield, then start stillfront-check again";
 }
 
 } // namespace check

@@ -1,14 +1,15 @@
 #pragma once
 
 // Finding Starfield in Steam's libraries on Linux and a Steam Deck, where the
-// game runs under Proton: the default library below the home folder, and
-// every library that Steam lists in its libraryfolders.vdf (an SD card's
-// among them). Reading that list is a pure function of its text; the search
+// game runs under Proton: each Steam's own folder below the home folder, and
+// every library that it lists in its libraryfolders.vdf (an SD card's among
+// them), with the game's Proton prefix wherever Steam put it. Reading that list is a pure function of its text; the search
 // looks at the folders below a given home folder. Platform-free.
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,12 @@ struct FoundGame {
     std::filesystem::path library;
     /// <library>/steamapps/common/Starfield, in the letter case on disk.
     std::filesystem::path game_folder;
+    /// The game's Proton prefixes (<library>/steamapps/compatdata/1716740/pfx)
+    /// that are there, in the order Steam may have put them: its own folder's
+    /// library first when the game is in another (a Steam Deck keeps it on
+    /// internal storage for a game on the SD card), then the game's library
+    /// (desktop Steam keeps it there), then every other library searched.
+    std::vector<std::filesystem::path> prefixes{};
 
     friend bool operator==(const FoundGame&, const FoundGame&) = default;
 };
@@ -76,13 +83,32 @@ struct SteamSearch {
     /// that is not readable or not a list, a library that is listed but not
     /// there (an SD card taken out), one that lists Starfield without its folder.
     std::vector<std::string> problems;
+    /// The libraries listed as holding Starfield that are not there.
+    std::vector<std::filesystem::path> missing_with_game;
 };
 
+/// Where Steam is installed below `home`, in the order searched: the
+/// bootstrap's ~/.local/share/Steam, the links ~/.steam/steam and
+/// ~/.steam/root, Debian's and Ubuntu's packaged ~/.steam/debian-installation,
+/// and Flatpak's ~/.var/app/com.valvesoftware.Steam/.local/share/Steam (older
+/// builds: .../data/Steam).
+[[nodiscard]] std::vector<std::filesystem::path> SteamFolders(const std::filesystem::path& home);
+
 /// Looks for steamapps/common/Starfield (in any letter case, as Proton finds
-/// it) in Steam's default libraries below `home`, ~/.local/share/Steam and
-/// ~/.steam/steam, and in every library that steamapps/libraryfolders.vdf of
-/// one of them lists. Never fails: what it cannot read is in `problems`.
+/// it) in the libraries of each Steam installed in `steam_folders` (each read
+/// once, however many names lead to it): its own folder, and every library
+/// that its steamapps/libraryfolders.vdf lists, or its copy
+/// config/libraryfolders.vdf where that is missing or not a list. Never
+/// fails: what it cannot read is in `problems`.
+[[nodiscard]] SteamSearch FindSteamGamesIn(std::span<const std::filesystem::path> steam_folders);
+
+/// FindSteamGamesIn(SteamFolders(home)).
 [[nodiscard]] SteamSearch FindSteamGames(const std::filesystem::path& home);
+
+/// The Proton prefixes of the game in `game_folder` (any name of it), as the
+/// search found them; none for a game it did not find.
+[[nodiscard]] std::vector<std::filesystem::path> PrefixesOf(const SteamSearch& search,
+                                                            const std::filesystem::path& game_folder);
 
 /// The report's lines of a search, before the report of any game it found:
 /// "steam library: PATH" for each library looked into, in that order, then
@@ -90,10 +116,15 @@ struct SteamSearch {
 [[nodiscard]] std::vector<std::string> SearchLines(const SteamSearch& search);
 
 /// For a search that found no game: the libraries looked into, for the
-/// player's fix ("searched A and B"), or where Steam's were looked for below
-/// `home` when there was none ("no Steam library in HOME/.local/share/Steam
-/// or HOME/.steam/steam").
+/// player's fix ("searched A and B"), or where Steam was looked for below
+/// `home` when there was none ("no Steam library in A, B, ... or F", each of
+/// SteamFolders).
 [[nodiscard]] std::string SearchedLibraries(const SteamSearch& search,
                                             const std::filesystem::path& home);
+
+/// For a search that found no game while a library listed as holding it is
+/// not there: the fix to insert or mount its SD card or drive, naming it;
+/// nothing otherwise.
+[[nodiscard]] std::optional<std::string> MountFix(const SteamSearch& search);
 
 } // namespace check

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace check {
@@ -47,6 +48,15 @@ void write_err(std::string_view utf8);
 /// folder outside a game; nothing where that search does not run (Windows)
 /// or the home is unknown.
 [[nodiscard]] std::optional<std::filesystem::path> steam_home();
+
+/// Why Steam's libraries are not searched where this system would search
+/// them (HOME unset): the report's line after "search: " and the fix to add;
+/// nothing where they are searched or never are (Windows).
+[[nodiscard]] std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched();
+
+/// The fix for a text file to save as UTF-8, in the words of this system's
+/// own text editor (Notepad on Windows, Kate on a Steam Deck).
+[[nodiscard]] std::string_view how_to_save_as_utf8();
 
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".

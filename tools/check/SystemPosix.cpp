@@ -1,19 +1,177 @@
 // The check tool's seam off Windows: arguments and output are UTF-8 already,
 // and the game's Documents folder is inside a Wine or Proton prefix that only
-// the player can name.
+// the player can name. Started by a double-click in a file manager, with no
+// terminal, it shows its report in a window (ReportWindow.h).
 
+#include "ReportWindow.h"
 #include "System.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <spawn.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+check::Session ThisSession() {
+    check::Session session;
+    session.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
+    struct stat out{};
+    if (::isatty(STDOUT_FILENO) == 1) {
+        session.output = check::OutputKind::terminal;
+    } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode)) {
+        session.output = check::OutputKind::pipe;
+    } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
+        session.output = check::OutputKind::file;
+    }
+    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    session.controlling_terminal = tty >= 0;
+    if (tty >= 0) {
+        ::close(tty);
+    }
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    session.desktop = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    return session;
+}
+
+// `program` as PATH finds it: an executable regular file; nothing when none is.
+std::optional<fs::path> OnPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view{} : folders.substr(colon + 1);
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// Runs `program` with `arguments` (argv[1...]) and waits for it: whether it
+// started and ended with status 0. No shell sees the arguments.
+bool RunAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string name = program.filename().string();
+    argv.push_back(name.data());
+    std::vector<std::string> copies(arguments);
+    for (std::string& argument : copies) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program's own file, for running it again and for the report beside it.
+std::optional<fs::path> ThisProgram() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::nullopt : std::optional(self);
+}
+
+// The report in a terminal window, the program run again there with the same
+// arguments in the same folder; failing that, in a text file beside the
+// program that the desktop opens. The exit status, or nothing when neither
+// could be done (the report is then written as always).
+std::optional<int> ShowInWindow(const std::vector<std::string>& arguments) {
+    const std::optional<fs::path> self = ThisProgram();
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    if (!self || error) {
+        return std::nullopt;
+    }
+    std::vector<std::string> command{self->string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
+    ::setenv(std::string(check::window_variable).c_str(), folder.c_str(), 1);
+    for (const std::string_view terminal : check::TerminalPrograms(kde)) {
+        if (const auto program = OnPath(terminal);
+            program && RunAndWait(*program, check::TerminalArguments(terminal, command))) {
+            return 0;
+        }
+    }
+    ::unsetenv(std::string(check::window_variable).c_str());
+
+    const fs::path report = self->parent_path() / check::report_file_name;
+    const int file = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(file, STDOUT_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    const int status = check::Run(arguments);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (const auto open = OnPath("xdg-open")) {
+        RunAndWait(*open, {report.string()});
+    }
+    return status;
+}
+
+// The run inside the window that ShowInWindow opened: in the player's
+// folder, then a wait for Enter so that the window stays to be read. The
+// report was the thing to show, so the status is 0 for the terminal.
+int RunInWindow(const char* folder, const std::vector<std::string>& arguments) {
+    ::unsetenv(std::string(check::window_variable).c_str());
+    std::error_code error;
+    fs::current_path(folder, error);
+    if (error) {
+        check::sys::write_err("stillfront-check: cannot enter " + std::string(folder) + " (" +
+                              error.message() + ")\n");
+    } else {
+        check::Run(arguments);
+    }
+    check::sys::write_out(check::press_enter);
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    return check::Run(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const char* folder = std::getenv(std::string(check::window_variable).c_str())) {
+        return RunInWindow(folder, arguments);
+    }
+    if (check::ShowsReportInWindow(ThisSession())) {
+        if (const auto status = ShowInWindow(arguments)) {
+            return *status;
+        }
+    }
+    return check::Run(arguments);
 }
 
 namespace check::sys {
@@ -49,6 +207,21 @@ std::optional<std::filesystem::path> steam_home() {
         return std::nullopt;
     }
     return std::filesystem::path(home);
+}
+
+std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
+    if (!home_folder().empty()) {
+        return std::nullopt;
+    }
+    return std::pair<std::string, std::string>{
+        "HOME is not set, so Steam's libraries in the home folder are not searched",
+        "or start it again with HOME set to your home folder, for example "
+        "HOME=/home/deck ./stillfront-check on a Steam Deck"};
+}
+
+std::string_view how_to_save_as_utf8() {
+    return "open it in a text editor and save it as UTF-8: in Kate, the Steam Deck's (Desktop Mode), "
+           "choose File > Save As with Encoding, then Unicode > UTF-8, and save it under the same name";
 }
 
 PathStyle path_style() {

@@ -106,6 +106,14 @@ std::optional<std::filesystem::path> steam_home() {
     return std::nullopt; // Steam's Windows libraries are found from the game's folder only
 }
 
+std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
+    return std::nullopt;
+}
+
+std::string_view how_to_save_as_utf8() {
+    return "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
+}
+
 PathStyle path_style() {
     return PathStyle::windows;
 }
