@@ -219,11 +219,6 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
         "HOME=/home/deck ./stillfront-check on a Steam Deck"};
 }
 
-std::string_view how_to_save_as_utf8() {
-    return "open it in a text editor and save it as UTF-8: in Kate, the Steam Deck's (Desktop Mode), "
-           "choose File > Save As with Encoding, then Unicode > UTF-8, and save it under the same name";
-}
-
 PathStyle path_style() {
     return PathStyle::posix;
 }

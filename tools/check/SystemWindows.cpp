@@ -110,10 +110,6 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
     return std::nullopt;
 }
 
-std::string_view how_to_save_as_utf8() {
-    return "open it in Notepad, choose File > Save As, set Encoding to UTF-8 and save it";
-}
-
 PathStyle path_style() {
     return PathStyle::windows;
 }
