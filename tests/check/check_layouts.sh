@@ -76,11 +76,84 @@ start_row() {
   mkdir -p "$root"
   games=() start=""
   args=() removed=() files=() lines=() ending=() status=""
+  apply=0 then_status="" then_lines=() then_ending=() then_files=()
   with_game=1 only=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
   fi
+}
+
+# The tool run in the row's start folder, its report kept in REPORT and
+# compared with the row's status, the lines named by LINES and the end
+# named by ENDING (the names of arrays); the report in `output`.
+run_and_compare() { # run_and_compare REPORT STATUS LINES ENDING
+  local -n want_lines=$3 want_ending=$4
+  local actual=0
+  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
+  output=${output//$'\r'/}
+  printf '%s\n' "$output" >"$1" # for a look after a failure
+  output=$(tool_form "$output")
+  [ "$actual" = "$2" ] || fail "exit status $actual, want $2 (report: $1)"
+  local line
+  for line in "${want_lines[@]}"; do
+    grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "no line '$(expand "$line")' (report: $1)"
+  done
+  local want="" got
+  for line in "${want_ending[@]}"; do want+=$(expand "$line")$'\n'; done
+  got=$(sed -n '/^verdict: /,$p' <<<"$output")$'\n'
+  [ "$got" = "$want" ] || printf 'FAIL %s (layouts.table:%s): its end (report: %s)\n--- got\n%s--- want\n%s' \
+    "$name" "$row_line" "$1" "$got" "$want"
+  [ "$got" = "$want" ] || failures=$((failures + 1))
+}
+
+# A path of a fix, as the tool names it, on the Linux side.
+linux_path() { # linux_path PATH
+  local path=$1
+  case "$path" in
+    "%USERPROFILE%\Documents"*) path=$documents${path#"%USERPROFILE%\Documents"} ;;
+    "~/Documents"*) path=$documents${path#"~/Documents"} ;;
+    "~/"*) path=$home${path#"~"} ;;
+    Z:*) path=${path#Z:} ;;
+  esac
+  printf '%s' "${path//\\//}"
+}
+
+# Each fix of the last report done as a player reads it, in its order; a fix
+# in words this knows no literal way to do fails the row.
+apply_fixes() {
+  local fix
+  while IFS= read -r fix; do
+    fix=${fix#fix: }
+    if [[ $fix =~ ^to\ keep\ the\ [^,]*,\ delete\ (.*)$ ]]; then
+      local rest=${BASH_REMATCH[1]}
+      while [[ $rest =~ ^the\ line\ \"([^\"]*)\"\ \(line\ ([0-9]+)\)\ of\ (.*)$ ]]; do
+        local text=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]}
+        rest=""
+        if [[ $file == *" and the line \""* ]]; then rest=${file#* and }; file=${file%% and the line \"*}; fi
+        file=$(linux_path "$file")
+        local there
+        there=$(sed -n "${number}p" "$file" | tr -d '\r' | sed 's/^[ \t]*//; s/[ \t]*$//')
+        [ "$there" = "$text" ] || { fail "fix '$fix': line $number of $file is '$there'"; return; }
+        sed -i "${number}d" "$file"
+      done
+      [ -z "$rest" ] || fail "fix '$fix': cannot read '$rest'"
+    elif [[ $fix =~ ^delete\ the\ folder\ (.*)\ \(a\ file\ of\ that\ name\ belongs\ there\)$ ]] ||
+      [[ $fix =~ ^delete\ the\ folder\ (.*)$ ]]; then
+      rm -r "$(linux_path "${BASH_REMATCH[1]}")" || fail "fix '$fix' cannot be done"
+    elif [[ $fix =~ ^delete\ (.*)$ ]]; then
+      rm "$(linux_path "${BASH_REMATCH[1]}")" || fail "fix '$fix' cannot be done"
+    elif [[ $fix =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
+      local from
+      from=$(linux_path "${BASH_REMATCH[1]}")
+      mv "$from" "$(dirname "$from")/${BASH_REMATCH[2]}" || fail "fix '$fix' cannot be done"
+    elif [[ $fix =~ ^move\ (.*)\ into\ (.*)$ ]]; then
+      mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/" ||
+        fail "fix '$fix' cannot be done"
+    else
+      fail "no literal way to do the fix '$fix'"
+    fi
+  done < <(grep '^fix: ' <<<"$output")
 }
 
 # The row's folder as the row says, the tool run in it, its report checked.
@@ -113,7 +186,7 @@ finish_row() {
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
-  local output actual=0 run=("${runner[@]}")
+  run=("${runner[@]}")
   if [ $build = native ]; then
     run=(env "HOME=$home")
     case "/${games[0]}/" in
@@ -121,21 +194,19 @@ finish_row() {
       *) args+=(--documents "$documents") ;;
     esac
   fi
-  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
-  output=${output//$'\r'/}
-  printf '%s\n' "$output" >"$root.txt" # for a look after a failure
-  output=$(tool_form "$output")
-  [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $root.txt)"
-  local line
-  for line in "${lines[@]}"; do
-    grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "no line '$(expand "$line")' (report: $root.txt)"
-  done
-  local want="" got
-  for line in "${ending[@]}"; do want+=$(expand "$line")$'\n'; done
-  got=$(sed -n '/^verdict: /,$p' <<<"$output")$'\n'
-  [ "$got" = "$want" ] || printf 'FAIL %s (layouts.table:%s): its end\n--- got\n%s--- want\n%s' \
-    "$name" "$row_line" "$got" "$want"
-  [ "$got" = "$want" ] || failures=$((failures + 1))
+  run_and_compare "$root.txt" "$status" lines ending
+  if [ "$apply" = 1 ]; then
+    apply_fixes
+    run_and_compare "$root.again.txt" "$then_status" then_lines then_ending
+    for entry in "${then_files[@]}"; do
+      local kind=${entry%%|*} rest=${entry#*|}
+      local path=${rest%%|*} text=${rest#*|} base=$root
+      [ "$kind" = file ] || base=$documents
+      # shellcheck disable=SC2059 # the row's TEXT is a printf format
+      [ "$(cat "$base/$path" 2>&1)" = "$(printf "$text")" ] ||
+        fail "after the fixes $kind $path holds '$(cat "$base/$path" 2>&1)', want '$(printf "$text")'"
+    done
+  fi
   # The Documents are shared with the game's tests: nothing of the row's stays.
   for entry in "${files[@]}"; do
     [ "${entry%%|*}" != documents ] || { entry=${entry#*|}; rm -f "$documents/${entry%%|*}"; }
@@ -155,6 +226,11 @@ while IFS= read -r text || [ -n "$text" ]; do
     rest=${rest#"$keyword"}
     rest=${rest# }
   fi
+  if [ "$keyword" = then ]; then
+    keyword=then-${rest%% *}
+    rest=${rest#"${keyword#then-}"}
+    rest=${rest# }
+  fi
   case "$keyword" in
     layout) finish_row; name=$rest; row_line=$number; start_row ;;
     only) only=$rest ;;
@@ -170,6 +246,14 @@ while IFS= read -r text || [ -n "$text" ]; do
     status) status=$rest ;;
     line) lines+=("$rest") ;;
     end) ending+=("$rest") ;;
+    apply-fixes) apply=1 ;;
+    then-status) then_status=$rest ;;
+    then-line) then_lines+=("$rest") ;;
+    then-end) then_ending+=("$rest") ;;
+    then-file|then-documents)
+      path=${rest%% | *} content=""
+      [ "$path" = "$rest" ] || content=${rest#* | }
+      then_files+=("${keyword#then-}|$path|$content") ;;
     *) echo "layouts.table:$number: unknown keyword '$keyword'"; exit 2 ;;
   esac
 done <"$table"

@@ -277,7 +277,7 @@ IniRemovals ReadIniRemovals(const fs::path& game_folder,
     const GameIniSettings settings = ReadGameIni(files);
     IniRemovals removals;
     for (const FlagKey& element : Keys::Elements) {
-        removals.push_back(IniRemoval(settings, element));
+        removals.push_back(IniLinesToDelete(settings, element));
     }
     return removals;
 }

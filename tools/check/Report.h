@@ -90,8 +90,9 @@ struct ConfigFile {
     std::vector<Finding> beside{};
 };
 
-/// The game's INI lines that remove an element, by Keys::Elements' order.
-using IniRemovals = std::vector<std::optional<IniLine>>;
+/// The game's INI lines that remove an element, by Keys::Elements' order:
+/// IniLinesToDelete's, the winning line last (none where nothing removes it).
+using IniRemovals = std::vector<std::vector<IniLine>>;
 
 /// The configuration's lines: each file's state (with its near misses when it
 /// is not there), the warnings, the plugin's state and the five elements (with
