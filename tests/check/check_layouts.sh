@@ -119,40 +119,69 @@ linux_path() { # linux_path PATH
   printf '%s' "${path//\\//}"
 }
 
-# Each fix of the last report done as a player reads it, in its order; a fix
-# in words this knows no literal way to do fails the row.
+# A copy of the plugin's DLL or of the address library put at PATH, as a
+# player puts the file from its download.
+put_download() { # put_download PATH
+  case "$1" in
+    *.dll) cp "$work/plugin.dll" "$1" ;;
+    *.bin) cp "$work/versionlib.bin" "$1" ;;
+    *) false ;;
+  esac
+}
+
+# One step of a fix done as a player reads it; false when this knows no
+# literal way to do it or it cannot be done.
+do_step() { # do_step STEP
+  local step=$1
+  if [[ $step =~ ^to\ keep\ the\ [^,]*,\ delete\ (.*)$ ]]; then
+    local rest=${BASH_REMATCH[1]}
+    while [[ $rest =~ ^the\ line\ \"([^\"]*)\"\ \(line\ ([0-9]+)\)\ of\ (.*)$ ]]; do
+      local text=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]} there
+      rest=""
+      if [[ $file == *" and the line \""* ]]; then rest=${file#* and }; file=${file%% and the line \"*}; fi
+      file=$(linux_path "$file")
+      there=$(sed -n "${number}p" "$file" | tr -d '\r' | sed 's/^[ \t]*//; s/[ \t]*$//')
+      [ "$there" = "$text" ] || { echo "line $number of $file is '$there'"; return 1; }
+      sed -i "${number}d" "$file"
+    done
+    [ -z "$rest" ]
+  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ and\ put\ the\ file\ (.*)\ there$ ]]; then
+    local folder
+    folder=$(linux_path "${BASH_REMATCH[1]}")
+    rm -r "$folder" && put_download "$(dirname "$folder")/${BASH_REMATCH[2]}"
+  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ \((a\ file\ of\ that\ name\ belongs|the\ plugin\ writes\ its\ log\ file)\ there\)$ ]] ||
+    [[ $step =~ ^delete\ the\ folder\ (.*)$ ]]; then
+    rm -r "$(linux_path "${BASH_REMATCH[1]}")"
+  elif [[ $step =~ ^delete\ (.*)$ ]]; then
+    rm "$(linux_path "${BASH_REMATCH[1]}")"
+  elif [[ $step =~ ^download\ the\ address\ library\ .*\ and\ put\ (.*)\ into\ (.*)$ ]] ||
+    [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
+    put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
+  elif [[ $step =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
+    local from
+    from=$(linux_path "${BASH_REMATCH[1]}")
+    mv "$from" "$(dirname "$from")/${BASH_REMATCH[2]}"
+  elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
+    mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
+  else
+    false
+  fi
+}
+
+# Each fix of the last report done as a player reads it, in its order (the
+# steps of one joined by ", then "); a fix in words this knows no literal
+# way to do fails the row.
 apply_fixes() {
-  local fix
+  local fix step
   while IFS= read -r fix; do
     fix=${fix#fix: }
-    if [[ $fix =~ ^to\ keep\ the\ [^,]*,\ delete\ (.*)$ ]]; then
-      local rest=${BASH_REMATCH[1]}
-      while [[ $rest =~ ^the\ line\ \"([^\"]*)\"\ \(line\ ([0-9]+)\)\ of\ (.*)$ ]]; do
-        local text=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]}
-        rest=""
-        if [[ $file == *" and the line \""* ]]; then rest=${file#* and }; file=${file%% and the line \"*}; fi
-        file=$(linux_path "$file")
-        local there
-        there=$(sed -n "${number}p" "$file" | tr -d '\r' | sed 's/^[ \t]*//; s/[ \t]*$//')
-        [ "$there" = "$text" ] || { fail "fix '$fix': line $number of $file is '$there'"; return; }
-        sed -i "${number}d" "$file"
-      done
-      [ -z "$rest" ] || fail "fix '$fix': cannot read '$rest'"
-    elif [[ $fix =~ ^delete\ the\ folder\ (.*)\ \(a\ file\ of\ that\ name\ belongs\ there\)$ ]] ||
-      [[ $fix =~ ^delete\ the\ folder\ (.*)$ ]]; then
-      rm -r "$(linux_path "${BASH_REMATCH[1]}")" || fail "fix '$fix' cannot be done"
-    elif [[ $fix =~ ^delete\ (.*)$ ]]; then
-      rm "$(linux_path "${BASH_REMATCH[1]}")" || fail "fix '$fix' cannot be done"
-    elif [[ $fix =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
-      local from
-      from=$(linux_path "${BASH_REMATCH[1]}")
-      mv "$from" "$(dirname "$from")/${BASH_REMATCH[2]}" || fail "fix '$fix' cannot be done"
-    elif [[ $fix =~ ^move\ (.*)\ into\ (.*)$ ]]; then
-      mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/" ||
-        fail "fix '$fix' cannot be done"
-    else
-      fail "no literal way to do the fix '$fix'"
-    fi
+    local steps=$fix
+    while [ -n "$steps" ]; do
+      step=${steps%%, then *}
+      steps=${steps#"$step"}
+      steps=${steps#, then }
+      do_step "$step" || { fail "the fix '$fix' cannot be done literally"; return; }
+    done
   done < <(grep '^fix: ' <<<"$output")
 }
 

@@ -61,8 +61,15 @@ std::string_view KindText(NearMissKind kind) {
     return "";
 }
 
+// Whether the file `name` is in the plugins folder, as a file.
+bool InPlace(const Places& places, std::string_view name) {
+    const fs::path path = FindIgnoringCase(places.plugins, fs::u8path(name));
+    return !name.empty() && Present(path) && !IsFolder(path);
+}
+
 // Archives and extracted folders left in `folder`; the DLLs found inside
-// extracted folders, for the DLL's line.
+// extracted folders, for the DLL's line. One whose file is in place already
+// is only said: its fix would stay once done.
 void AddDownloads(const fs::path& folder, const Places& places, Report& report,
                   std::vector<std::string>& dlls_inside) {
     using enum NearMissKind;
@@ -71,6 +78,15 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
         const bool plugin = download.kind == plugin_archive || download.kind == plugin_folder;
         const std::string inside_name = plugin ? places.dll : places.library;
         std::string fix;
+        if (InPlace(places, inside_name)) {
+            std::string_view kind = KindText(download.kind);
+            if (kind.ends_with(", not extracted")) {
+                kind.remove_suffix(std::string_view(", not extracted").size());
+            }
+            report.add(fmt::format("download: {}: {}; {} is in place, so it may be deleted",
+                                   Shown(path), kind, inside_name));
+            continue;
+        }
         if (download.kind == plugin_archive || download.kind == library_archive) {
             fix = plugin
                       ? fmt::format(
@@ -111,8 +127,7 @@ LibraryFile ReadLibrary(const fs::path& path) {
         return file;
     }
     if (fs::is_directory(path, error)) {
-        file.state = LibraryFile::State::unopenable;
-        file.reason = "a folder";
+        file.state = LibraryFile::State::folder;
         return file;
     }
     tools::whole_file read = tools::read_whole_file(path);

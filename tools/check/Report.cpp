@@ -261,6 +261,13 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
         stop(messages::missing_file(path_utf8), "no address library for this game version",
              fmt::format("download {} and put {} into {}", download, name, folder));
         return {};
+    case LibraryFile::State::folder:
+        // The plugin takes anything at the path for its file and fails to open it.
+        line("a folder, not a file");
+        stop(std::string(messages::open_failed), "the address library cannot be opened",
+             fmt::format("delete the folder {}, then download {} and put {} into {}", path_utf8,
+                         download, name, folder));
+        return {};
     case LibraryFile::State::unopenable:
         line(fmt::format("cannot be opened ({})", file.reason));
         stop(std::string(messages::open_failed), "the address library cannot be opened", replace);

@@ -67,7 +67,7 @@ inline constexpr std::string_view kPluginEndsTheGame = "plugin: ends the game at
 
 /// What is at the library's path.
 struct LibraryFile {
-    enum class State : std::uint8_t { missing, unopenable, read } state{State::missing};
+    enum class State : std::uint8_t { missing, folder, unopenable, read } state{State::missing};
     std::vector<std::byte> bytes; // for `read`
     std::string reason;           // for `unopenable`
 };
