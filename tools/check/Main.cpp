@@ -4,6 +4,7 @@
 // game in Steam's libraries (off Windows). The wiring: each rule is in a unit
 // of its own.
 
+#include "CommandLine.h"
 #include "FolderFindings.h"
 #include "GameDocuments.h"
 #include "GameFiles.h"
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using check::Effect;
+using check::PathKind;
 using check::IsFolder;
 using check::Shown;
 using check::Subject;
@@ -270,40 +272,31 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
 } // namespace
 
 int check::Run(const std::vector<std::string>& args) {
-    Arguments arguments;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            sys::write_out(kUsage);
-            return exit_status::starts;
-        }
-        if (arg == "--documents") {
-            if (i + 1 == args.size()) {
-                sys::write_err("stillfront-check: --documents needs a folder\n");
-                return exit_status::bad_arguments;
-            }
-            arguments.documents = fs::u8path(args[++i]);
-        } else if (arg == "--full-paths") {
-            arguments.full_paths = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            sys::write_err("stillfront-check: unknown option '" + arg + "' (see --help)\n");
-            return exit_status::bad_arguments;
-        } else if (arguments.folder) {
-            sys::write_err("stillfront-check: one game folder only (see --help)\n");
-            return exit_status::bad_arguments;
-        } else {
-            arguments.folder = fs::u8path(arg);
-        }
+    const check::CommandLine given = ParseCommandLine(
+        args, sys::path_style(), sys::home_folder(), [](const std::string& path) {
+            std::error_code error;
+            const fs::file_status status = fs::status(fs::u8path(path), error);
+            return fs::is_directory(status) ? PathKind::folder
+                   : fs::exists(status)     ? PathKind::file
+                                            : PathKind::nothing;
+        });
+    if (given.help) {
+        sys::write_out(kUsage);
+        return exit_status::starts;
     }
-    const fs::path start = Absolute(arguments.folder.value_or(fs::path(".")));
-    if (!IsFolder(start)) {
-        sys::write_err("stillfront-check: " + Utf8(arguments.folder.value_or(".")) +
-                       " is not a folder\n");
+    if (given.error) {
+        sys::write_err("stillfront-check: " + *given.error + "\n");
         return exit_status::bad_arguments;
     }
-    if (arguments.documents) {
-        arguments.documents = Absolute(*arguments.documents);
+    Arguments arguments;
+    arguments.full_paths = given.full_paths;
+    if (given.folder) {
+        arguments.folder = fs::u8path(*given.folder);
     }
+    if (given.documents) {
+        arguments.documents = Absolute(fs::u8path(*given.documents));
+    }
+    const fs::path start = Absolute(arguments.folder.value_or(fs::path(".")));
     // What Config::Load and the log folder's query log is said by the report.
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("stillfront-check"));
 
