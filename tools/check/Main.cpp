@@ -280,12 +280,21 @@ int check::Run(const std::vector<std::string>& args) {
                    : fs::exists(status)     ? PathKind::file
                                             : PathKind::nothing;
         });
+    // Every line leaves through these two: the report, the bad argument and
+    // the tool's own fault alike.
+    const Account account = sys::account();
+    const auto write = [&](std::string_view text) {
+        sys::write_out(PasteSafe(text, account, given.full_paths));
+    };
+    const auto write_error = [&](std::string_view text) {
+        sys::write_err(PasteSafe(text, account, given.full_paths));
+    };
     if (given.help) {
-        sys::write_out(kUsage);
+        write(kUsage);
         return exit_status::starts;
     }
     if (given.error) {
-        sys::write_err("stillfront-check: " + *given.error + "\n");
+        write_error("stillfront-check: " + *given.error + "\n");
         return exit_status::bad_arguments;
     }
     Arguments arguments;
@@ -302,11 +311,6 @@ int check::Run(const std::vector<std::string>& args) {
 
     return RunGuarded(
         [&] {
-            const auto write = [&](const std::string& text) {
-                sys::write_out(arguments.full_paths
-                                   ? text
-                                   : HideHome(text, sys::home_folder(), sys::path_style()));
-            };
             check::Report search;
             const std::vector<GameToCheck> games =
                 FindGames(start, arguments.folder.has_value(), search);
@@ -341,5 +345,5 @@ int check::Run(const std::vector<std::string>& args) {
             }
             return status;
         },
-        sys::write_out, Plugin::VERSION_TEXT);
+        write, Plugin::VERSION_TEXT);
 }

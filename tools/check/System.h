@@ -6,6 +6,7 @@
 // to check::Run; everything else is the same on every system.
 
 #include "GameLocation.h"
+#include "PasteSafe.h"
 
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,10 @@ void write_err(std::string_view utf8);
 /// empty when unknown, and how this system writes paths: for hiding the home.
 [[nodiscard]] std::string home_folder();
 [[nodiscard]] PathStyle path_style();
+
+/// Every spelling of this account that the report's paths and the lines it
+/// quotes may carry (PasteSafe.h).
+[[nodiscard]] Account account();
 
 /// The home folder below which Steam keeps its libraries for games run under
 /// Proton (~/.local/share/Steam), searched when the tool is started with no

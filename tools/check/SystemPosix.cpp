@@ -4,8 +4,10 @@
 
 #include "System.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 int main(int argc, char** argv) {
     return check::Run(std::vector<std::string>(argv + 1, argv + argc));
@@ -27,6 +29,33 @@ std::optional<std::filesystem::path> user_starfield_documents() {
 std::string home_folder() {
     const char* home = std::getenv("HOME");
     return home != nullptr ? home : "";
+}
+
+Account account() {
+    Account account;
+    const std::string home = home_folder();
+    if (!home.empty()) {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::canonical(home, error);
+        for (const std::string& spelling : {home, error ? std::string{} : canonical.string()}) {
+            if (spelling.empty() || spelling.front() != '/') {
+                continue;
+            }
+            account.homes.push_back({spelling, PathStyle::posix, "~"});
+            // Wine's view of the same folder, in what the game writes under Proton.
+            std::string wine = "Z:" + spelling;
+            std::replace(wine.begin(), wine.end(), '/', '\\');
+            account.homes.push_back({std::move(wine), PathStyle::windows, "~"});
+        }
+        account.names.push_back(home.substr(home.find_last_of('/') + 1));
+    }
+    // The program is linked statically, so the password database is not asked.
+    for (const char* name : {"USER", "LOGNAME"}) {
+        if (const char* login = std::getenv(name); login != nullptr && *login != '\0') {
+            account.names.emplace_back(login);
+        }
+    }
+    return account;
 }
 
 std::optional<std::filesystem::path> steam_home() {
