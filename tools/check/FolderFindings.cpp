@@ -16,17 +16,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // The first file named `name` (in any letter case) at most a few folders
-// down in `folder`: what an extracted archive holds.
-std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry.depth() > 5) {
-            entry.disable_recursion_pending();
+// down in `folder`, those first: what an extracted archive holds.
+std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name, int depth = 0) {
+    const std::vector<FolderEntry> entries = ListFolder(folder);
+    for (const FolderEntry& entry : entries) {
+        if (!entry.is_folder && SFSE::equal_ignoring_ascii_case(entry.name, name)) {
+            return folder / fs::u8path(entry.name);
         }
-        if (SFSE::equal_ignoring_ascii_case(Utf8(entry->path().filename()), name) &&
-            !entry->is_directory(error)) {
-            return entry->path();
+    }
+    for (const FolderEntry& entry : entries) {
+        if (entry.is_folder && depth < 6) {
+            if (auto found = FindInside(folder / fs::u8path(entry.name), name, depth + 1)) {
+                return found;
+            }
         }
     }
     return std::nullopt;
