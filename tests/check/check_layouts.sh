@@ -77,6 +77,7 @@ start_row() {
   games=() start=""
   args=() removed=() files=() lines=() ending=() status=""
   apply=0 then_status="" then_lines=() then_ending=() then_files=()
+  as_nobody=0 modes=()
   with_game=1 only=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
@@ -189,6 +190,14 @@ apply_fixes() {
 finish_row() {
   [ -n "$name" ] || return 0
   [ -z "$only" ] || [ "$only" = $build ] || { rm -rf "$root"; return 0; }
+  if [ "$as_nobody" = 1 ]; then
+    # Permission bits stop every account but root, and Wine runs as root here.
+    local why=""
+    [ $build = native ] || why="Wine runs as root here, whom no permission stops"
+    [ -n "$why" ] || [ "$(id -u)" = 0 ] || why="only root can run the tool as another account"
+    [ -n "$why" ] || command -v setpriv >/dev/null || why="no setpriv to run the tool as another account"
+    [ -z "$why" ] || { printf 'SKIP %s (layouts.table:%s): %s\n' "$name" "$row_line" "$why"; rm -rf "$root"; return 0; }
+  fi
   rm -rf "$documents/My Games/Starfield"
   [ ${#games[@]} -gt 0 ] || games=(game)
   if [ "$with_game" = 1 ]; then
@@ -215,9 +224,11 @@ finish_row() {
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
+  for entry in "${modes[@]}"; do chmod "${entry%% *}" "$root/${entry#* }"; done
   run=("${runner[@]}")
   if [ $build = native ]; then
     run=(env "HOME=$home")
+    [ "$as_nobody" = 0 ] || run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
     case "/${games[0]}/" in
       */steamapps/common/* | */drive_c/*) ;;
       *) args+=(--documents "$documents") ;;
@@ -276,6 +287,8 @@ while IFS= read -r text || [ -n "$text" ]; do
     line) lines+=("$rest") ;;
     end) ending+=("$rest") ;;
     apply-fixes) apply=1 ;;
+    as-nobody) as_nobody=1 ;;
+    mode) modes+=("$rest") ;;
     then-status) then_status=$rest ;;
     then-line) then_lines+=("$rest") ;;
     then-end) then_ending+=("$rest") ;;

@@ -5,6 +5,7 @@
 // of its own.
 
 #include "CommandLine.h"
+#include "FolderAccess.h"
 #include "FolderFindings.h"
 #include "GameDocuments.h"
 #include "GameFiles.h"
@@ -64,7 +65,8 @@ constexpr const char* kUsage =
     "would not run at all (no game found, no script extender for it, no plugin\n"
     "DLL where the script extender looks, or an address library it cannot use\n"
     "while MainMenu.StopGameIfUnsupported = false lets the game start without\n"
-    "it), 4 when the check itself failed (a fault of this tool, not of the game).\n"
+    "it) or cannot be told (a folder this account may not read), 4 when the\n"
+    "check itself failed (a fault of this tool, not of the game).\n"
     "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
@@ -88,6 +90,19 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
 // findings `report` holds.
 void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check::Report& report) {
     const check::Documents documents = check::FindDocuments(arguments.documents, game_folder);
+    // What a folder out of this account's reach holds cannot be told from
+    // nothing there: no prediction then.
+    std::vector<fs::path> read{game_folder};
+    for (const fs::path& segment : check::PluginsFolder()) {
+        read.push_back(check::FindIgnoringCase(read.back(), segment));
+    }
+    if (documents.starfield) {
+        read.insert(read.end(), {*documents.starfield, *documents.starfield / "SFSE",
+                                 *documents.starfield / "SFSE" / "Logs"});
+    }
+    if (check::AddUnreadableFolders(read, report)) {
+        return;
+    }
     // The plugin reads its configuration first: switched off, it looks at
     // neither the game nor the library, so nothing there can stop it. The
     // configuration's own spelling of the folder is looked for first, as Wine
@@ -240,6 +255,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     case check::GameSearch::Found::nothing:
         break;
     }
+    if (const auto why = check::WhyUnreadable(start)) {
+        report.add(check::UnreadableFolder(start, *why));
+        return {};
+    }
     const std::string not_here = "no Starfield.exe in " + Shown(start) + " or any folder above it";
     const std::string fix =
         "start stillfront-check in the game's folder, or give it that folder; " +
@@ -333,12 +352,17 @@ int check::Run(const std::vector<std::string>& args) {
                 // directory: the game's folder.
                 std::error_code error;
                 fs::current_path(games[i].folder, error);
-                if (error) {
+                const auto unreadable = error ? check::WhyUnreadable(games[i].folder) : std::nullopt;
+                if (error && !unreadable) {
                     throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
                 }
                 check::Report report;
                 report.add(games[i].line);
-                CheckFolder(arguments, games[i].folder, report);
+                if (unreadable) {
+                    report.add(check::UnreadableFolder(games[i].folder, *unreadable));
+                } else {
+                    CheckFolder(arguments, games[i].folder, report);
+                }
                 const Rendered rendered = Render(report.findings);
                 write(i == 0 ? rendered.text : "\n" + rendered.text);
                 status = std::max(status, rendered.exit_status);

@@ -46,6 +46,10 @@ void write_err(std::string_view utf8);
 /// or the home is unknown.
 [[nodiscard]] std::optional<std::filesystem::path> steam_home();
 
+/// The fix for a folder this account may not read, in this system's words:
+/// the permission to give, or to run the tool as the account that plays.
+[[nodiscard]] std::string permission_fix(std::string_view folder);
+
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();

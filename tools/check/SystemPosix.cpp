@@ -70,6 +70,12 @@ PathStyle path_style() {
     return PathStyle::posix;
 }
 
+std::string permission_fix(std::string_view folder) {
+    return "give your account the permission to read " + std::string(folder) +
+           " (its owner can, with chmod a+rx on it), or run stillfront-check as the account that "
+           "plays the game";
+}
+
 std::string_view where_stores_put_the_game() {
     return "Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the "
            "steamapps/common/Starfield "

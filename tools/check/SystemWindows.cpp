@@ -150,6 +150,12 @@ PathStyle path_style() {
     return PathStyle::windows;
 }
 
+std::string permission_fix(std::string_view folder) {
+    return "give your account the permission to read " + std::string(folder) +
+           " (in Explorer: right-click it, Properties > Security > Edit, allow Read & execute), "
+           "or run stillfront-check as the account that plays the game";
+}
+
 std::string_view where_stores_put_the_game() {
     return "Steam puts it in C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield, or in "
            "the "
