@@ -67,7 +67,11 @@ make_file() { # make_file PATH [TEXT]
   case "${2-}" in
     @dll) cp "$work/plugin.dll" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
-    *) local text=${2-}; printf "${text//\{root\}/$root}" >"$1" ;;
+    *)
+      local text=${2-} wine_home=Z:${home-}
+      wine_home=${wine_home//\//\\\\}
+      text=${text//\{wine-home\}/"$wine_home"}
+      printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
 
