@@ -22,8 +22,9 @@ namespace {
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    return first == std::string_view::npos ? std::string_view{}
-                                           : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return first == std::string_view::npos
+               ? std::string_view{}
+               : text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The file's lines as an editor shows them: split at LF, a CR before it and
@@ -81,7 +82,8 @@ void CheckFixes(std::string_view text) {
     for (const std::string& line : lines) {
         fixed += line + "\n";
     }
-    const check::GameIniSettings after = check::ReadGameIni(std::vector<check::IniFile>{{"F", fixed}});
+    const check::GameIniSettings after =
+        check::ReadGameIni(std::vector<check::IniFile>{{"F", fixed}});
     for (const FlagKey* element : kept) {
         FUZZ_CHECK(!check::IniRemoval(after, *element));
     }

@@ -28,7 +28,8 @@ std::vector<std::string> AsMeant(std::span<const std::string> arguments, PathSty
                                  std::string_view home) {
     std::vector<std::string> meant;
     for (const std::string& argument : arguments) {
-        const std::size_t quote = style == PathStyle::windows ? argument.find('"') : std::string::npos;
+        const std::size_t quote =
+            style == PathStyle::windows ? argument.find('"') : std::string::npos;
         if (quote != std::string::npos) {
             // A Windows name has no quote in it: cmd's `\"` ended the folder here.
             if (quote != 0) {
@@ -62,8 +63,8 @@ std::string FolderOf(std::string_view path, PathStyle style) {
     return std::string(path.substr(0, root ? end : end - 1));
 }
 
-CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style, std::string_view home,
-                             const PathQuestion& kind) {
+CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style,
+                             std::string_view home, const PathQuestion& kind) {
     CommandLine arguments;
     const std::vector<std::string> meant = AsMeant(given, style, home);
     std::vector<std::string> parts;
@@ -111,16 +112,17 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
         break;
     }
     if (parts.size() == 1) {
-        arguments.error = folder +
-                          " is not a folder; give the game's folder (the one that holds "
-                          "Starfield.exe), in quotes if its name has spaces";
-    } else if (std::all_of(parts.begin(), parts.end(),
-                           [&](const std::string& part) { return kind(part) != PathKind::nothing; })) {
+        arguments.error = folder + " is not a folder; give the game's folder (the one that holds "
+                                   "Starfield.exe), in quotes if its name has spaces";
+    } else if (std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+                   return kind(part) != PathKind::nothing;
+               })) {
         std::string each;
         for (const std::string& part : parts) {
             each += (each.empty() ? "" : ", ") + part;
         }
-        arguments.error = "one game folder at a time: run stillfront-check once for each of " + each;
+        arguments.error =
+            "one game folder at a time: run stillfront-check once for each of " + each;
     } else {
         arguments.error = folder +
                           " is not a folder; a folder whose name has spaces goes in quotes: "

@@ -144,11 +144,12 @@ void ReportLog(const Documents& documents, std::string_view dll,
     const fs::path folder = *documents.starfield / "SFSE" / "Logs";
     const fs::path log = folder / (std::string(Plugin::NAME) + ".log");
     if (IsFolder(log)) {
-        report.add({"log: " + Shown(log) + ": a folder, not a file; the plugin cannot write its log",
-                    Effect::none,
-                    {},
-                    "delete the folder " + Shown(log) + " (the plugin writes its log file there)",
-                    Subject::log});
+        report.add(
+            {"log: " + Shown(log) + ": a folder, not a file; the plugin cannot write its log",
+             Effect::none,
+             {},
+             "delete the folder " + Shown(log) + " (the plugin writes its log file there)",
+             Subject::log});
     } else if (const auto why = WhyNotWritable(log)) {
         report.add({"log: " + Shown(log) + ": cannot be written (" + *why + ")",
                     Effect::none,

@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using check::Effect;
-using check::PathKind;
 using check::IsFolder;
+using check::PathKind;
 using check::Shown;
 using check::Subject;
 using check::Utf8;
@@ -291,8 +291,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
 } // namespace
 
 int check::Run(const std::vector<std::string>& args) {
-    const check::CommandLine given = ParseCommandLine(
-        args, sys::path_style(), sys::home_folder(), [](const std::string& path) {
+    const check::CommandLine given =
+        ParseCommandLine(args, sys::path_style(), sys::home_folder(), [](const std::string& path) {
             std::error_code error;
             const fs::file_status status = fs::status(fs::u8path(path), error);
             return fs::is_directory(status) ? PathKind::folder
@@ -352,7 +352,8 @@ int check::Run(const std::vector<std::string>& args) {
                 // directory: the game's folder.
                 std::error_code error;
                 fs::current_path(games[i].folder, error);
-                const auto unreadable = error ? check::WhyUnreadable(games[i].folder) : std::nullopt;
+                const auto unreadable =
+                    error ? check::WhyUnreadable(games[i].folder) : std::nullopt;
                 if (error && !unreadable) {
                     throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
                 }

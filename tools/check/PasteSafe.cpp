@@ -77,9 +77,10 @@ std::string PasteSafe(std::string_view text, const Account& account, bool full_p
     for (const Account::Home& home : account.homes) {
         homes.push_back(&home);
     }
-    std::stable_sort(homes.begin(), homes.end(), [](const Account::Home* a, const Account::Home* b) {
-        return a->path.size() > b->path.size();
-    });
+    std::stable_sort(homes.begin(), homes.end(),
+                     [](const Account::Home* a, const Account::Home* b) {
+                         return a->path.size() > b->path.size();
+                     });
     for (const Account::Home* home : homes) {
         safe = HideHome(safe, home->path, home->style, home->shown);
     }

@@ -85,10 +85,9 @@ std::string environment(const wchar_t* name) {
 // its \\?\ in front), or empty.
 std::string resolved(const std::wstring& path) {
     // FILE_FLAG_BACKUP_SEMANTICS opens a folder.
-    const win::unique_file folder(::CreateFileW(path.c_str(), 0,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                                nullptr));
+    const win::unique_file folder(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder) {
         return {};
     }
@@ -112,11 +111,10 @@ Account account() {
     };
     const std::string profile = home_folder();
     if (const auto wide = win::try_utf8_to_wide(profile); wide && !profile.empty()) {
-        for (const std::string& spelling :
-             {profile, resolved(*wide),
-              wide_query([&](wchar_t* buffer, DWORD size) {
-                  return ::GetShortPathNameW(wide->c_str(), buffer, size);
-              })}) {
+        const std::string short_form = wide_query([&](wchar_t* buffer, DWORD size) {
+            return ::GetShortPathNameW(wide->c_str(), buffer, size);
+        });
+        for (const std::string& spelling : {profile, resolved(*wide), short_form}) {
             add_home(spelling, "%USERPROFILE%");
             // The long-path form, and the form a resolved path has without it.
             if (spelling.starts_with("\\\\?\\")) {
