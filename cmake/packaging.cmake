@@ -1,7 +1,8 @@
 # The archives a player downloads, made by CPack, one per install component,
 # into the top of the build tree. The windows tree makes two ZIPs:
 #   mod    sfse-stillfront-<version>.zip    Data/SFSE/Plugins/{dll,toml}, for a
-#                                           mod manager to unpack into the game
+#                                           mod manager to unpack into the game,
+#                                           and README.txt beside Data
 #   tools  stillfront-tools-<version>.zip   stillfront-check.exe, versionlib.exe
 #                                           and README.txt, side by side
 # and the native tree, when it is the release build for players

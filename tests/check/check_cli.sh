@@ -30,13 +30,18 @@ cp "$plugin_dll" "$dll"
 extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
 
 expect usage 0 "$("$check" --help)" "$check" --help
-expect bad-option 2 "stillfront-check: unknown option '--bogus' (see --help)" "$check" --bogus
-expect two-folders 2 "stillfront-check: one game folder only (see --help)" "$check" "$game" "$game"
-expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder" "$check" "$PWD/nothing"
+expect bad-option 2 "stillfront-check: unknown option '--bogus'; run stillfront-check --help for the options it takes" "$check" --bogus
+expect two-folders 2 "stillfront-check: one game folder at a time: run stillfront-check once for each of $game, $game" "$check" "$game" "$game"
+expect not-a-folder 2 "stillfront-check: $PWD/nothing is not a folder; give the game's folder (the one that holds Starfield.exe), in quotes if its name has spaces" "$check" "$PWD/nothing"
+expect spaces-not-quoted 2 "stillfront-check: $PWD/my game is not a folder; a folder whose name has spaces goes in quotes: stillfront-check \"$PWD/my game\"" "$check" "$PWD/my" game
 touch a-file
-expect file-as-folder 2 "stillfront-check: $PWD/a-file is not a folder" "$check" "$PWD/a-file"
-expect documents-without-folder 2 "stillfront-check: --documents needs a folder" "$check" "$game" --documents
-expect single-dash-option 2 "stillfront-check: unknown option '-x' (see --help)" "$check" -x
+# A file given (Starfield.exe, say) means its folder.
+expect file-for-its-folder 3 "$(printf 'game: not found: no Starfield.exe in %s or any folder above it' "$PWD")" \
+  bash -c '"$0" --full-paths "$1" | grep "^game: "; exit "${PIPESTATUS[0]}"' "$check" "$PWD/a-file"
+expect exe-for-its-folder 1 "game folder: $game" \
+  bash -c '"$0" --full-paths "$1" | grep "^game folder: "; exit "${PIPESTATUS[0]}"' "$check" "$game/Starfield.exe"
+expect documents-without-folder 2 "stillfront-check: --documents needs a folder after it: the Documents folder that holds My Games/Starfield, in quotes if its name has spaces" "$check" "$game" --documents
+expect single-dash-option 2 "stillfront-check: unknown option '-x'; run stillfront-check --help for the options it takes" "$check" -x
 mkdir -p "$PWD/Größe"
 expect non-ascii-folder 3 "game: not found: no Starfield.exe in $PWD/Größe or any folder above it
 verdict: nothing checked: no game in this folder or above it
@@ -59,7 +64,7 @@ expect dll-broken-link 1 "dll: $dll" \
   bash -c '"$0" --full-paths "$1" | grep "^dll"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$dll" && mv "$dll.away" "$dll"
 mkdir "$library"
-expect library-is-a-folder 1 "library: $library: cannot be opened (a folder)
+expect library-is-a-folder 1 "library: $library: a folder, not a file
 would stop: failed to open address library file" \
   bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rmdir "$library"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # stillfront-check's wait in a console of its own: started alone in a console
 # (a terminal here, as a double-click gives one on Windows), it says "Press
-# Enter to close this window." and ends at the Enter key; with its output
-# redirected it never waits. Enter is sent until the program ends, since a
+# Enter to close this window." and ends at the Enter key, after a bad
+# argument's line as after a report; with its output redirected it never
+# waits. Enter is sent until the program ends, since a
 # console made for a program drops what was typed before it started. A machine
 # with no pseudo-terminal to give (script(1): "failed to create
 # pseudo-terminal") cannot run the test: it says so and exits with status 77,
@@ -46,6 +47,25 @@ output=$(tr -d '\r' <"$scratch")
 [ "$status" -eq 0 ] || fail "$LINENO" "in a console of its own: exit status $status, want 0"
 grep -q "Press Enter to close this window\.$" <<<"$output" ||
   fail "$LINENO" "in a console of its own: no line 'Press Enter to close this window.': $output"
+
+# A bad argument's line waits too: dropped on the program, a file it cannot
+# use would otherwise flash past.
+{
+  printf 'exec'
+  printf ' %q' "$@" "$check" --bogus
+  printf '\n'
+} >"$runner.bad"
+trap 'rm -f "$scratch" "$errors" "$runner" "$runner.bad"' EXIT
+(while sleep 0.5; do printf '\r'; done) | timeout 120 script -qec "bash $runner.bad" /dev/null >"$scratch" 2>"$errors"
+status=${PIPESTATUS[1]}
+skip_without_terminal "$status"
+output=$(tr -d '\r' <"$scratch")
+[ "$status" -eq 2 ] || fail "$LINENO" "a bad argument in a console of its own: exit status $status, want 2"
+# Wine's console wraps the line at its width and adds its escape sequences.
+grep -Fq "stillfront-check: unknown option '--bogus'" <<<"$output" ||
+  fail "$LINENO" "a bad argument in a console of its own: no line for it: $output"
+grep -q "Press Enter to close this window\.$" <<<"$output" ||
+  fail "$LINENO" "a bad argument in a console of its own: no line 'Press Enter to close this window.': $output"
 
 timeout 120 script -qec "$command >$(printf '%q' "$scratch")" /dev/null </dev/null >/dev/null 2>"$errors"
 status=$?

@@ -93,7 +93,11 @@ make_file() { # make_file PATH [TEXT]
     @dll-named-*) dll_named "${2#@dll-named-}" "$1" ;;
     @dll-v*) dll_of_version "${2#@dll-v}" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
-    *) local text=${2-}; printf "${text//\{root\}/$root}" >"$1" ;;
+    *)
+      local text=${2-} wine_home=Z:${home-}
+      wine_home=${wine_home//\//\\\\}
+      text=${text//\{wine-home\}/"$wine_home"}
+      printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
 
@@ -103,16 +107,114 @@ start_row() {
   games=() start=""
   args=() removed=() files=() lines=() ending=() status=""
   with_game=1 only="" phase=1 phase_name="" made_documents=()
+  as_nobody=0 skipped=0 modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
   fi
 }
 
+# A path of a fix, as the tool names it, on the Linux side.
+linux_path() { # linux_path PATH
+  local path=$1
+  case "$path" in
+    "%USERPROFILE%\Documents"*) path=$documents${path#"%USERPROFILE%\Documents"} ;;
+    "~/Documents"*) path=$documents${path#"~/Documents"} ;;
+    "~/"*) path=$home${path#"~"} ;;
+    Z:*) path=${path#Z:} ;;
+  esac
+  printf '%s' "${path//\\//}"
+}
+
+# A copy of the plugin's DLL or of the address library put at PATH, as a
+# player puts the file from its download.
+put_download() { # put_download PATH
+  case "$1" in
+    *.dll) cp "$work/plugin.dll" "$1" ;;
+    *.bin) cp "$work/versionlib.bin" "$1" ;;
+    *) false ;;
+  esac
+}
+
+# One step of a fix done as a player reads it; false when this knows no
+# literal way to do it or it cannot be done.
+do_step() { # do_step STEP
+  local step=$1
+  if [[ $step =~ ^to\ keep\ the\ [^,]*,\ delete\ (.*)$ ]]; then
+    local rest=${BASH_REMATCH[1]}
+    while [[ $rest =~ ^the\ line\ \"([^\"]*)\"\ \(line\ ([0-9]+)\)\ of\ (.*)$ ]]; do
+      local text=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]} there
+      rest=""
+      if [[ $file == *" and the line \""* ]]; then rest=${file#* and }; file=${file%% and the line \"*}; fi
+      file=$(linux_path "$file")
+      there=$(sed -n "${number}p" "$file" | tr -d '\r' | sed 's/^[ \t]*//; s/[ \t]*$//')
+      [ "$there" = "$text" ] || { echo "line $number of $file is '$there'"; return 1; }
+      sed -i "${number}d" "$file"
+    done
+    [ -z "$rest" ]
+  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ and\ put\ the\ file\ (.*)\ there$ ]]; then
+    local folder
+    folder=$(linux_path "${BASH_REMATCH[1]}")
+    rm -r "$folder" && put_download "$(dirname "$folder")/${BASH_REMATCH[2]}"
+  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ \((a\ file\ of\ that\ name\ belongs|the\ plugin\ writes\ its\ log\ file)\ there\)$ ]] ||
+    [[ $step =~ ^delete\ the\ folder\ (.*)$ ]]; then
+    rm -r "$(linux_path "${BASH_REMATCH[1]}")"
+  elif [[ $step =~ ^delete\ (.*)$ ]]; then
+    rm "$(linux_path "${BASH_REMATCH[1]}")"
+  elif [[ $step =~ ^download\ the\ address\ library\ .*\ and\ put\ (.*)\ into\ (.*)$ ]] ||
+    [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
+    put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
+  elif [[ $step =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
+    local from
+    from=$(linux_path "${BASH_REMATCH[1]}")
+    mv "$from" "$(dirname "$from")/${BASH_REMATCH[2]}"
+  elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
+    mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
+  else
+    false
+  fi
+}
+
+# Each fix of the last report done as a player reads it, in its order (the
+# steps of one joined by ", then "); a fix in words this knows no literal
+# way to do fails the row.
+apply_fixes() {
+  local fix step
+  while IFS= read -r fix; do
+    fix=${fix#fix: }
+    local steps=$fix
+    while [ -n "$steps" ]; do
+      step=${steps%%, then *}
+      steps=${steps#"$step"}
+      steps=${steps#, then }
+      do_step "$step" || { fail "the fix '$fix' cannot be done literally"; return; }
+    done
+  done < <(grep '^fix: ' <<<"$output")
+}
+
+# Why the row cannot run here, or nothing: permission bits stop every
+# account but root, and Wine runs as root here.
+why_not_as_nobody() {
+  [ $build = native ] || { echo "Wine runs as root here, whom no permission stops"; return; }
+  [ "$(id -u)" = 0 ] || { echo "only root can run the tool as another account"; return; }
+  command -v setpriv >/dev/null || echo "no setpriv to run the tool as another account"
+}
+
 # The row's folder as the row says so far (made at the first run, changed
-# by the lines after an `again` at the next), the tool run in it, its report
-# checked.
+# by the lines after an `again` at the next: the last report's fixes done
+# literally first where it says `apply-fixes`), the tool run in it, its
+# report and the files it names checked.
 run_row() {
+  [ "$skipped" = 0 ] || return 0
+  if [ $phase = 1 ] && [ "$as_nobody" = 1 ]; then
+    local why
+    why=$(why_not_as_nobody)
+    if [ -n "$why" ]; then
+      printf 'SKIP %s (layouts.table:%s): %s\n' "$name" "$row_line" "$why"
+      skipped=1
+      return 0
+    fi
+  fi
   if [ $phase = 1 ]; then
     rm -rf "$documents/My Games/Starfield"
     [ ${#games[@]} -gt 0 ] || games=(game)
@@ -133,6 +235,7 @@ run_row() {
     local path
     for path in "${removed[@]}"; do rm -r "$root/${games[${path%%|*}]}/${path#*|}"; done
   fi
+  [ "$apply" = 0 ] || apply_fixes
   local entry
   for entry in "${files[@]}"; do
     local kind=${entry%%|*} rest=${entry#*|}
@@ -143,15 +246,17 @@ run_row() {
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
-  local output actual=0 run=("${runner[@]}")
+  for entry in "${modes[@]}"; do chmod "${entry%% *}" "$root/${entry#* }"; done
+  local actual=0 run=("${runner[@]}") run_args=("${args[@]}")
   if [ $build = native ]; then
     run=(env "HOME=$home")
+    [ "$as_nobody" = 0 ] || run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
     case "/${games[0]}/" in
       */steamapps/common/* | */drive_c/*) ;;
-      *) args+=(--documents "$documents") ;;
+      *) run_args+=(--documents "$documents") ;;
     esac
   fi
-  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${args[@]}" 2>&1) || actual=$?
+  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${run_args[@]}" 2>&1) || actual=$?
   output=${output//$'\r'/}
   local report=$root$phase_name.txt
   printf '%s\n' "$output" >"$report" # for a look after a failure
@@ -167,10 +272,19 @@ run_row() {
   [ "$got" = "$want" ] || printf 'FAIL %s%s (layouts.table:%s): its end\n--- got\n%s--- want\n%s' \
     "$name" "$phase_name" "$row_line" "$got" "$want"
   [ "$got" = "$want" ] || failures=$((failures + 1))
+  for entry in "${holds[@]}"; do
+    local kind=${entry%%|*} rest=${entry#*|}
+    local path=${rest%%|*} text=${rest#*|} base=$root
+    [ "$kind" = file ] || base=$documents
+    # shellcheck disable=SC2059 # the row's TEXT is a printf format
+    [ "$(cat "$base/$path" 2>&1)" = "$(printf "$text")" ] ||
+      fail "$kind $path holds '$(cat "$base/$path" 2>&1)', want '$(printf "$text")'"
+  done
 }
 
 # The run so far, then the next one on the same folder: what the row's lines
-# after `again` change (a fix applied as the report words it) and expect.
+# after `again` change (a fix applied as the report words it, or all of
+# them with `apply-fixes`) and expect.
 again_row() {
   [ -z "$only" ] || [ "$only" = $build ] || return 0
   run_row
@@ -179,7 +293,7 @@ again_row() {
   sleep 0.05
   phase=$((phase + 1))
   phase_name=" (run $phase)"
-  removed=() files=() lines=() ending=() status=""
+  removed=() files=() lines=() ending=() status="" modes=() apply=0 holds=()
 }
 
 finish_row() {
@@ -216,6 +330,14 @@ while IFS= read -r text || [ -n "$text" ]; do
       files+=("$keyword|$path|$content") ;;
     in) start=$rest ;;
     again) again_row ;;
+    apply-fixes) apply=1 ;;
+    as-nobody) as_nobody=1 ;;
+    mode) modes+=("$rest") ;;
+    holds)
+      kind=${rest%% *} rest=${rest#"$kind"} rest=${rest# }
+      path=${rest%% | *} content=""
+      [ "$path" = "$rest" ] || content=${rest#* | }
+      holds+=("$kind|$path|$content") ;;
     args) read -ra args <<<"$rest" ;;
     status) status=$rest ;;
     line) lines+=("$rest") ;;

@@ -5,6 +5,7 @@
 #include "Row.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -129,6 +130,48 @@ TEST(ReadingGameIni, TheLinesThatRemoveAnElement) {
     expect_removal("sIntroSequence=\nbEnableMessageOfTheDay=0\nuMainMenuDelayBeforeAllowSkip=0\n", Keys::BethLogo,
                    "none");
     expect_removal("sIntroSequence=\n", Keys::Motd, "none");
+}
+
+// The fixes for each element in `elements`, in that order, over the three files.
+std::vector<std::string> fixes(const std::vector<check::IniFile>& ini, std::initializer_list<FlagKey> elements) {
+    const check::GameIniSettings settings = check::ReadGameIni(ini);
+    check::IniDeletions deletions;
+    std::vector<std::string> out;
+    for (const FlagKey& element : elements) {
+        const std::vector<check::IniLine> lines = check::IniLinesToDelete(settings, element);
+        if (!lines.empty()) {
+            out.push_back(deletions.fix(element.subject, lines));
+        }
+    }
+    return out;
+}
+
+TEST(ReadingGameIni, FixesDoneInTheirOrderDeleteOnlyTheLinesTheyName) {
+    // Two lines of one file: the second moves up once the first is gone.
+    EXPECT_EQ(fixes(files("", "", "[General]\nbEnableMessageOfTheDay=0\n sIntroSequence= \n"), {Keys::Intro, Keys::Motd}),
+              (std::vector<std::string>{
+                  "to keep the intro, delete the line \"sIntroSequence=\" (line 3) of StarfieldCustom.ini",
+                  "to keep the message of the day, delete the line \"bEnableMessageOfTheDay=0\" (line 2) of "
+                  "StarfieldCustom.ini"}));
+    EXPECT_EQ(fixes(files("", "", "[General]\nbEnableMessageOfTheDay=0\nsIntroSequence=\n"), {Keys::Motd, Keys::Intro}),
+              (std::vector<std::string>{
+                  "to keep the message of the day, delete the line \"bEnableMessageOfTheDay=0\" (line 2) of "
+                  "StarfieldCustom.ini",
+                  "to keep the intro, delete the line \"sIntroSequence=\" (line 2) of StarfieldCustom.ini"}));
+    // Every line that would win once the last is gone, in every file; a line
+    // that keeps the element stays, and so do the other files' numbers.
+    EXPECT_EQ(fixes(files("[General]\nsIntroSequence=\n", "[General]\nsIntroSequence=BGS.bk2\n",
+                          "[General]\nSINTROSEQUENCE=\nbEnableMessageOfTheDay=0\nsIntroSequence=\n"),
+                    {Keys::Intro, Keys::Motd}),
+              (std::vector<std::string>{
+                  "to keep the intro, delete the line \"sIntroSequence=\" (line 2) of Starfield.ini and the line "
+                  "\"SINTROSEQUENCE=\" (line 2) of StarfieldCustom.ini and the line \"sIntroSequence=\" (line 3) of "
+                  "StarfieldCustom.ini",
+                  "to keep the message of the day, delete the line \"bEnableMessageOfTheDay=0\" (line 2) of "
+                  "StarfieldCustom.ini"}));
+    // A removal that a later line undoes needs no fix.
+    EXPECT_EQ(fixes(files("[General]\nsIntroSequence=\n", "", "[General]\nsIntroSequence=BGS.bk2\n"), {Keys::Intro}),
+              std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The two archives the windows build makes with CPack: each holds exactly the
-# files a player unpacks, byte for byte the ones just built, and the tools'
+# files a player unpacks, byte for byte the ones just built, and each
 # README.txt has Windows line ends.
 # Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION
 set -uo pipefail
@@ -42,7 +42,7 @@ for archive in "$mod" "$tools"; do
 done
 if [ "$failures" -eq 0 ]; then
   expect_names "$mod" Data/ Data/SFSE/ Data/SFSE/Plugins/ Data/SFSE/Plugins/sfse-stillfront.dll \
-    Data/SFSE/Plugins/sfse-stillfront.toml
+    Data/SFSE/Plugins/sfse-stillfront.toml README.txt
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.dll "$dll"
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.toml "$toml"
 
@@ -51,12 +51,18 @@ if [ "$failures" -eq 0 ]; then
   expect_packed "$tools" versionlib.exe "$versionlib"
   readme=$(mktemp)
   trap 'rm -f "$readme"' EXIT
-  unzip -p "$tools" README.txt >"$readme"
-  [ "$(head -n 1 "$readme")" = "stillfront tools $version"$'\r' ] ||
-    fail "README.txt does not start with the tools' name and version"
-  # Every line, the last one too, ends in CR LF, and no CR stands anywhere else.
-  [ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "README.txt does not end in CR LF"
-  tr -d '\r' <"$readme" | sed 's/$/\r/' | cmp -s - "$readme" || fail "README.txt has lines without CR LF"
+  expect_readme() { # expect_readme ARCHIVE FIRST_LINE
+    unzip -p "$1" README.txt >"$readme"
+    [ "$(head -n 1 "$readme")" = "$2"$'\r' ] ||
+      fail "README.txt of $(basename "$1") does not start with '$2'"
+    # Every line, the last one too, ends in CR LF, and no CR stands anywhere else.
+    [ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+      fail "README.txt of $(basename "$1") does not end in CR LF"
+    tr -d '\r' <"$readme" | sed 's/$/\r/' | cmp -s - "$readme" ||
+      fail "README.txt of $(basename "$1") has lines without CR LF"
+  }
+  expect_readme "$tools" "stillfront tools $version"
+  expect_readme "$mod" "stillfront $version"
 fi
 
 exit $((failures > 0))

@@ -17,17 +17,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // The first file named `name` (in any letter case) at most a few folders
-// down in `folder`: what an extracted archive holds.
-std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name) {
-    std::error_code error;
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        if (entry.depth() > 5) {
-            entry.disable_recursion_pending();
+// down in `folder`, those first: what an extracted archive holds.
+std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name, int depth = 0) {
+    const std::vector<FolderEntry> entries = ListFolder(folder);
+    for (const FolderEntry& entry : entries) {
+        if (!entry.is_folder && SFSE::equal_ignoring_ascii_case(entry.name, name)) {
+            return folder / fs::u8path(entry.name);
         }
-        if (SFSE::equal_ignoring_ascii_case(Utf8(entry->path().filename()), name) &&
-            !entry->is_directory(error)) {
-            return entry->path();
+    }
+    for (const FolderEntry& entry : entries) {
+        if (entry.is_folder && depth < 6) {
+            if (auto found = FindInside(folder / fs::u8path(entry.name), name, depth + 1)) {
+                return found;
+            }
         }
     }
     return std::nullopt;
@@ -62,8 +64,15 @@ std::string_view KindText(NearMissKind kind) {
     return "";
 }
 
+// Whether the file `name` is in the plugins folder, as a file.
+bool InPlace(const Places& places, std::string_view name) {
+    const fs::path path = FindIgnoringCase(places.plugins, fs::u8path(name));
+    return !name.empty() && Present(path) && !IsFolder(path);
+}
+
 // Archives and extracted folders left in `folder`; the DLLs found inside
-// extracted folders, for the DLL's line.
+// extracted folders, for the DLL's line. One whose file is in place already
+// is only said: its fix would stay once done.
 void AddDownloads(const fs::path& folder, const Places& places, Report& report,
                   std::vector<std::string>& dlls_inside) {
     using enum NearMissKind;
@@ -72,6 +81,15 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
         const bool plugin = download.kind == plugin_archive || download.kind == plugin_folder;
         const std::string inside_name = plugin ? places.dll : places.library;
         std::string fix;
+        if (InPlace(places, inside_name)) {
+            std::string_view kind = KindText(download.kind);
+            if (kind.ends_with(", not extracted")) {
+                kind.remove_suffix(std::string_view(", not extracted").size());
+            }
+            report.add(fmt::format("download: {}: {}; {} is in place, so it may be deleted",
+                                   Shown(path), kind, inside_name));
+            continue;
+        }
         if (download.kind == plugin_archive || download.kind == library_archive) {
             fix = plugin
                       ? fmt::format(
@@ -125,8 +143,7 @@ LibraryFile ReadLibrary(const fs::path& path) {
         return file;
     }
     if (fs::is_directory(path, error)) {
-        file.state = LibraryFile::State::unopenable;
-        file.reason = "a folder";
+        file.state = LibraryFile::State::folder;
         return file;
     }
     tools::whole_file read = tools::read_whole_file(path);
@@ -294,7 +311,7 @@ IniRemovals ReadIniRemovals(const fs::path& game_folder,
     const GameIniSettings settings = ReadGameIni(files);
     IniRemovals removals;
     for (const FlagKey& element : Keys::Elements) {
-        removals.push_back(IniRemoval(settings, element));
+        removals.push_back(IniLinesToDelete(settings, element));
     }
     return removals;
 }

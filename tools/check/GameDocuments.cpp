@@ -237,7 +237,14 @@ void ReportLog(const Documents& documents, std::string_view dll,
     }
     const fs::path log = PluginLog(*documents.starfield);
     const fs::path folder = log.parent_path();
-    if (const auto why = WhyNotWritable(log)) {
+    if (IsFolder(log)) {
+        report.add(
+            {"log: " + Shown(log) + ": a folder, not a file; the plugin cannot write its log",
+             Effect::none,
+             {},
+             "delete the folder " + Shown(log) + " (the plugin writes its log file there)",
+             Subject::log});
+    } else if (const auto why = WhyNotWritable(log)) {
         report.add({"log: " + Shown(log) + ": cannot be written (" + *why + ")",
                     Effect::none,
                     {},
@@ -245,7 +252,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
                     Subject::log});
     }
     std::ifstream in(log, std::ios::binary);
-    if (!in) {
+    if (!in || IsFolder(log)) {
         report.add(
             "log: none yet in " + Shown(folder) +
             ": the plugin writes it when the game starts with it through the script extender");

@@ -1,5 +1,6 @@
 #include "GameFiles.h"
 
+#include "FolderListing.h"
 #include "SFSE/AsciiCase.h"
 
 #include <algorithm>
@@ -13,12 +14,9 @@ namespace {
 // The names in `folder`, sorted (a folder that cannot be listed has none).
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        names.push_back(Utf8(entry->path().filename()));
+    for (FolderEntry& entry : ListFolder(folder)) {
+        names.push_back(std::move(entry.name));
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -102,13 +100,8 @@ bool IsFolder(const fs::path& path) {
 }
 
 std::vector<FolderEntry> ListFolder(const fs::path& folder) {
-    std::vector<FolderEntry> entries;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code kind;
-        entries.push_back({Utf8(entry->path().filename()), entry->is_directory(kind)});
-    }
+    std::vector<FolderEntry> entries = ListFolderEntries(folder, error);
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

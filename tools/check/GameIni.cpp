@@ -4,6 +4,8 @@
 
 #include "SFSE/AsciiCase.h"
 
+#include <algorithm>
+
 namespace check {
 namespace {
 
@@ -60,7 +62,8 @@ std::vector<IniEntry> ParseIni(std::string_view text) {
         }
         const std::string_view key = Trimmed(line.substr(0, equals));
         if (!key.empty()) {
-            entries.push_back({section, std::string(key), std::string(Trimmed(line.substr(equals + 1))), number});
+            entries.push_back({section, std::string(key), std::string(Trimmed(line.substr(equals + 1))), number,
+                               std::string(line)});
         }
     }
     return entries;
@@ -86,8 +89,15 @@ GameIniSettings ReadGameIni(std::span<const IniFile> files) {
     for (const IniFile& file : files) {
         const std::vector<IniEntry> entries = ParseIni(file.text);
         for (const IniSetting setting : kIniSettings) {
-            if (const IniEntry* entry = FindIniEntry(entries, kIniSection, IniSettingName(setting))) {
-                settings.lines[static_cast<std::size_t>(setting)] = IniLine{file.name, entry->line, entry->value};
+            const auto index = static_cast<std::size_t>(setting);
+            for (const IniEntry& entry : entries) {
+                if (SFSE::equal_ignoring_ascii_case(entry.key, IniSettingName(setting)) &&
+                    SFSE::equal_ignoring_ascii_case(entry.section, kIniSection)) {
+                    settings.every[index].push_back(IniLine{file.name, entry.line, entry.value, entry.text});
+                }
+            }
+            if (!settings.every[index].empty()) {
+                settings.lines[index] = settings.every[index].back();
             }
         }
     }
@@ -104,6 +114,38 @@ std::optional<IniLine> IniRemoval(const GameIniSettings& settings, const FlagKey
         }
     }
     return std::nullopt;
+}
+
+std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings, const FlagKey& element) {
+    std::vector<IniLine> lines;
+    if (!IniRemoval(settings, element)) {
+        return lines;
+    }
+    for (const Removal& removal : kRemovals) {
+        if (removal.element == element.path) {
+            for (const IniLine& line : settings.every[static_cast<std::size_t>(removal.setting)]) {
+                if (removal.removes(line.value)) {
+                    lines.push_back(line);
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+std::string IniDeletions::fix(std::string_view what, std::span<const IniLine> lines) {
+    std::string text = "to keep the " + std::string(what) + ", delete";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const IniLine& line = lines[i];
+        // Each line deleted above it in the same file before it moves it up.
+        const auto above = std::count_if(done_.begin(), done_.end(), [&](const IniLine& gone) {
+            return gone.file == line.file && gone.line < line.line;
+        });
+        text += (i == 0 ? " the line \"" : " and the line \"") + line.text + "\" (line " +
+                std::to_string(line.line - static_cast<std::size_t>(above)) + ") of " + line.file;
+        done_.push_back(line);
+    }
+    return text;
 }
 
 } // namespace check

@@ -29,12 +29,14 @@
 namespace check {
 
 /// One `key=value` line as written, with its section's name as written ("" for
-/// a line before any section) and its line number, counting from 1.
+/// a line before any section), its line number, counting from 1, and its text
+/// trimmed of spaces and tabs (how a player finds it in an editor).
 struct IniEntry {
     std::string section;
     std::string key;
     std::string value;
     std::size_t line{0};
+    std::string text{};
 };
 
 /// The settings of an INI text, bytes as read: a UTF-8 byte order mark is
@@ -67,17 +69,20 @@ struct IniFile {
     std::string text;
 };
 
-/// A winning line: its file's name, its line number and its value as written.
+/// A setting's line: its file's name, its line number, its value and its text
+/// as written.
 struct IniLine {
     std::string file;
     std::size_t line{0};
     std::string value;
+    std::string text{};
 };
 
-/// Each start-up setting's winning line, indexed by IniSetting; empty where no
-/// file sets it.
+/// Each start-up setting's winning line, indexed by IniSetting (empty where no
+/// file sets it), and every line that sets it, in the order the game reads them.
 struct GameIniSettings {
     std::array<std::optional<IniLine>, kIniSettings.size()> lines;
+    std::array<std::vector<IniLine>, kIniSettings.size()> every;
 
     [[nodiscard]] const std::optional<IniLine>& operator[](IniSetting setting) const noexcept {
         return lines[static_cast<std::size_t>(setting)];
@@ -98,5 +103,25 @@ struct GameIniSettings {
 /// "00") are not claimed. Nothing for any other key (the logos have no INI
 /// setting).
 [[nodiscard]] std::optional<IniLine> IniRemoval(const GameIniSettings& settings, const FlagKey& element);
+
+/// The lines to delete so that the game's INI no longer removes what `element`
+/// governs: with a winning line that removes it (IniRemoval), every line of
+/// that setting whose value removes it, in the order the game reads them; the
+/// earlier ones would win once the last is gone. Empty when nothing removes it.
+[[nodiscard]] std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings, const FlagKey& element);
+
+/// The fixes that delete lines of the game's INI files, each naming its lines
+/// by their text and by their numbers as they are once every line named before
+/// is deleted, so that fixes done in their order delete only the lines they name.
+class IniDeletions {
+public:
+    /// "to keep the WHAT, delete the line "TEXT" (line N) of FILE", with
+    /// " and the line ... of FILE" for each further line; `lines` as
+    /// IniLinesToDelete gives them. Counts them as done for the next fix.
+    [[nodiscard]] std::string fix(std::string_view what, std::span<const IniLine> lines);
+
+private:
+    std::vector<IniLine> done_;
+};
 
 } // namespace check

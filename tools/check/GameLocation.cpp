@@ -149,11 +149,14 @@ std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std:
 }
 
 std::string HideHome(std::string_view text, std::string_view home, PathStyle style) {
+    return HideHome(text, home, style, style == PathStyle::windows ? "%USERPROFILE%" : "~");
+}
+
+std::string HideHome(std::string_view text, std::string_view home, PathStyle style, std::string_view shown) {
     home = HomeToHide(home, style);
     if (home.empty()) {
         return std::string(text);
     }
-    const std::string_view shown = style == PathStyle::windows ? "%USERPROFILE%" : "~";
     std::string hidden;
     std::size_t at = 0;
     while (at < text.size()) {

@@ -79,4 +79,8 @@ enum class PathStyle : std::uint8_t {
 /// root (/, C:\) hides nothing.
 [[nodiscard]] std::string HideHome(std::string_view text, std::string_view home, PathStyle style);
 
+/// The same, with the home written `shown` ("~" for Wine's Z:\home\<name>).
+[[nodiscard]] std::string HideHome(std::string_view text, std::string_view home, PathStyle style,
+                                   std::string_view shown);
+
 } // namespace check

@@ -4,6 +4,8 @@
 // game in Steam's libraries (off Windows). The wiring: each rule is in a unit
 // of its own.
 
+#include "CommandLine.h"
+#include "FolderAccess.h"
 #include "FolderFindings.h"
 #include "GameDocuments.h"
 #include "GameFiles.h"
@@ -33,6 +35,7 @@ namespace {
 
 using check::Effect;
 using check::IsFolder;
+using check::PathKind;
 using check::Shown;
 using check::Subject;
 using check::Utf8;
@@ -64,8 +67,9 @@ constexpr const char* kUsage =
     "DLL where the script extender looks or one it cannot load, the script\n"
     "extender's log of the last start saying it did not load it, or an address\n"
     "library it cannot use while MainMenu.StopGameIfUnsupported = false lets the\n"
-    "game start without it), 4 when the check itself failed (a fault of this\n"
-    "tool, not of the game).\n"
+    "game start without it) or cannot be told (a folder this account may not\n"
+    "read), 4 when the check itself failed (a fault of this tool, not of the\n"
+    "game).\n"
     "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
@@ -112,6 +116,19 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
         check::FindDocuments(arguments.documents, game_folder, prefixes);
     if (documents.chosen) {
         report.add(*documents.chosen);
+    }
+    // What a folder out of this account's reach holds cannot be told from
+    // nothing there: no prediction then.
+    std::vector<fs::path> read{game_folder};
+    for (const fs::path& segment : check::PluginsFolder()) {
+        read.push_back(check::FindIgnoringCase(read.back(), segment));
+    }
+    if (documents.starfield) {
+        read.insert(read.end(), {*documents.starfield, *documents.starfield / "SFSE",
+                                 *documents.starfield / "SFSE" / "Logs"});
+    }
+    if (check::AddUnreadableFolders(read, report)) {
+        return;
     }
     // The plugin reads its configuration first: switched off, it looks at
     // neither the game nor the library, so nothing there can stop it. The
@@ -276,6 +293,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     case check::GameSearch::Found::nothing:
         break;
     }
+    if (const auto why = check::WhyUnreadable(start)) {
+        report.add(check::UnreadableFolder(start, *why));
+        return {};
+    }
     const std::string not_here = "no Starfield.exe in " + Shown(start) + " or any folder above it";
     const std::string fix =
         "start stillfront-check in the game's folder, or give it that folder; " +
@@ -315,50 +336,45 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
 } // namespace
 
 int check::Run(const std::vector<std::string>& args) {
-    Arguments arguments;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            sys::write_out(kUsage);
-            return exit_status::starts;
-        }
-        if (arg == "--documents") {
-            if (i + 1 == args.size()) {
-                sys::write_err("stillfront-check: --documents needs a folder\n");
-                return exit_status::bad_arguments;
-            }
-            arguments.documents = fs::u8path(args[++i]);
-        } else if (arg == "--full-paths") {
-            arguments.full_paths = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            sys::write_err("stillfront-check: unknown option '" + arg + "' (see --help)\n");
-            return exit_status::bad_arguments;
-        } else if (arguments.folder) {
-            sys::write_err("stillfront-check: one game folder only (see --help)\n");
-            return exit_status::bad_arguments;
-        } else {
-            arguments.folder = fs::u8path(arg);
-        }
+    const check::CommandLine given =
+        ParseCommandLine(args, sys::path_style(), sys::home_folder(), [](const std::string& path) {
+            std::error_code error;
+            const fs::file_status status = fs::status(fs::u8path(path), error);
+            return fs::is_directory(status) ? PathKind::folder
+                   : fs::exists(status)     ? PathKind::file
+                                            : PathKind::nothing;
+        });
+    // Every line leaves through these two: the report, the bad argument and
+    // the tool's own fault alike.
+    const Account account = sys::account();
+    const auto write = [&](std::string_view text) {
+        sys::write_out(PasteSafe(text, account, given.full_paths));
+    };
+    const auto write_error = [&](std::string_view text) {
+        sys::write_err(PasteSafe(text, account, given.full_paths));
+    };
+    if (given.help) {
+        write(kUsage);
+        return exit_status::starts;
     }
-    const fs::path start = Absolute(arguments.folder.value_or(fs::path(".")));
-    if (!IsFolder(start)) {
-        sys::write_err("stillfront-check: " + Utf8(arguments.folder.value_or(".")) +
-                       " is not a folder\n");
+    if (given.error) {
+        write_error("stillfront-check: " + *given.error + "\n");
         return exit_status::bad_arguments;
     }
-    if (arguments.documents) {
-        arguments.documents = Absolute(*arguments.documents);
+    Arguments arguments;
+    arguments.full_paths = given.full_paths;
+    if (given.folder) {
+        arguments.folder = fs::u8path(*given.folder);
     }
+    if (given.documents) {
+        arguments.documents = Absolute(fs::u8path(*given.documents));
+    }
+    const fs::path start = Absolute(arguments.folder.value_or(fs::path(".")));
     // What Config::Load and the log folder's query log is said by the report.
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("stillfront-check"));
 
     return RunGuarded(
         [&] {
-            const auto write = [&](const std::string& text) {
-                sys::write_out(arguments.full_paths
-                                   ? text
-                                   : HideHome(text, sys::home_folder(), sys::path_style()));
-            };
             check::Report search;
             const std::vector<GameToCheck> games =
                 FindGames(start, arguments.folder.has_value(), search);
@@ -381,17 +397,23 @@ int check::Run(const std::vector<std::string>& args) {
                 // directory: the game's folder.
                 std::error_code error;
                 fs::current_path(games[i].folder, error);
-                if (error) {
+                const auto unreadable =
+                    error ? check::WhyUnreadable(games[i].folder) : std::nullopt;
+                if (error && !unreadable) {
                     throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
                 }
                 check::Report report;
                 report.add(games[i].line);
-                CheckFolder(arguments, games[i].folder, games[i].prefixes, report);
+                if (unreadable) {
+                    report.add(check::UnreadableFolder(games[i].folder, *unreadable));
+                } else {
+                    CheckFolder(arguments, games[i].folder, games[i].prefixes, report);
+                }
                 const Rendered rendered = Render(report.findings);
                 write(i == 0 ? rendered.text : "\n" + rendered.text);
                 status = std::max(status, rendered.exit_status);
             }
             return status;
         },
-        sys::write_out, Plugin::VERSION_TEXT);
+        write, Plugin::VERSION_TEXT);
 }

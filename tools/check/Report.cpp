@@ -261,6 +261,13 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
         stop(messages::missing_file(path_utf8), "no address library for this game version",
              fmt::format("download {} and put {} into {}", download, name, folder));
         return {};
+    case LibraryFile::State::folder:
+        // The plugin takes anything at the path for its file and fails to open it.
+        line("a folder, not a file");
+        stop(std::string(messages::open_failed), "the address library cannot be opened",
+             fmt::format("delete the folder {}, then download {} and put {} into {}", path_utf8,
+                         download, name, folder));
+        return {};
     case LibraryFile::State::unopenable:
         line(fmt::format("cannot be opened ({})", file.reason));
         stop(std::string(messages::open_failed), "the address library cannot be opened", replace);
@@ -361,22 +368,22 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
     if (report.not_loaded || report.steps_aside) {
         return; // nothing of the plugin's runs
     }
+    IniDeletions deletions;
     for (std::size_t i = 0; i < Keys::Elements.size(); ++i) {
         const FlagKey& element = Keys::Elements[i];
         const bool kept = !active || ReadFlag(config, element);
         const std::string why = active ? Origin(config, element, shown) : "(plugin off)";
         std::string line = fmt::format("{}: {} {}", element.subject,
                                        kept ? element.if_true : element.if_false, why);
-        const std::optional<IniLine>& by_ini = i < ini.size() ? ini[i] : std::nullopt;
-        if (!by_ini) {
+        const IniLine* by_ini = i < ini.size() && !ini[i].empty() ? &ini[i].back() : nullptr;
+        if (by_ini == nullptr) {
             report.add({std::move(line), kept ? Effect::keeps : Effect::removes});
         } else if (kept) {
             report.add({fmt::format("{}, but the game removes it: {}:{}", line, by_ini->file,
                                     by_ini->line),
                         Effect::ini_removes,
                         {},
-                        fmt::format("to keep the {}, delete line {} of {}", element.subject,
-                                    by_ini->line, by_ini->file),
+                        deletions.fix(element.subject, ini[i]),
                         Subject::ini});
         } else {
             report.add({fmt::format("{}; {}:{} removes it too and is not needed", line,

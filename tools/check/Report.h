@@ -68,7 +68,7 @@ inline constexpr std::string_view kPluginEndsTheGame = "plugin: ends the game at
 
 /// What is at the library's path.
 struct LibraryFile {
-    enum class State : std::uint8_t { missing, unopenable, read } state{State::missing};
+    enum class State : std::uint8_t { missing, folder, unopenable, read } state{State::missing};
     std::vector<std::byte> bytes; // for `read`
     std::string reason;           // for `unopenable`
 };
@@ -91,8 +91,9 @@ struct ConfigFile {
     std::vector<Finding> beside{};
 };
 
-/// The game's INI lines that remove an element, by Keys::Elements' order.
-using IniRemovals = std::vector<std::optional<IniLine>>;
+/// The game's INI lines that remove an element, by Keys::Elements' order:
+/// IniLinesToDelete's, the winning line last (none where nothing removes it).
+using IniRemovals = std::vector<std::vector<IniLine>>;
 
 /// The configuration's lines: each file's state (with its near misses when it
 /// is not there), the warnings, the plugin's state and the five elements (with

@@ -6,6 +6,7 @@
 // to check::Run; everything else is the same on every system.
 
 #include "GameLocation.h"
+#include "PasteSafe.h"
 
 #include <filesystem>
 #include <optional>
@@ -43,6 +44,10 @@ void write_err(std::string_view utf8);
 [[nodiscard]] std::string home_folder();
 [[nodiscard]] PathStyle path_style();
 
+/// Every spelling of this account that the report's paths and the lines it
+/// quotes may carry (PasteSafe.h).
+[[nodiscard]] Account account();
+
 /// The home folder below which Steam keeps its libraries for games run under
 /// Proton (~/.local/share/Steam), searched when the tool is started with no
 /// folder outside a game; nothing where that search does not run (Windows)
@@ -57,6 +62,10 @@ void write_err(std::string_view utf8);
 /// The fix for a text file to save as UTF-8, in the words of this system's
 /// own text editor (Notepad on Windows, Kate on a Steam Deck).
 [[nodiscard]] std::string_view how_to_save_as_utf8();
+
+/// The fix for a folder this account may not read, in this system's words:
+/// the permission to give, or to run the tool as the account that plays.
+[[nodiscard]] std::string permission_fix(std::string_view folder);
 
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".

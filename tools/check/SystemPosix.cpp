@@ -6,6 +6,7 @@
 #include "ReportWindow.h"
 #include "System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -201,6 +202,33 @@ std::string home_folder() {
     return home != nullptr ? home : "";
 }
 
+Account account() {
+    Account account;
+    const std::string home = home_folder();
+    if (!home.empty()) {
+        std::error_code error;
+        const std::filesystem::path canonical = std::filesystem::canonical(home, error);
+        for (const std::string& spelling : {home, error ? std::string{} : canonical.string()}) {
+            if (spelling.empty() || spelling.front() != '/') {
+                continue;
+            }
+            account.homes.push_back({spelling, PathStyle::posix, "~"});
+            // Wine's view of the same folder, in what the game writes under Proton.
+            std::string wine = "Z:" + spelling;
+            std::replace(wine.begin(), wine.end(), '/', '\\');
+            account.homes.push_back({std::move(wine), PathStyle::windows, "~"});
+        }
+        account.names.push_back(home.substr(home.find_last_of('/') + 1));
+    }
+    // The program is linked statically, so the password database is not asked.
+    for (const char* name : {"USER", "LOGNAME"}) {
+        if (const char* login = std::getenv(name); login != nullptr && *login != '\0') {
+            account.names.emplace_back(login);
+        }
+    }
+    return account;
+}
+
 std::optional<std::filesystem::path> steam_home() {
     const std::string home = home_folder();
     if (home.empty()) {
@@ -221,6 +249,12 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
 
 PathStyle path_style() {
     return PathStyle::posix;
+}
+
+std::string permission_fix(std::string_view folder) {
+    return "give your account the permission to read " + std::string(folder) +
+           " (its owner can, with chmod a+rx on it), or run stillfront-check as the account that "
+           "plays the game";
 }
 
 std::string_view where_stores_put_the_game() {

@@ -89,17 +89,92 @@ std::optional<std::string> why_write_is_refused(const std::filesystem::path& pat
     return win::try_system_message_utf8(error).value_or("error " + std::to_string(error));
 }
 
-std::string home_folder() {
-    // GetEnvironmentVariableW's buffer-growing loop is short enough: the
-    // profile path is well below the first size asked for.
-    std::wstring buffer(MAX_PATH, L'\0');
-    const DWORD length =
-        ::GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) {
+namespace {
+
+// The loop for queries that, given too small a buffer, answer the size they
+// need (the terminating NUL counted) and otherwise the length written:
+// GetEnvironmentVariableW, GetShortPathNameW, GetFinalPathNameByHandleW.
+// Empty when the query fails.
+template <class Query> std::string wide_query(Query&& query) {
+    std::wstring buffer;
+    for (DWORD needed = MAX_PATH; buffer.size() < needed;) {
+        buffer.assign(needed, L'\0');
+        const DWORD answer = query(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (answer == 0) {
+            return {};
+        }
+        if (answer < buffer.size()) {
+            buffer.resize(answer);
+            return win::try_wide_to_utf8(buffer).value_or(std::string{});
+        }
+        needed = answer; // the path grew between two calls: asked again
+    }
+    return {};
+}
+
+std::string environment(const wchar_t* name) {
+    return wide_query([name](wchar_t* buffer, DWORD size) {
+        return ::GetEnvironmentVariableW(name, buffer, size);
+    });
+}
+
+// `path` through every link and junction, as the system names it (with
+// its \\?\ in front), or empty.
+std::string resolved(const std::wstring& path) {
+    // FILE_FLAG_BACKUP_SEMANTICS opens a folder.
+    const win::unique_file folder(
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) {
         return {};
     }
-    buffer.resize(length);
-    return win::try_wide_to_utf8(buffer).value_or(std::string{});
+    return wide_query([&](wchar_t* buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleW(folder.get(), buffer, size, FILE_NAME_NORMALIZED);
+    });
+}
+
+} // namespace
+
+std::string home_folder() {
+    return environment(L"USERPROFILE");
+}
+
+Account account() {
+    Account account;
+    const auto add_home = [&](std::string path, std::string shown) {
+        if (!path.empty()) {
+            account.homes.push_back({std::move(path), PathStyle::windows, std::move(shown)});
+        }
+    };
+    const std::string profile = home_folder();
+    if (const auto wide = win::try_utf8_to_wide(profile); wide && !profile.empty()) {
+        const std::string short_form = wide_query([&](wchar_t* buffer, DWORD size) {
+            return ::GetShortPathNameW(wide->c_str(), buffer, size);
+        });
+        for (const std::string& spelling : {profile, resolved(*wide), short_form}) {
+            add_home(spelling, "%USERPROFILE%");
+            // The long-path form, and the form a resolved path has without it.
+            if (spelling.starts_with("\\\\?\\")) {
+                add_home(spelling.substr(4), "%USERPROFILE%");
+            } else if (!spelling.empty()) {
+                add_home("\\\\?\\" + spelling, "%USERPROFILE%");
+            }
+        }
+        account.names.push_back(profile.substr(profile.find_last_of("\\/") + 1));
+    }
+    // Wine names the Linux home \??\Z:\home\<login>: the folder that
+    // Z:\home\<login> in the logs of a game under Proton is.
+    std::string wine_home = environment(L"WINEHOMEDIR");
+    if (wine_home.starts_with("\\??\\")) {
+        wine_home.erase(0, 4);
+    }
+    add_home(wine_home, "~");
+    for (const wchar_t* name : {L"USERNAME", L"USER", L"LOGNAME"}) {
+        if (std::string login = environment(name); !login.empty()) {
+            account.names.push_back(std::move(login));
+        }
+    }
+    return account;
 }
 
 std::optional<std::filesystem::path> steam_home() {
@@ -112,6 +187,12 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
 
 PathStyle path_style() {
     return PathStyle::windows;
+}
+
+std::string permission_fix(std::string_view folder) {
+    return "give your account the permission to read " + std::string(folder) +
+           " (in Explorer: right-click it, Properties > Security > Edit, allow Read & execute), "
+           "or run stillfront-check as the account that plays the game";
 }
 
 std::string_view where_stores_put_the_game() {

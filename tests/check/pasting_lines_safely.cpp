@@ -1,0 +1,71 @@
+// Every line as it leaves the tool: the account's name in none of its
+// spellings, and text quoted from files escaped so that it cannot garble
+// a console.
+
+#include "PasteSafe.h"
+#include "Row.h"
+
+#include <gtest/gtest.h>
+#include <source_location>
+#include <string>
+
+namespace {
+
+using check::Account;
+using check::PathStyle;
+
+// Bob's account on Windows, with the spellings the system gives.
+const Account kWindows{{{"C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
+                        {"\\\\?\\C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
+                        {"E:\\Profiles\\Bob", PathStyle::windows, "%USERPROFILE%"}, // the profile through a link
+                        {"C:\\Users\\BOBBYT~1", PathStyle::windows, "%USERPROFILE%"},
+                        {"Z:\\home\\bob", PathStyle::windows, "~"}},
+                       {"Bob", "bobby.tables"}};
+// Deck's account on a Steam Deck.
+const Account kDeck{{{"/home/deck", PathStyle::posix, "~"},
+                     {"/var/home/deck", PathStyle::posix, "~"},
+                     {"Z:\\home\\deck", PathStyle::windows, "~"}},
+                    {"deck"}};
+
+void expect_safe(std::string_view text, const Account& account, std::string_view expected,
+                 std::source_location where = std::source_location::current()) {
+    const Row row(where, "text ", text);
+    EXPECT_EQ(check::PasteSafe(text, account, false), expected);
+}
+
+TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
+    expect_safe("log: C:\\Users\\Bob\\Documents\\x.log", kWindows, "log: %USERPROFILE%\\Documents\\x.log");
+    expect_safe("log: \\\\?\\C:\\Users\\Bob\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
+    expect_safe("log: e:\\profiles\\bob\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
+    expect_safe("log: C:\\Users\\BOBBYT~1\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
+    // A Documents folder moved to another drive, another account's name and a
+    // name that only starts like the account's.
+    expect_safe("log: D:\\Users\\bobby.tables\\Documents\\x.log", kWindows, "log: D:\\Users\\<user>\\Documents\\x.log");
+    expect_safe("D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x", kWindows, "D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x");
+    // Wine's view of the Linux home, in any letter case; a Wine prefix's user folder.
+    expect_safe("  [I] Z:\\HOME\\BOB\\Games\\Starfield", kWindows, "  [I] ~\\Games\\Starfield");
+    expect_safe("/games/pfx/drive_c/users/bob/Documents", kWindows, "/games/pfx/drive_c/users/<user>/Documents");
+    expect_safe("/games/pfx/drive_c/users/steamuser/Documents", kWindows,
+                "/games/pfx/drive_c/users/steamuser/Documents");
+    expect_safe("steam library: /home/deck/.local/share/Steam", kDeck, "steam library: ~/.local/share/Steam");
+    expect_safe("  [I] z:\\home\\deck\\.local\\share\\Steam", kDeck, "  [I] ~\\.local\\share\\Steam");
+    expect_safe("steam library: /run/media/deck/SD-64G", kDeck, "steam library: /run/media/<user>/SD-64G");
+    expect_safe("/var/home/deck/Games (/home/deck)", kDeck, "~/Games (~)");
+    // Words are not paths: a Steam Deck stays one.
+    expect_safe("on a Steam Deck, deck's home", kDeck, "on a Steam Deck, deck's home");
+}
+
+TEST(PastingLinesSafely, QuotedBytesAreEscapedLineByLine) {
+    const Account none;
+    expect_safe("a\tb\rc\x1b[2Jd\n", none, "a\\tb\\rc\\x1b[2Jd\n");
+    expect_safe(std::string_view("a\0b\nnext\n", 9), none, "a\\x00b\nnext\n");
+    // A byte that is not UTF-8 takes nothing with it; valid text passes.
+    expect_safe("\xff\xc3(\nGr\xc3\xb6\xc3\x9f" "e\n", none, "\\xff\\xc3(\nGr\xc3\xb6\xc3\x9f" "e\n");
+    expect_safe("C:\\Users\\Bob\xff\\x", kWindows, "%USERPROFILE%\\xff\\x");
+}
+
+TEST(PastingLinesSafely, FullPathsKeepTheAccountButNotTheBytes) {
+    EXPECT_EQ(check::PasteSafe("C:\\Users\\Bob\\x\x01\n", kWindows, true), "C:\\Users\\Bob\\x\\x01\n");
+}
+
+} // namespace

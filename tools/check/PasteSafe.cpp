@@ -1,0 +1,90 @@
+#include "PasteSafe.h"
+
+#include "SFSE/AsciiCase.h"
+#include "SFSE/Escape.h"
+
+#include <algorithm>
+#include <array>
+
+namespace check {
+namespace {
+
+bool IsSeparator(char c) noexcept {
+    return c == '/' || c == '\\';
+}
+
+// Where a path's segment ends: a separator or what follows a path in a line.
+bool EndsASegment(std::string_view text, std::size_t at) noexcept {
+    return at == text.size() || IsSeparator(text[at]) ||
+           std::string_view(" \t\"'),;:]").find(text[at]) != std::string_view::npos;
+}
+
+// Whether the segment that ends just before `at` (at a separator) is one
+// below which an account's folder is named.
+bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
+    std::size_t start = at;
+    while (start > 0 && !IsSeparator(text[start - 1]) &&
+           std::string_view(" \t\"'([=,").find(text[start - 1]) == std::string_view::npos) {
+        --start;
+    }
+    const std::string_view segment = text.substr(start, at - start);
+    constexpr std::array<std::string_view, 3> parents{"users", "home", "media"};
+    return std::any_of(parents.begin(), parents.end(), [&](std::string_view parent) {
+        return SFSE::equal_ignoring_ascii_case(segment, parent);
+    });
+}
+
+std::string HideNames(std::string_view text, const std::vector<std::string>& names) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        bool hidden = false;
+        if (at > 0 && IsSeparator(text[at - 1]) && AfterAccountsFolder(text, at - 1)) {
+            for (const std::string& name : names) {
+                if (!name.empty() && text.size() - at >= name.size() &&
+                    SFSE::equal_ignoring_ascii_case(text.substr(at, name.size()), name) &&
+                    EndsASegment(text, at + name.size())) {
+                    out += "<user>";
+                    at += name.size();
+                    hidden = true;
+                    break;
+                }
+            }
+        }
+        if (!hidden) {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string PasteSafe(std::string_view text, const Account& account, bool full_paths) {
+    std::string safe;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        safe += SFSE::escape_control(text.substr(start, end - start));
+        if (end < text.size()) {
+            safe += '\n';
+        }
+        start = end + 1;
+    }
+    if (full_paths) {
+        return safe;
+    }
+    std::vector<const Account::Home*> homes;
+    for (const Account::Home& home : account.homes) {
+        homes.push_back(&home);
+    }
+    std::stable_sort(homes.begin(), homes.end(),
+                     [](const Account::Home* a, const Account::Home* b) {
+                         return a->path.size() > b->path.size();
+                     });
+    for (const Account::Home* home : homes) {
+        safe = HideHome(safe, home->path, home->style, home->shown);
+    }
+    return HideNames(safe, account.names);
+}
+
+} // namespace check
