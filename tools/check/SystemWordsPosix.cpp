@@ -1,7 +1,6 @@
 // The words of the report that name this system's own programs (Linux, a
-// Steam Deck):
-// kept apart from the rest of the seam, since the platform-free findings use
-// them and link no program's entry point.
+// Steam Deck): kept apart from the rest of the seam, since the platform-free
+// findings use them and link no program's entry point.
 
 #include "System.h"
 
