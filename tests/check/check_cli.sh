@@ -58,9 +58,11 @@ would stop: Failed to find address library file: / $library
 log: none found: no Documents folder of this user (give --documents DIR)
 verdict: the game stops at start: no address library for this game version
 fix: download the address library for game version 1.7.23.0 (Microsoft Store) and put versionlib-1-7-23-0-1.bin into $plugins" "$check" --full-paths "$game"
-# A link at the DLL's place is there, even one that leads nowhere.
+# A link at the DLL's place is there, even one that leads nowhere: not
+# missing, but a DLL the script extender cannot load.
 mv "$dll" "$dll.away" && ln -s nowhere.dll "$dll"
-expect dll-broken-link 1 "dll: $dll" \
+expect dll-broken-link 3 "dll: $dll
+dll: $dll: cannot be read (no such file); the script extender cannot load it as this plugin" \
   bash -c '"$0" --full-paths "$1" | grep "^dll"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$dll" && mv "$dll.away" "$dll"
 mkdir "$library"
