@@ -83,6 +83,11 @@ static_assert(std::ranges::equal(All, Keys::Elements, [](const Element& element,
     return element.key.path == key.path;
 }));
 
+// The game's UI functions take a member's name as a C string.
+static_assert(std::ranges::all_of(All, [](const Element& element) {
+    return element.menu_member.empty() || element.menu_member.data()[element.menu_member.size()] == '\0';
+}));
+
 namespace detail {
 
 template <bool Settings>

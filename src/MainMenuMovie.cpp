@@ -58,7 +58,7 @@ namespace {
 
 LogoEditResult EditLogo(const GameMenu& menu, std::string_view member, bool keep) {
     using enum LogoEditResult::Outcome;
-    // The table's names are literals, so NUL-terminated as the game wants them.
+    // NUL-terminated, as the table checks.
     return {member, keep ? kept : MoveLogoOutOfView(menu, member.data()) ? moved : absent};
 }
 
