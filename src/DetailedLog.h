@@ -62,7 +62,7 @@ struct GameFacts {
 /// when the master key switches the plugin off, or it `stepped_aside` for an
 /// address library it cannot use, that it does nothing.
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside);
-/// At the host's message: each of the four setting edits.
+/// At the host's message: each setting edit, in the order they ran.
 void SettingEdits(const StartupEditsResult& result);
 /// At the message, when the game has no setting collection yet.
 void NoSettingsYet();

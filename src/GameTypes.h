@@ -5,7 +5,6 @@
 // touches are named; the rest is padding that keeps the game's offsets, which
 // the static checks pin. Platform-free.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,10 +13,12 @@ inline constexpr std::uint64_t SettingCollectionGlobal = 885862; // pointer vari
 inline constexpr std::uint64_t UiGetMember = 57291;
 inline constexpr std::uint64_t UiSetMember = 1867815;
 inline constexpr std::uint64_t UiReleaseValue = 57289;
-/// Every ID the plugin resolves: a library that lacks one ends the game at
-/// its first use.
-inline constexpr std::array All{SettingCollectionGlobal, UiGetMember, UiSetMember, UiReleaseValue};
 } // namespace GameId
+
+/// The kinds of setting that the edits write (by the name's first letter).
+inline constexpr int kBooleanSetting = 1;
+inline constexpr int kUnsignedSetting = 5;
+inline constexpr int kTextSetting = 7;
 
 struct Setting {
     union Value {

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-/// In the order the edits first need them: the settings at the host's first
-/// message, then the UI functions when the main menu opens with a logo to
-/// move. None when the plugin is off.
+/// Each once, in the order the edits first need them, by the elements' table
+/// (Elements.h): the settings at the host's first message, then the UI
+/// functions when the main menu opens with a member to move. None when the
+/// plugin is off.
 [[nodiscard]] std::vector<std::uint64_t> IdsUsed(const Config& config);

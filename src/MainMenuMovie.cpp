@@ -56,16 +56,20 @@ bool MoveLogoOutOfView(const GameMenu& menu, const char* member) {
 
 namespace {
 
-LogoEditResult EditLogo(const GameMenu& menu, const char* member, bool keep) {
+LogoEditResult EditLogo(const GameMenu& menu, std::string_view member, bool keep) {
     using enum LogoEditResult::Outcome;
-    return {member, keep ? kept : MoveLogoOutOfView(menu, member) ? moved : absent};
+    // NUL-terminated, as the table checks.
+    return {member, keep ? kept : MoveLogoOutOfView(menu, member.data()) ? moved : absent};
 }
 
 } // namespace
 
 LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits) {
-    return {EditLogo(menu, "BethesdaLogo_mc", edits.keep_bethesda_logo),
-            EditLogo(menu, "GameLogo_mc", edits.keep_game_logo)};
+    LogoEditsResult result;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        result[i] = EditLogo(menu, Elements::MenuMembers[i].menu_member, edits[i]);
+    }
+    return result;
 }
 
 void HandleMenuMovie(GameMenu* menu) noexcept {
@@ -75,8 +79,7 @@ void HandleMenuMovie(GameMenu* menu) noexcept {
         }
         const Config& config = Config::GetSingleton();
         const LogoEditsResult result =
-            EditMainMenuLogos(*menu, {.keep_bethesda_logo = ReadFlag(config, Keys::BethLogo),
-                                      .keep_game_logo = ReadFlag(config, Keys::GameLogo)});
+            EditMainMenuLogos(*menu, Elements::Kept(config, Elements::MenuMembers));
         if (DetailedLog::On()) {
             DetailedLog::LogoEdits(result);
         }

@@ -1,8 +1,10 @@
 #pragma once
 
-// The main-menu movie edits: the two logos moved out of view when the main
-// menu's movie is created. Platform-free.
+// The main-menu movie edits: the elements of the table in Elements.h that are
+// members of the main menu's UI object (the two logos), moved out of view
+// when the menu's movie is created. Platform-free.
 
+#include "Elements.h"
 #include "GameTypes.h"
 
 #include <array>
@@ -10,17 +12,15 @@
 #include <string_view>
 
 /// The menu callback. For the menu named "MainMenu" (any letter case) moves
-/// "BethesdaLogo_mc" and "GameLogo_mc" to x = -500 unless "MainMenu.UI.BethLogo"
-/// or "MainMenu.UI.GameLogo" reads true, and logs what it did with each logo
-/// when the detailed log is on. A null menu and other menus are left alone.
-/// Lets no exception out.
+/// each member of Elements::MenuMembers ("BethesdaLogo_mc", "GameLogo_mc") to
+/// x = -500 unless its key ("MainMenu.UI.BethLogo", "MainMenu.UI.GameLogo")
+/// reads true, and logs what it did with each when the detailed log is on. A
+/// null menu and other menus are left alone. Lets no exception out.
 void HandleMenuMovie(GameMenu* menu) noexcept;
 
-/// Which logos the main menu keeps: the keys' values.
-struct LogoEdits {
-    bool keep_bethesda_logo;
-    bool keep_game_logo;
-};
+/// Which of Elements::MenuMembers the main menu keeps, in that order: the
+/// keys' values.
+using LogoEdits = std::array<bool, Elements::MenuMembers.size()>;
 
 /// What one logo's edit did.
 struct LogoEditResult {
@@ -33,8 +33,9 @@ struct LogoEditResult {
     Outcome outcome{Outcome::kept};
 };
 
-/// The Bethesda logo's edit, then the game logo's.
-using LogoEditsResult = std::array<LogoEditResult, 2>;
+/// Each member's edit, in the order of Elements::MenuMembers (the Bethesda
+/// logo's, then the game logo's).
+using LogoEditsResult = std::array<LogoEditResult, Elements::MenuMembers.size()>;
 
 /// Moves the logos that `edits` does not keep out of view on `menu`.
 LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits);

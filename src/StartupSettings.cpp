@@ -61,23 +61,39 @@ Setting* FindSettingOfKind(SettingCollection& collection, std::string_view name,
     return setting && SettingKind(*setting) == kind ? setting : nullptr;
 }
 
-// Unless `keep`, gives the setting `name` of `kind` its new value through
-// `store`, and says what was there before and after.
-template <class Store>
-SettingEditResult EditSetting(SettingCollection& collection, std::string_view name, int kind,
-                              bool keep, Store store) {
-    SettingEditResult result{.setting = name, .kind = kind};
+void Store(SettingStore store, Setting::Value& value) noexcept {
+    switch (store) {
+    case SettingStore::zero:
+        value.uint = 0;
+        break;
+    case SettingStore::no:
+        value.boolean = false;
+        break;
+    case SettingStore::empty_text:
+        // Handed to the game for good. Without memory the old text stays.
+        if (char* empty = NewEmptyGameText()) {
+            value.text = empty;
+        }
+        break;
+    }
+}
+
+// Unless `keep`, gives the setting its new value, and says what was there
+// before and after.
+SettingEditResult EditSetting(SettingCollection& collection, const SettingChange& change,
+                              bool keep) {
+    SettingEditResult result{.setting = change.name, .kind = change.kind};
     if (keep) {
         return result;
     }
-    Setting* setting = FindSettingOfKind(collection, name, kind);
+    Setting* setting = FindSettingOfKind(collection, change.name, change.kind);
     if (!setting) {
         result.outcome = SettingEditResult::Outcome::not_found;
         return result;
     }
     result.outcome = SettingEditResult::Outcome::changed;
     result.before = setting->value;
-    store(setting->value);
+    Store(change.store, setting->value);
     result.after = setting->value;
     return result;
 }
@@ -94,22 +110,14 @@ bool SetBoolSetting(SettingCollection& collection, std::string_view name, bool v
 }
 
 StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits) {
-    const auto store_false = [](Setting::Value& value) { value.boolean = false; };
-    return {
-        EditSetting(collection, "uMainMenuDelayBeforeAllowSkip:General", kUnsignedSetting,
-                    edits.keep_delay, [](Setting::Value& value) { value.uint = 0; }),
-        EditSetting(collection, "bPreloadIntroSequence:General", kBooleanSetting, edits.keep_intro,
-                    store_false),
-        EditSetting(collection, "sIntroSequence:General", kTextSetting, edits.keep_intro,
-                    [](Setting::Value& value) {
-                        // Handed to the game for good. Without memory the old text stays.
-                        if (char* empty = NewEmptyGameText()) {
-                            value.text = empty;
-                        }
-                    }),
-        EditSetting(collection, "bEnableMessageOfTheDay:General", kBooleanSetting, edits.keep_motd,
-                    store_false),
-    };
+    StartupEditsResult result;
+    auto next = result.begin();
+    for (std::size_t i = 0; i < Elements::Settings.size(); ++i) {
+        for (const SettingChange& change : Elements::Settings[i].settings) {
+            *next++ = EditSetting(collection, change, edits[i]);
+        }
+    }
+    return result;
 }
 
 void ApplyStartupSettings() {
@@ -124,9 +132,7 @@ void ApplyStartupSettings() {
         return;
     }
     const StartupEditsResult result =
-        ApplyStartupSettings(*collection, {.keep_delay = ReadFlag(config, Keys::Delay),
-                                           .keep_intro = ReadFlag(config, Keys::Intro),
-                                           .keep_motd = ReadFlag(config, Keys::Motd)});
+        ApplyStartupSettings(*collection, Elements::Kept(config, Elements::Settings));
     if (DetailedLog::On()) {
         DetailedLog::SettingEdits(result);
     }

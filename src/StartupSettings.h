@@ -1,19 +1,20 @@
 #pragma once
 
-// The start-up settings edits: the main menu's skip delay, the intro sequence
-// and the message of the day, switched off in the game's INI settings in
-// memory. Platform-free.
+// The start-up settings edits: the elements of the table in Elements.h that
+// live in the game's INI settings (the main menu's skip delay, the intro
+// sequence, the message of the day), switched off in memory. Platform-free.
 
+#include "Elements.h"
 #include "GameTypes.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-/// Runs the edits whose keys ("MainMenu.UI.Delay", ".Intro", ".Motd") do not
-/// read true, on the game's setting collection, and logs what each found and
-/// did when the detailed log is on. Does nothing while the game has not
-/// created its collection yet.
+/// Runs the edits of the setting elements whose keys do not read true, on the
+/// game's setting collection, and logs what each found and did when the
+/// detailed log is on. Does nothing while the game has not created its
+/// collection yet.
 void ApplyStartupSettings();
 
 /// A new empty text for the game to own, or null without memory. The game's
@@ -23,12 +24,8 @@ void ApplyStartupSettings();
 /// tests give their own.
 [[nodiscard]] char* NewEmptyGameText() noexcept;
 
-/// Which elements the game keeps: the keys' values.
-struct StartupEdits {
-    bool keep_delay;
-    bool keep_intro;
-    bool keep_motd;
-};
+/// Which of Elements::Settings the game keeps, in that order: the keys' values.
+using StartupEdits = std::array<bool, Elements::Settings.size()>;
 
 /// What one setting's edit found and did. `before` and `after` are the
 /// setting's value, read as its kind, when it was changed.
@@ -45,17 +42,13 @@ struct SettingEditResult {
     Setting::Value after{};
 };
 
-/// The four edits in the order they run: the skip delay, the intro's preload
-/// and video, the message of the day.
-using StartupEditsResult = std::array<SettingEditResult, 4>;
+/// The settings' edits in the order they run: each setting element's
+/// settings, in the table's order (the skip delay, the intro's preload and
+/// video, the message of the day).
+using StartupEditsResult = std::array<SettingEditResult, Elements::kSettingChanges>;
 
 /// The same edits on `collection`, with the keys' values given.
 StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits);
-
-/// The kinds of setting that the edits write.
-inline constexpr int kBooleanSetting = 1;
-inline constexpr int kUnsignedSetting = 5;
-inline constexpr int kTextSetting = 7;
 
 /// 1 b, 2 c, 3 h, 4 i, 5 u, 6 f, 7 S or s, 8 r, 9 a, by the name's first
 /// character (case-sensitive); 0 for anything else and for no name.

@@ -37,6 +37,7 @@ inline constexpr FlagKey LogDetailed{"Log.Detailed", false, "detailed log", "on"
 
 /// In the order the plugin reads them.
 inline constexpr std::array All{Enable, StopGameIfUnsupported, Delay, Intro, Motd, BethLogo, GameLogo, LogDetailed};
-/// The five elements the plugin can remove, in the order it edits them.
+/// The keys of the elements the plugin can remove, in the order it edits
+/// them; the table in Elements.h says what it edits for each.
 inline constexpr std::array Elements{Delay, Intro, Motd, BethLogo, GameLogo};
 } // namespace Keys

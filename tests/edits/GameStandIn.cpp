@@ -1,6 +1,7 @@
 #include "GameStandIn.h"
 
 #include "GameAddress.h"
+#include "GameElements.h"
 #include "StartupSettings.h"
 
 #include <cstdlib>
@@ -62,13 +63,13 @@ std::uint64_t ResolveGameAddress(std::uint64_t id) {
     using namespace stand_in;
     game().resolved.push_back(id);
     switch (id) {
-    case GameId::SettingCollectionGlobal:
+    case game_elements::kSettingCollectionGlobal:
         return reinterpret_cast<std::uint64_t>(&game().collection);
-    case GameId::UiGetMember:
+    case game_elements::kUiGetMember:
         return reinterpret_cast<std::uint64_t>(&get_member);
-    case GameId::UiSetMember:
+    case game_elements::kUiSetMember:
         return reinterpret_cast<std::uint64_t>(&set_member);
-    case GameId::UiReleaseValue:
+    case game_elements::kUiReleaseValue:
         return reinterpret_cast<std::uint64_t>(&release_value);
     default:
         std::cerr << "unexpected address-library ID " << id << '\n';

@@ -9,6 +9,7 @@
 // that the same folder shows with the key true, and its verdict is that the
 // plugin will not run.
 
+#include "GameElements.h"
 #include "REL/LittleEndian.h"
 #include "Row.h"
 #include "Scenario.h"
@@ -96,14 +97,16 @@ std::string edited_game(const std::string& name, const std::function<void(std::s
     return test_support::to_utf8(path.wstring());
 }
 
-// The tool's element names and the game's settings or members behind them.
-const std::vector<std::pair<std::string, std::string>> kElements{
-    {"skip delay", "uMainMenuDelayBeforeAllowSkip:General"},
-    {"intro", "bPreloadIntroSequence:General"},
-    {"message of the day", "bEnableMessageOfTheDay:General"},
-    {"Bethesda logo", "BethesdaLogo_mc"},
-    {"game logo", "GameLogo_mc"},
-};
+// The tool's element names and, of each, the game's first setting or member behind it.
+const std::vector<std::pair<std::string, std::string>> kElements = [] {
+    std::vector<std::pair<std::string, std::string>> elements;
+    for (const game_elements::Part& part : game_elements::kParts) {
+        if (elements.empty() || elements.back().first != part.element) {
+            elements.emplace_back(part.element, part.name);
+        }
+    }
+    return elements;
+}();
 
 std::string one_line(const std::string& message) {
     std::string out;
@@ -263,9 +266,7 @@ TEST(CheckingGameFolders, LibraryCases) {
     // Another version, and cut short too: the version is checked first.
     expect_check_agrees({std::nullopt, std::nullopt, {"--library-version", "1.7.23.1", "--library-cut", "50"}, {}});
     // No entries at all: the shared table cannot be made.
-    expect_check_agrees({std::nullopt, std::nullopt,
-                         {"--omit-id", "885862", "--omit-id", "57291", "--omit-id", "1867815", "--omit-id", "57289"},
-                         {}});
+    expect_check_agrees({std::nullopt, std::nullopt, game_elements::omit_every_id(), {}});
     expect_check_agrees({std::nullopt, std::nullopt, {"--corrupt-entries"}, {}});
     // A pointer size of 0 matters only to a scaled entry, and this file has none.
     expect_check_agrees({std::nullopt, std::nullopt, {"--pointer-size", "0"}, {}});
@@ -299,7 +300,7 @@ TEST(CheckingGameFolders, LibraryCasesWithTheGameStartingUnchanged) {
     expect_check_steps_aside({"--library-format", "3"});
     expect_check_steps_aside({"--library-version", "1.7.23.1"});
     expect_check_steps_aside({"--library-cut", "50"});
-    expect_check_steps_aside({"--omit-id", "885862", "--omit-id", "57291", "--omit-id", "1867815", "--omit-id", "57289"});
+    expect_check_steps_aside(game_elements::omit_every_id());
     expect_check_steps_aside({"--corrupt-entries"});
     expect_check_steps_aside({"--omit-id", "885862"});
     expect_check_steps_aside({"--omit-id", "57289"});

@@ -3,6 +3,7 @@
 // error line in the log that holds the box's text; with it true every such
 // case ends the game with that box, as without the key.
 
+#include "GameElements.h"
 #include "Row.h"
 #include "Scenario.h"
 
@@ -26,8 +27,7 @@ const std::string kActive = "[MainMenu]\nEnable = true\n";
 const std::string kKeyFalse = "[MainMenu]\nStopGameIfUnsupported = false\n";
 const std::string kKeyTrue = "[MainMenu]\nStopGameIfUnsupported = true\n";
 const std::vector<std::string> kEvents{"--send", "0", "--menu", "MainMenu"};
-const std::vector<std::string> kNoEntries{"--omit-id", "885862", "--omit-id", "57291",
-                                          "--omit-id", "1867815", "--omit-id", "57289"};
+const std::vector<std::string> kNoEntries = game_elements::omit_every_id();
 constexpr const char* kFarOffset = "0x7ffffffff0";
 
 std::vector<std::string> with_events(std::vector<std::string> args) {

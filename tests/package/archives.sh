@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # The two archives the windows build makes with CPack: each holds exactly the
-# files a player unpacks, byte for byte the ones just built, and each
-# README.txt has Windows line ends.
-# Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION
+# files a player unpacks, byte for byte the ones just built, each README.txt
+# has Windows line ends, and each LICENSE.txt is LICENSE with them.
+# Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION LICENSE
 set -uo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n 2,5p "$0" | sed 's/^# \{0,1\}//'
   exit 0
 fi
-if [ $# -ne 6 ]; then
-  echo "archives.sh: six arguments needed (see --help)" >&2
+if [ $# -ne 7 ]; then
+  echo "archives.sh: seven arguments needed (see --help)" >&2
   exit 2
 fi
-build=$1 dll=$2 toml=$3 check=$4 versionlib=$5 version=$6
+build=$1 dll=$2 toml=$3 check=$4 versionlib=$5 version=$6 license=$7
 mod=$build/sfse-stillfront-$version.zip
 tools=$build/stillfront-tools-$version.zip
 failures=0
@@ -37,29 +37,41 @@ expect_packed() { # expect_packed ARCHIVE NAME FILE
   unzip -p "$1" "$2" | cmp -s - "$3" || fail "$2 in $(basename "$1") is not $3"
 }
 
+# Every line of the text file, the last one too, ends in CR LF, and no CR
+# stands anywhere else.
+expect_crlf() { # expect_crlf NAME FILE
+  [ "$(tail -c 2 "$2" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$1 does not end in CR LF"
+  tr -d '\r' <"$2" | sed 's/$/\r/' | cmp -s - "$2" || fail "$1 has lines without CR LF"
+}
+
+expect_license() { # expect_license ARCHIVE NAME
+  unzip -p "$1" "$2" >"$scratch/license"
+  expect_crlf "$2 in $(basename "$1")" "$scratch/license"
+  tr -d '\r' <"$scratch/license" | cmp -s - "$license" || fail "$2 in $(basename "$1") is not $license"
+}
+
 for archive in "$mod" "$tools"; do
   [ -f "$archive" ] || fail "no archive $archive"
 done
 if [ "$failures" -eq 0 ]; then
-  expect_names "$mod" Data/ Data/SFSE/ Data/SFSE/Plugins/ Data/SFSE/Plugins/sfse-stillfront.dll \
-    Data/SFSE/Plugins/sfse-stillfront.toml README.txt
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  expect_names "$mod" Data/ Data/SFSE/ Data/SFSE/Plugins/ Data/SFSE/Plugins/sfse-stillfront-LICENSE.txt \
+    Data/SFSE/Plugins/sfse-stillfront.dll Data/SFSE/Plugins/sfse-stillfront.toml README.txt
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.dll "$dll"
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.toml "$toml"
+  expect_license "$mod" Data/SFSE/Plugins/sfse-stillfront-LICENSE.txt
 
-  expect_names "$tools" README.txt stillfront-check.exe versionlib.exe
+  expect_names "$tools" LICENSE.txt README.txt stillfront-check.exe versionlib.exe
   expect_packed "$tools" stillfront-check.exe "$check"
   expect_packed "$tools" versionlib.exe "$versionlib"
-  readme=$(mktemp)
-  trap 'rm -f "$readme"' EXIT
+  expect_license "$tools" LICENSE.txt
   expect_readme() { # expect_readme ARCHIVE FIRST_LINE
+    local readme=$scratch/README.txt
     unzip -p "$1" README.txt >"$readme"
     [ "$(head -n 1 "$readme")" = "$2"$'\r' ] ||
       fail "README.txt of $(basename "$1") does not start with '$2'"
-    # Every line, the last one too, ends in CR LF, and no CR stands anywhere else.
-    [ "$(tail -c 2 "$readme" | od -An -c | tr -d ' ')" = '\r\n' ] ||
-      fail "README.txt of $(basename "$1") does not end in CR LF"
-    tr -d '\r' <"$readme" | sed 's/$/\r/' | cmp -s - "$readme" ||
-      fail "README.txt of $(basename "$1") has lines without CR LF"
+    expect_crlf "README.txt of $(basename "$1")" "$readme"
   }
   expect_readme "$tools" "stillfront tools $version"
   expect_readme "$mod" "stillfront $version"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux archive of the native release build: it holds exactly the two
-# shipped programs, run bits kept, and README.txt with Linux line ends; each
+# shipped programs, run bits kept, README.txt with Linux line ends and
+# LICENSE.txt, the repository's LICENSE byte for byte; each
 # program, unpacked, runs; each is an x86-64 program that needs no shared
 # library but glibc's own files (libc.so.6, libm.so.6 and the loader
 # ld-linux-x86-64.so.2, on every glibc system; nothing of the C++ run time or
@@ -29,7 +30,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Names and modes; the times are repro-check's.
 actual=$(tar -tvzf "$archive" | awk '{ print $1, $6 }' | LC_ALL=C sort -k 2)
-expected="-rw-r--r-- README.txt
+expected="-rw-r--r-- LICENSE.txt
+-rw-r--r-- README.txt
 -rwxr-xr-x stillfront-check
 -rwxr-xr-x versionlib"
 [ "$actual" = "$expected" ] || fail "$(basename "$archive") holds
@@ -78,5 +80,6 @@ done
   fail "README.txt does not start with the tools' name and version"
 ! grep -q $'\r' "$readme" || fail "README.txt has a CR (it wants Linux line ends)"
 [ "$(tail -c 1 "$readme" | od -An -c | tr -d ' ')" = '\n' ] || fail "README.txt does not end in a line end"
+cmp -s "$scratch/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt in $(basename "$archive") is not $source_dir/LICENSE"
 
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "Elements.h"
 #include "GameTypes.h"
 #include "IdsUsed.h"
 #include "REL/LibraryChecks.h"
@@ -369,8 +370,8 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
         return; // nothing of the plugin's runs
     }
     IniDeletions deletions;
-    for (std::size_t i = 0; i < Keys::Elements.size(); ++i) {
-        const FlagKey& element = Keys::Elements[i];
+    for (std::size_t i = 0; i < Elements::All.size(); ++i) {
+        const FlagKey& element = Elements::All[i].key;
         const bool kept = !active || ReadFlag(config, element);
         const std::string why = active ? Origin(config, element, shown) : "(plugin off)";
         std::string line = fmt::format("{}: {} {}", element.subject,

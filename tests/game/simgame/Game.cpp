@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "GameElements.h"
 #include "Text.h"
 #include "TextHeap.h"
 
@@ -29,35 +30,57 @@ constexpr std::int32_t kLogoStartX = 100;
 char intro_text[32] = "BGS_Logo.bk2";
 const int vtable_stand_in = 0;
 
-enum class Kind : std::uint8_t { number, boolean, text };
+using game_elements::Kind;
 
 struct SettingSpec {
     const char* name;
     Kind kind;
     std::uint64_t initial;
-    bool element; // one of the four the plugin edits; every other one is a decoy
+    bool element; // one the plugin edits; every other one is a decoy
 };
 
-// In list order. The decoys are a setting without a name, the key without its
-// section, the key under another kind, the section in other letter case and a
-// duplicate name after the real one.
-const std::array<SettingSpec, 9>& setting_specs() {
-    static const std::array<SettingSpec, 9> specs{{
-        {nullptr, Kind::number, kNumberSentinel | 1, false},
-        {"uMainMenuDelayBeforeAllowSkip", Kind::number, kNumberSentinel | 7000, false},
-        {"fMainMenuDelayBeforeAllowSkip:General", Kind::number, kNumberSentinel | 6000, false},
-        {"uMainMenuDelayBeforeAllowSkip:General", Kind::number, kNumberSentinel | 5000, true},
-        {"bPreloadIntroSequence:general", Kind::boolean, kBoolSentinel | 1, false},
-        {"bPreloadIntroSequence:General", Kind::boolean, kBoolSentinel | 1, true},
-        {"sIntroSequence:General", Kind::text, reinterpret_cast<std::uintptr_t>(intro_text), true},
-        {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, true},
-        {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, false},
-    }};
+std::uint64_t initial_value(Kind kind) {
+    switch (kind) {
+    case Kind::number:
+        return kNumberSentinel | 5000;
+    case Kind::boolean:
+        return kBoolSentinel | 1;
+    case Kind::text:
+        return reinterpret_cast<std::uintptr_t>(intro_text);
+    case Kind::menu_member:
+        break;
+    }
+    return 0;
+}
+
+// The decoys, which the plugin must pass over, come first: a setting without
+// a name, the key without its section, the key under another kind and the
+// section in other letter case; then the settings of the elements, with a
+// duplicate name after the last of them.
+constexpr std::size_t kSettingCount = 4 + game_elements::kSettings + 1;
+
+const std::array<SettingSpec, kSettingCount>& setting_specs() {
+    static const std::array<SettingSpec, kSettingCount> specs = [] {
+        std::array<SettingSpec, kSettingCount> list{{
+            {nullptr, Kind::number, kNumberSentinel | 1, false},
+            {"uMainMenuDelayBeforeAllowSkip", Kind::number, kNumberSentinel | 7000, false},
+            {"fMainMenuDelayBeforeAllowSkip:General", Kind::number, kNumberSentinel | 6000, false},
+            {"bPreloadIntroSequence:general", Kind::boolean, kBoolSentinel | 1, false},
+        }};
+        std::size_t next = 4;
+        for (const game_elements::Part& part : game_elements::kParts) {
+            if (part.kind != Kind::menu_member) {
+                list[next++] = {part.name, part.kind, initial_value(part.kind), true};
+            }
+        }
+        list[next] = {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, false};
+        return list;
+    }();
     return specs;
 }
 
 struct Logo {
-    const char* name;
+    const char* name{nullptr};
     bool present{true};
     std::atomic<std::int32_t> x{kLogoStartX};
     std::atomic<int> outstanding{0}; // managed values handed out and not yet released
@@ -71,11 +94,20 @@ struct Movie {
 };
 
 struct GameState {
+    GameState() {
+        auto logo = logos.begin();
+        for (const game_elements::Part& part : game_elements::kParts) {
+            if (part.kind == Kind::menu_member) {
+                (logo++)->name = part.name;
+            }
+        }
+    }
+
     Options options;
     SettingCollection collection;
-    std::array<Setting, 9> settings{};
-    std::array<SettingEntry, 8> more_entries{};
-    std::array<Logo, 2> logos{{{"BethesdaLogo_mc"}, {"GameLogo_mc"}}};
+    std::array<Setting, kSettingCount> settings{};
+    std::array<SettingEntry, kSettingCount - 1> more_entries{};
+    std::array<Logo, game_elements::kMenuMembers> logos{};
     UiObjectInterface ui_interface;
     Movie movie;
     std::deque<GameMenu> menus;
@@ -140,6 +172,8 @@ std::string element_text(const SettingSpec& spec, std::uint64_t value) {
         const auto* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
         return text == nullptr ? "null" : fmt::format("\"{}\"", text);
     }
+    case Kind::menu_member:
+        break;
     }
     return "?";
 }
@@ -221,10 +255,10 @@ void UiReleaseValue(void* object_interface, UiValue* released, std::uint64_t val
 
 std::vector<GameAddress> game_addresses() {
     return {
-        {885862, reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
-        {57291, reinterpret_cast<std::uintptr_t>(&UiGetMember)},
-        {1867815, reinterpret_cast<std::uintptr_t>(&UiSetMember)},
-        {57289, reinterpret_cast<std::uintptr_t>(&UiReleaseValue)},
+        {game_elements::kSettingCollectionGlobal, reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
+        {game_elements::kUiGetMember, reinterpret_cast<std::uintptr_t>(&UiGetMember)},
+        {game_elements::kUiSetMember, reinterpret_cast<std::uintptr_t>(&UiSetMember)},
+        {game_elements::kUiReleaseValue, reinterpret_cast<std::uintptr_t>(&UiReleaseValue)},
     };
 }
 
