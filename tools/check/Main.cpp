@@ -8,6 +8,8 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "GameView.h"
+#include "ModManagers.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
@@ -82,21 +84,29 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
     return REL::image_size(headers);
 }
 
-// The whole check of `game_folder` (the current directory), after the
-// findings `report` holds.
-void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check::Report& report) {
+// A game to check: the files it sees, the folder of the INI files it reads
+// besides Starfield.ini when a mod manager's profile has its own, and the
+// report's lines that name it.
+struct GameToCheck {
+    check::GameView view;
+    std::optional<fs::path> profile_ini_folder;
+    std::vector<std::string> lines;
+};
+
+// The whole check of the game `checked` (its folder the current directory),
+// after the findings `report` holds.
+void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::Report& report) {
+    const check::GameView& view = checked.view;
+    const fs::path& game_folder = view.game_folder();
     const check::Documents documents = check::FindDocuments(arguments.documents, game_folder);
     // The plugin reads its configuration first: switched off, it looks at
     // neither the game nor the library, so nothing there can stop it. The
     // configuration's own spelling of the folder is looked for first, as Wine
     // does; on Windows it is the same folder.
-    const fs::path config_folder =
-        check::FindIgnoringCase(game_folder, fs::path(Config::default_path).parent_path());
     Config& config = Config::GetSingleton();
-    config.Load(check::ConfigFilePath(config_folder, Config::default_path),
-                check::ConfigFilePath(config_folder, Config::custom_path));
+    config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
-    check::Places places{game_folder, check::FindIgnoringCase(game_folder, check::PluginsFolder()),
+    check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
                          std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
@@ -117,15 +127,17 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
         }
         check::CheckConfig(
             config, failing_ids,
-            check::ConfigFileAt(config_folder, Config::default_path, places, documents.starfield),
-            check::ConfigFileAt(config_folder, Config::custom_path, places, documents.starfield),
-            check::ReadIniRemovals(game_folder, documents.starfield), report);
+            check::ConfigFileAt(Config::default_path, places, documents.starfield),
+            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
+            check::ReadIniRemovals(view, checked.profile_ini_folder ? checked.profile_ini_folder
+                                                                    : documents.starfield),
+            report);
     };
 
-    const fs::path executable = check::FindIgnoringCase(game_folder, "Starfield.exe");
+    const fs::path executable = view.find("Starfield.exe").path;
     std::error_code error;
     const std::int32_t platform =
-        fs::exists(check::FindIgnoringCase(game_folder, "steam_api64.dll"), error)
+        fs::exists(view.find("steam_api64.dll").path, error)
             ? REL::database::steam_platform
             : REL::database::microsoft_store_platform;
     // Only the headers and the version resource are read, not the whole image.
@@ -157,17 +169,19 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder, check:
         finish(true);
         return;
     }
-    check::ReportExtender(game_folder, *version, report);
+    check::ReportExtender(view, *version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, check::PluginsFolder())) {
         report.add("folders: " + twins);
     }
     places.library = REL::database::library_file_name(*version, platform);
     check::ReportPluginPlace(places, documents.starfield, report);
-    const fs::path library = check::FindIgnoringCase(places.plugins, places.library);
-    const check::LibraryFile file = check::ReadLibrary(library);
-    const auto failing_ids =
-        check::CheckLibrary(Shown(library), file, *version, platform, ImageSize(reader), report);
+    const check::SeenFile library = view.find(check::PluginsFolder() / places.library);
+    const check::LibraryFile file = check::ReadLibrary(library.path);
+    const auto failing_ids = check::CheckLibrary(check::ShownWithOrigin(library), file, *version,
+                                                 platform, ImageSize(reader), report);
     if (file.state == check::LibraryFile::State::missing) {
+        check::AddInDisabledMod("library", Subject::library, view,
+                                check::PluginsFolder() / places.library, report);
         const std::int32_t other = platform == REL::database::steam_platform
                                        ? REL::database::microsoft_store_platform
                                        : REL::database::steam_platform;
@@ -198,11 +212,34 @@ fs::path Absolute(const fs::path& folder) {
     return absolute;
 }
 
-// A game to check, and the report's line that names it.
-struct GameToCheck {
-    fs::path folder;
-    std::string line;
-};
+// The game of the Mod Organizer 2 instance in `folder`, as the instance
+// shows it; none, and why in `report`, when the instance cannot be read.
+std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Report& report) {
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(folder);
+    report.add("mod organizer: " + Shown(folder) +
+               (instance.profile.empty() ? "" : " (profile \"" + instance.profile + "\")"));
+    if (!instance.errors.empty()) {
+        for (const std::string& error : instance.errors) {
+            report.add({"mod organizer: " + error, Effect::not_checked,
+                        "Mod Organizer 2's instance cannot be read, so its mods are not known",
+                        "open this instance in Mod Organizer 2 once, so that it writes its "
+                        "settings and the profile's list of mods again",
+                        Subject::game});
+        }
+        return {};
+    }
+    std::vector<std::string> lines;
+    for (const std::string& note : instance.notes) {
+        lines.push_back("mod organizer: " + note);
+    }
+    if (instance.profile_ini_folder) {
+        lines.push_back("mod organizer: the profile has its own INI files: " +
+                        Shown(*instance.profile_ini_folder));
+    }
+    lines.push_back("game folder: " + Shown(instance.game_folder) + " (the game of " +
+                    Shown(folder) + ")");
+    return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines)}};
+}
 
 // The game from `start` up; with none there and no folder given, every game
 // in Steam's libraries where this system has them (their search's lines in
@@ -218,11 +255,31 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         [](const fs::path& folder) {
             return IsFolder(check::FindIgnoringCase(folder, fs::path("SFSE") / "Plugins"));
         });
+    // A game that a Mod Organizer 2 instance manages is checked as the
+    // instance shows it: found from a mod's folder, the instance's, or the game.
+    const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
+    if (const auto instance = check::FindModOrganizerInstance(
+            search.found == check::GameSearch::Found::game ? search.folder : start,
+            global_instances)) {
+        return ThroughModOrganizer(*instance, report);
+    }
+    if (const auto vortex = check::VortexStagingMod(start)) {
+        report.add({"game: not found: " + Shown(*vortex) +
+                        " is a mod's folder in Vortex's staging folder; Vortex links its files "
+                        "into the game's Data folder when it deploys the mods",
+                    Effect::not_checked, "this is Vortex's staging folder, not the game's folder",
+                    "deploy the mods in Vortex (Mods, then Deploy), then run stillfront-check on "
+                    "the game's folder (the one that holds Starfield.exe)",
+                    Subject::game});
+        return {};
+    }
     switch (search.found) {
     case check::GameSearch::Found::game:
-        return {{search.folder, search.folder == start ? "game folder: " + Shown(search.folder)
-                                                       : "game folder: " + Shown(search.folder) +
-                                                             " (above " + Shown(start) + ")"}};
+        return {{check::GameView(search.folder),
+                 {},
+                 {search.folder == start ? "game folder: " + Shown(search.folder)
+                                         : "game folder: " + Shown(search.folder) + " (above " +
+                                               Shown(start) + ")"}}};
     case check::GameSearch::Found::mod_folder:
         report.add({"game: not found: " + Shown(search.folder) +
                         " is a mod manager's mod folder (SFSE\\Plugins at its top), the right "
@@ -260,9 +317,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     }
     std::vector<GameToCheck> games;
     for (const check::FoundGame& game : steam.games) {
-        games.push_back({game.game_folder, "game folder: " + Shown(game.game_folder) +
-                                               " (in the Steam library " + Shown(game.library) +
-                                               ")"});
+        games.push_back({check::GameView(game.game_folder),
+                         {},
+                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
+                          Shown(game.library) + ")"}});
     }
     return games;
 }
@@ -335,13 +393,16 @@ int check::Run(const std::vector<std::string>& args) {
                 // The plugin reads its files relative to the current
                 // directory: the game's folder.
                 std::error_code error;
-                fs::current_path(games[i].folder, error);
+                const fs::path& folder = games[i].view.game_folder();
+                fs::current_path(folder, error);
                 if (error) {
-                    throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
+                    throw std::system_error(error, "cannot enter " + Utf8(folder));
                 }
                 check::Report report;
-                report.add(games[i].line);
-                CheckFolder(arguments, games[i].folder, report);
+                for (const std::string& line : games[i].lines) {
+                    report.add(line);
+                }
+                CheckFolder(arguments, games[i], report);
                 const Rendered rendered = Render(report.findings);
                 write(i == 0 ? rendered.text : "\n" + rendered.text);
                 status = std::max(status, rendered.exit_status);

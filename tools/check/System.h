@@ -41,6 +41,10 @@ void write_err(std::string_view utf8);
 /// or the home is unknown.
 [[nodiscard]] std::optional<std::filesystem::path> steam_home();
 
+/// The folders of Mod Organizer 2's global instances
+/// (%LOCALAPPDATA%\ModOrganizer\<instance>); none off Windows.
+[[nodiscard]] std::vector<std::filesystem::path> mod_organizer_instances();
+
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();

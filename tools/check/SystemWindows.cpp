@@ -2,6 +2,7 @@
 // cannot hold every folder name), the console written in UTF-16, and the
 // Documents folder the plugin's log goes to.
 
+#include "GameFiles.h"
 #include "SFSE/Logger.h"
 #include "System.h"
 #include "win/Text.h"
@@ -51,17 +52,41 @@ void write_err(std::string_view utf8) {
     write(STD_ERROR_HANDLE, stderr, utf8);
 }
 
-std::string home_folder() {
+namespace {
+
+// An environment variable's value in UTF-8, empty when unset.
+std::string Environment(const wchar_t* name) {
     // GetEnvironmentVariableW's buffer-growing loop is short enough: the
-    // profile path is well below the first size asked for.
+    // profile paths are well below the first size asked for.
     std::wstring buffer(MAX_PATH, L'\0');
     const DWORD length =
-        ::GetEnvironmentVariableW(L"USERPROFILE", buffer.data(), static_cast<DWORD>(buffer.size()));
+        ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0 || length >= buffer.size()) {
         return {};
     }
     buffer.resize(length);
     return win::try_wide_to_utf8(buffer).value_or(std::string{});
+}
+
+} // namespace
+
+std::string home_folder() {
+    return Environment(L"USERPROFILE");
+}
+
+std::vector<std::filesystem::path> mod_organizer_instances() {
+    const std::string local = Environment(L"LOCALAPPDATA");
+    if (local.empty()) {
+        return {};
+    }
+    std::vector<std::filesystem::path> instances;
+    const std::filesystem::path global = std::filesystem::u8path(local) / "ModOrganizer";
+    for (const FolderEntry& entry : ListFolder(global)) {
+        if (entry.is_folder) {
+            instances.push_back(global / std::filesystem::u8path(entry.name));
+        }
+    }
+    return instances;
 }
 
 std::optional<std::filesystem::path> steam_home() {
