@@ -58,7 +58,10 @@ fail() { # fail WHAT
 }
 
 expand() { # expand TEXT: the row's placeholders filled in, in the form compared
+  local slashed
+  slashed=$(tool_path "$root"); slashed=${slashed//\\//}
   local text=${1//\{root\}/$(tool_path "$root")}
+  text=${text//\{root\/\}/${slashed,}}
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -67,15 +70,32 @@ make_file() { # make_file PATH [TEXT]
   case "${2-}" in
     @dll) cp "$work/plugin.dll" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
-    *) local text=${2-}; printf "${text//\{root\}/$root}" >"$1" ;;
+    *) local text=${2-} doubled
+      # {winroot}: the row's folder as the tool names it, each \ doubled as
+      # Valve's and Qt's files write it (printf halves the four).
+      doubled=$(tool_path "$root"); doubled=${doubled//\\/\\\\\\\\}
+      text=${text//\{winroot\}/$doubled}
+      printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
+
+# The registry keys and drive letters a row made in the build's Wine prefix,
+# taken away again after the row, whatever its result.
+undo_machine() {
+  local key letter
+  for key in "${made_keys[@]}"; do "${runner[@]}" reg delete "$key" /f >/dev/null 2>&1; done
+  for letter in "${made_drives[@]}"; do rm -f "$wine_prefix/dosdevices/$letter:"; done
+  made_keys=() made_drives=()
+}
+made_keys=() made_drives=()
+[ $build = native ] || wine_prefix=${runner[1]}/wine/prefix
+trap undo_machine EXIT
 
 start_row() {
   root=$work/$name
   mkdir -p "$root"
   games=() start=""
-  args=() removed=() files=() lines=() ending=() status=""
+  args=() removed=() files=() lines=() ending=() status="" registry=() drives=()
   with_game=1 only=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
@@ -104,6 +124,18 @@ finish_row() {
     for path in "${removed[@]}"; do rm "$root/${games[${path%%|*}]}/${path#*|}"; done
   fi
   local entry
+  for entry in "${registry[@]}"; do
+    local key=${entry%%|*} rest=${entry#*|}
+    local value_name=${rest%%|*} data
+    data=$(expand "${rest#*|}")
+    made_keys+=("$key")
+    "${runner[@]}" reg add "$key" /v "$value_name" /t REG_SZ /d "$data" /f >/dev/null 2>&1 ||
+      fail "cannot write $key $value_name in the registry"
+  done
+  for entry in "${drives[@]}"; do
+    made_drives+=("${entry%%|*}")
+    ln -sfn "$root/${entry#*|}" "$wine_prefix/dosdevices/${entry%%|*}:"
+  done
   for entry in "${files[@]}"; do
     local kind=${entry%%|*} rest=${entry#*|}
     local path=${rest%%|*} text=${rest#*|}
@@ -136,6 +168,7 @@ finish_row() {
   [ "$got" = "$want" ] || printf 'FAIL %s (layouts.table:%s): its end\n--- got\n%s--- want\n%s' \
     "$name" "$row_line" "$got" "$want"
   [ "$got" = "$want" ] || failures=$((failures + 1))
+  undo_machine
   # The Documents are shared with the game's tests: nothing of the row's stays.
   for entry in "${files[@]}"; do
     [ "${entry%%|*}" != documents ] || { entry=${entry#*|}; rm -f "$documents/${entry%%|*}"; }
@@ -165,6 +198,10 @@ while IFS= read -r text || [ -n "$text" ]; do
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;
+    registry)
+      key=${rest%% | *} rest=${rest#* | }
+      registry+=("$key|${rest%% | *}|${rest#* | }") ;;
+    drive) drives+=("${rest%% *}|${rest#* }") ;;
     in) start=$rest ;;
     args) read -ra args <<<"$rest" ;;
     status) status=$rest ;;

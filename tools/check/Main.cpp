@@ -241,6 +241,61 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Repo
     return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines)}};
 }
 
+// Every game in Steam's libraries and the Xbox app's folders on Windows
+// (the search's lines in `report`), for a start folder with none above it.
+std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& stores,
+                                             const std::string& not_here, const std::string& fix,
+                                             check::Report& report) {
+    report.add("search: " + not_here +
+               ", so Steam's libraries and the Xbox app's folders are searched");
+    const check::SteamSearch steam =
+        stores.steam.empty() ? check::SteamSearch{} : check::FindSteamGamesIn(stores.steam);
+    if (stores.steam.empty()) {
+        report.add("steam: not installed (no SteamPath in HKCU\\Software\\Valve\\Steam, no "
+                   "InstallPath in HKLM\\SOFTWARE\\WOW6432Node\\Valve\\Steam)");
+    }
+    for (std::string& line : check::SearchLines(steam)) {
+        report.add(std::move(line));
+    }
+    std::vector<GameToCheck> games;
+    for (const check::FoundGame& game : steam.games) {
+        games.push_back({check::GameView(game.game_folder),
+                         {},
+                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
+                          Shown(game.library) + ")"}});
+    }
+    // The folders searched, for the fix when there is no game in any.
+    check::SteamSearch searched{steam.libraries, {}, {}};
+    for (const fs::path& folder : stores.xbox_games) {
+        if (!IsFolder(folder)) {
+            continue;
+        }
+        report.add("xbox games folder: " + Shown(folder));
+        searched.libraries.push_back(folder);
+        const fs::path game = check::FindIgnoringCase(folder, fs::path("Starfield") / "Content");
+        std::error_code error;
+        if (fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
+            games.push_back({check::GameView(game),
+                             {},
+                             {"game folder: " + Shown(game) + " (in the Xbox app's folder " +
+                              Shown(folder) + ")"}});
+        }
+    }
+    if (games.empty()) {
+        report.add({"game: not found in any Steam library or the Xbox app's folders",
+                    Effect::not_checked,
+                    "no game in this folder or above it, nor in Steam's libraries or the Xbox "
+                    "app's folders",
+                    fix + "; " +
+                        (searched.libraries.empty()
+                             ? std::string("no Steam in the registry and no XboxGames "
+                                           "folder on any drive")
+                             : check::SearchedLibraries(searched, {})),
+                    Subject::game});
+    }
+    return games;
+}
+
 // The game from `start` up; with none there and no folder given, every game
 // in Steam's libraries where this system has them (their search's lines in
 // `report`). None, and why in `report`, when there is no game to check.
@@ -300,6 +355,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         "start stillfront-check in the game's folder, or give it that folder; " +
         std::string(check::sys::where_stores_put_the_game());
     const std::optional<fs::path> home = check::sys::steam_home();
+    const check::sys::StoreFolders stores = check::sys::windows_store_folders();
+    if (!folder_given && (!stores.steam.empty() || !stores.xbox_games.empty())) {
+        return FindInWindowsStores(stores, not_here, fix, report);
+    }
     if (folder_given || !home) {
         report.add({"game: not found: " + not_here, Effect::not_checked,
                     "no game in this folder or above it", fix, Subject::game});

@@ -215,6 +215,10 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
 }
 
 SteamSearch FindSteamGames(const fs::path& home) {
+    return FindSteamGamesIn({home / ".local" / "share" / "Steam", home / ".steam" / "steam"});
+}
+
+SteamSearch FindSteamGamesIn(const std::vector<fs::path>& steam_folders) {
     SteamSearch search;
     const fs::path list_name = fs::path("steamapps") / "libraryfolders.vdf";
     const fs::path game_name = fs::path("steamapps") / "common" / "Starfield";
@@ -226,7 +230,7 @@ SteamSearch FindSteamGames(const fs::path& home) {
     };
     std::vector<Candidate> candidates;
     std::vector<fs::path> defaults_read;
-    for (const fs::path& library : {home / ".local" / "share" / "Steam", home / ".steam" / "steam"}) {
+    for (const fs::path& library : steam_folders) {
         std::error_code error;
         if (!fs::is_directory(library, error)) {
             continue;

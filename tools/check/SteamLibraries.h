@@ -84,6 +84,10 @@ struct SteamSearch {
 /// one of them lists. Never fails: what it cannot read is in `problems`.
 [[nodiscard]] SteamSearch FindSteamGames(const std::filesystem::path& home);
 
+/// The same search from Steam's own folders `steam_folders` (on Windows, the
+/// one the registry names), each a library itself.
+[[nodiscard]] SteamSearch FindSteamGamesIn(const std::vector<std::filesystem::path>& steam_folders);
+
 /// The report's lines of a search, before the report of any game it found:
 /// "steam library: PATH" for each library looked into, in that order, then
 /// "steam: PROBLEM" for each problem.

@@ -41,6 +41,17 @@ void write_err(std::string_view utf8);
 /// or the home is unknown.
 [[nodiscard]] std::optional<std::filesystem::path> steam_home();
 
+/// Where the stores keep the game on Windows, searched when the tool is
+/// started with no folder outside a game: Steam's folder as the registry
+/// names it (HKCU's SteamPath, else HKLM's InstallPath; none when neither
+/// names one) and the Xbox app's games folder on every fixed drive, whether
+/// or not it is there. Both empty off Windows, where steam_home() leads to Steam.
+struct StoreFolders {
+    std::vector<std::filesystem::path> steam;
+    std::vector<std::filesystem::path> xbox_games;
+};
+[[nodiscard]] StoreFolders windows_store_folders();
+
 /// The folders of Mod Organizer 2's global instances
 /// (%LOCALAPPDATA%\ModOrganizer\<instance>); none off Windows.
 [[nodiscard]] std::vector<std::filesystem::path> mod_organizer_instances();

@@ -37,6 +37,10 @@ std::optional<std::filesystem::path> steam_home() {
     return std::filesystem::path(home);
 }
 
+StoreFolders windows_store_folders() {
+    return {};
+}
+
 std::vector<std::filesystem::path> mod_organizer_instances() {
     return {}; // Mod Organizer 2 runs on Windows (or in the game's own Wine prefix)
 }

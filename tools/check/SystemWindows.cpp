@@ -4,7 +4,9 @@
 
 #include "GameFiles.h"
 #include "SFSE/Logger.h"
+#include "StoreFolders.h"
 #include "System.h"
+#include "win/ModulePath.h"
 #include "win/Text.h"
 
 #include <cstdio>
@@ -68,7 +70,46 @@ std::string Environment(const wchar_t* name) {
     return win::try_wide_to_utf8(buffer).value_or(std::string{});
 }
 
+// A string value of the registry, in UTF-8, or nothing (an empty value too).
+std::optional<std::string> RegistryString(HKEY root, const wchar_t* key, const wchar_t* name) {
+    const std::optional<std::wstring> value =
+        win::detail::query_growing([&](wchar_t* buffer, DWORD capacity) -> DWORD {
+            DWORD bytes = capacity * sizeof(wchar_t);
+            const LSTATUS status =
+                ::RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, buffer, &bytes);
+            if (status == ERROR_MORE_DATA) {
+                return capacity; // the loop's sign of a buffer too small
+            }
+            // The size counts the terminating zero, which RegGetValueW adds.
+            return status == ERROR_SUCCESS ? bytes / sizeof(wchar_t) - 1 : 0;
+        });
+    return value ? win::try_wide_to_utf8(*value) : std::nullopt;
+}
+
 } // namespace
+
+StoreFolders windows_store_folders() {
+    StoreFolders stores;
+    const std::optional<std::string> steam_path =
+        RegistryString(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath");
+    std::optional<std::string> steam = steam_path ? SteamFolderFromRegistry(*steam_path) : std::nullopt;
+    if (!steam) {
+        const std::optional<std::string> install_path = RegistryString(
+            HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath");
+        steam = install_path ? SteamFolderFromRegistry(*install_path) : std::nullopt;
+    }
+    if (steam) {
+        stores.steam.push_back(std::filesystem::u8path(*steam));
+    }
+    const DWORD drives = ::GetLogicalDrives();
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+        if ((drives & (1u << (letter - 'A'))) != 0 && ::GetDriveTypeW(root) == DRIVE_FIXED) {
+            stores.xbox_games.push_back(std::filesystem::u8path(XboxGamesFolder(letter)));
+        }
+    }
+    return stores;
+}
 
 std::string home_folder() {
     return Environment(L"USERPROFILE");
