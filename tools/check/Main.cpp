@@ -1,8 +1,9 @@
 // stillfront-check: what the plugin will do at the game's next start, from
-// the files in the game's folder alone. Run in the game's folder, anywhere
-// below it, or given it; started elsewhere with no folder, it checks each
-// game in Steam's libraries (off Windows). The wiring: each rule is in a unit
-// of its own.
+// the files the game sees. Run in the game's folder, anywhere below it, or
+// given it; in a Mod Organizer 2 instance's or mod's folder, the instance's
+// game with its mods; started elsewhere with no folder, it checks each game
+// in Steam's libraries (and the Xbox app's folders on Windows). The wiring:
+// each rule is in a unit of its own.
 
 #include "FolderFindings.h"
 #include "GameDocuments.h"
@@ -51,8 +52,10 @@ constexpr const char* kUsage =
     "\n"
     "  FOLDER           the game's folder (the one of Starfield.exe) or any folder\n"
     "                   below it (default: the current folder; outside a game,\n"
-    "                   on Linux and a Steam Deck, every steamapps/common/Starfield\n"
-    "                   in Steam's libraries, each with a report of its own)\n"
+    "                   every steamapps/common/Starfield in Steam's libraries and,\n"
+    "                   on Windows, XboxGames\\Starfield\\Content on each fixed\n"
+    "                   drive, each with a report of its own; in a Mod Organizer 2\n"
+    "                   mod's or instance's folder, its game as the instance shows it)\n"
     "  --documents DIR  the Documents folder that holds My Games\\Starfield\n"
     "                   (default: the one of the game's Proton or Wine prefix,\n"
     "                   else the user's)\n"

@@ -131,7 +131,7 @@ std::vector<std::filesystem::path> mod_organizer_instances() {
 }
 
 std::optional<std::filesystem::path> steam_home() {
-    return std::nullopt; // Steam's Windows libraries are found from the game's folder only
+    return std::nullopt; // on Windows, Steam is found from the registry (windows_store_folders)
 }
 
 PathStyle path_style() {
