@@ -61,7 +61,7 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   local slashed
   slashed=$(tool_path "$root"); slashed=${slashed//\\//}
   local text=${1//\{root\}/$(tool_path "$root")}
-  text=${text//\{root\/\}/${slashed,}}
+  text=${text//\{root\/\}/"${slashed,}"}
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -74,7 +74,7 @@ make_file() { # make_file PATH [TEXT]
       # {winroot}: the row's folder as the tool names it, each \ doubled as
       # Valve's and Qt's files write it (printf halves the four).
       doubled=$(tool_path "$root"); doubled=${doubled//\\/\\\\\\\\}
-      text=${text//\{winroot\}/$doubled}
+      text=${text//\{winroot\}/"$doubled"}
       printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }

@@ -74,14 +74,17 @@ std::string Environment(const wchar_t* name) {
 std::optional<std::string> RegistryString(HKEY root, const wchar_t* key, const wchar_t* name) {
     const std::optional<std::wstring> value =
         win::detail::query_growing([&](wchar_t* buffer, DWORD capacity) -> DWORD {
-            DWORD bytes = capacity * sizeof(wchar_t);
+            DWORD bytes = capacity * static_cast<DWORD>(sizeof(wchar_t));
             const LSTATUS status =
                 ::RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, buffer, &bytes);
             if (status == ERROR_MORE_DATA) {
                 return capacity; // the loop's sign of a buffer too small
             }
             // The size counts the terminating zero, which RegGetValueW adds.
-            return status == ERROR_SUCCESS ? bytes / sizeof(wchar_t) - 1 : 0;
+            if (status != ERROR_SUCCESS || bytes < 2 * sizeof(wchar_t)) {
+                return 0; // failed, or empty: no folder either way
+            }
+            return bytes / static_cast<DWORD>(sizeof(wchar_t)) - 1;
         });
     return value ? win::try_wide_to_utf8(*value) : std::nullopt;
 }
@@ -101,10 +104,13 @@ StoreFolders windows_store_folders() {
     if (steam) {
         stores.steam.push_back(std::filesystem::u8path(*steam));
     }
-    const DWORD drives = ::GetLogicalDrives();
+    // Each letter is asked of itself rather than of GetLogicalDrives' mask:
+    // Wine's mask is its mount manager's list, which misses a drive that was
+    // linked in after it started; a letter with no drive gives
+    // DRIVE_NO_ROOT_DIR either way.
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
-        if ((drives & (1u << (letter - 'A'))) != 0 && ::GetDriveTypeW(root) == DRIVE_FIXED) {
+        if (::GetDriveTypeW(root) == DRIVE_FIXED) {
             stores.xbox_games.push_back(std::filesystem::u8path(XboxGamesFolder(letter)));
         }
     }
