@@ -1,7 +1,9 @@
 // The files the game sees, over folders made by the test: the game's own
-// folder alone, and with a mod manager's mods laid over its Data folder.
+// folder alone, and with a mod manager's mods laid over its Data folder; the
+// Mod Organizer 2 instance that gives those mods, found and read.
 
 #include "GameView.h"
+#include "ModManagers.h"
 #include "Row.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,37 @@ TEST_F(SeeingTheGame, WithoutModsIsTheGamesFolderInAnyLetterCase) {
     expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll", "game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
     // Not there: the path the game would ask for, in the case found so far.
     expect_seen(view, "data/sfse/plugins/none.bin", "game/Data/SFSE/Plugins/none.bin");
+}
+
+} // namespace
+
+namespace {
+
+// Mod Organizer 2's instance found from where the tool starts, and read.
+TEST_F(SeeingTheGame, FindsTheInstanceFromItsFoldersOrFromTheGameItNames) {
+    const std::string ini = "[General]\ngamePath=@ByteArray(" + (root_ / "game").string() + ")\n";
+    fs::create_directories(root_ / "portable/mods/stillfront/SFSE/Plugins");
+    std::ofstream(root_ / "portable/modorganizer.ini") << ini;
+    fs::create_directories(root_ / "global/profiles/Default");
+    std::ofstream(root_ / "global/ModOrganizer.ini") << ini;
+    std::ofstream(root_ / "global/profiles/Default/modlist.txt") << "+stillfront\n";
+    fs::create_directories(root_ / "elsewhere");
+    const std::vector<fs::path> globals{root_ / "unrelated", root_ / "global"};
+    using check::FindModOrganizerInstance;
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable/mods/stillfront/SFSE/Plugins", {}), root_ / "portable");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable", globals), root_ / "portable");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "game", globals), root_ / "global");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "game", {}), std::nullopt);
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "elsewhere", globals), std::nullopt);
+}
+
+TEST_F(SeeingTheGame, AnInstanceThatCannotBeReadSaysWhyAndHasNoMods) {
+    fs::create_directories(root_ / "mo2/profiles/Default");
+    std::ofstream(root_ / "mo2/ModOrganizer.ini") << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=@ByteArray(Gone)\n";
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
+    EXPECT_EQ(instance.errors, (std::vector<std::string>{"no folder for the selected profile \"Gone\": " +
+                                                         (root_ / "mo2/profiles/Gone").string()}));
+    EXPECT_TRUE(instance.enabled.empty());
 }
 
 } // namespace

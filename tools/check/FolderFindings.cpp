@@ -135,18 +135,28 @@ fs::path PluginsFolder() {
     return folder;
 }
 
-void AddInDisabledMod(std::string_view key, Subject subject, const GameView& view,
-                      const fs::path& relative, Report& report) {
-    const std::optional<SeenFile> disabled = view.in_disabled(relative);
-    if (!disabled) {
+void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
+                       const fs::path& relative, std::string_view archive, Report& report) {
+    if (!view.has_mods()) {
         return;
     }
-    report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager", key,
-                            Shown(disabled->path), disabled->mod->name),
+    // The fix stays inside the manager: a file copied into the game's folder
+    // would be installed twice once the mod is enabled.
+    if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
+        report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
+                                key, Shown(disabled->path), disabled->mod->name),
+                    Effect::none,
+                    {},
+                    fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
+                                disabled->mod->name),
+                    subject,
+                    true});
+        return;
+    }
+    report.add({fmt::format("{}: in no mod of the mod manager either", key),
                 Effect::none,
                 {},
-                fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
-                            disabled->mod->name),
+                fmt::format("install {} as a mod in the mod manager and enable it", archive),
                 subject,
                 true});
 }
@@ -206,7 +216,8 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     }
     if (!present) {
         AddNearMisses("dll", Subject::dll, dll_folder, places.dll, report);
-        AddInDisabledMod("dll", Subject::dll, places.view, PluginsFolder() / places.dll, report);
+        AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
+                          "the plugin's archive", report);
     }
     for (const std::string& copy : copies) {
         // The DLL itself is among them, by its name on disk.

@@ -40,11 +40,14 @@ void AddNearMisses(std::string_view key, Subject subject, const std::filesystem:
                    std::string_view wanted, Report& report,
                    std::span<const std::string> alternatives = {});
 
+/// For a game seen through a mod manager, where nothing is at `relative`:
 /// "KEY: PATH: in the mod "NAME", which is disabled in the mod manager" when
-/// only a disabled mod holds what the game would read at `relative`, with
-/// the fix to enable it.
-void AddInDisabledMod(std::string_view key, Subject subject, const GameView& view,
-                      const std::filesystem::path& relative, Report& report);
+/// a disabled mod holds it, with the fix to enable it; else "KEY: in no mod
+/// of the mod manager either", with the fix to install `archive` as a mod.
+/// Nothing for a game without a mod manager.
+void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
+                       const std::filesystem::path& relative, std::string_view archive,
+                       Report& report);
 
 /// The DLL's lines: where the script extender looks (or the copy it loads
 /// there under another name), each place it lies in instead, second copies,

@@ -183,8 +183,9 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     const auto failing_ids = check::CheckLibrary(check::ShownWithOrigin(library), file, *version,
                                                  platform, ImageSize(reader), report);
     if (file.state == check::LibraryFile::State::missing) {
-        check::AddInDisabledMod("library", Subject::library, view,
-                                check::PluginsFolder() / places.library, report);
+        check::AddModManagerMiss("library", Subject::library, view,
+                                 check::PluginsFolder() / places.library,
+                                 "the address library's archive for this game version", report);
         const std::int32_t other = platform == REL::database::steam_platform
                                        ? REL::database::microsoft_store_platform
                                        : REL::database::steam_platform;
@@ -316,10 +317,15 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     // A game that a Mod Organizer 2 instance manages is checked as the
     // instance shows it: found from a mod's folder, the instance's, or the game.
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
-    if (const auto instance = check::FindModOrganizerInstance(
-            search.found == check::GameSearch::Found::game ? search.folder : start,
-            global_instances)) {
-        return ThroughModOrganizer(*instance, report);
+    const bool on_game = search.found == check::GameSearch::Found::game;
+    if (const auto instance =
+            check::FindModOrganizerInstance(on_game ? search.folder : start, global_instances)) {
+        // Started on a game, only an instance of that very game counts.
+        std::error_code error;
+        if (!on_game || fs::equivalent(check::ReadModOrganizerInstance(*instance).game_folder,
+                                       search.folder, error)) {
+            return ThroughModOrganizer(*instance, report);
+        }
     }
     if (const auto vortex = check::VortexStagingMod(start)) {
         report.add({"game: not found: " + Shown(*vortex) +
