@@ -245,6 +245,18 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Repo
     return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines)}};
 }
 
+// The games a search of Steam's libraries found, each named with its library.
+std::vector<GameToCheck> SteamGamesToCheck(const check::SteamSearch& steam) {
+    std::vector<GameToCheck> games;
+    for (const check::FoundGame& game : steam.games) {
+        games.push_back({check::GameView(game.game_folder),
+                         {},
+                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
+                          Shown(game.library) + ")"}});
+    }
+    return games;
+}
+
 // Every game in Steam's libraries and the Xbox app's folders on Windows
 // (the search's lines in `report`), for a start folder with none above it.
 std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& stores,
@@ -261,13 +273,7 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
     for (std::string& line : check::SearchLines(steam)) {
         report.add(std::move(line));
     }
-    std::vector<GameToCheck> games;
-    for (const check::FoundGame& game : steam.games) {
-        games.push_back({check::GameView(game.game_folder),
-                         {},
-                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
-                          Shown(game.library) + ")"}});
-    }
+    std::vector<GameToCheck> games = SteamGamesToCheck(steam);
     // The folders searched, for the fix when there is no game in any.
     check::SteamSearch searched{steam.libraries, {}, {}};
     for (const fs::path& folder : stores.xbox_games) {
@@ -383,14 +389,7 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                     "no game in this folder or above it, nor in Steam's libraries",
                     fix + "; " + check::SearchedLibraries(steam, *home), Subject::game});
     }
-    std::vector<GameToCheck> games;
-    for (const check::FoundGame& game : steam.games) {
-        games.push_back({check::GameView(game.game_folder),
-                         {},
-                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
-                          Shown(game.library) + ")"}});
-    }
-    return games;
+    return SteamGamesToCheck(steam);
 }
 
 } // namespace
