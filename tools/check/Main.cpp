@@ -232,6 +232,16 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Repo
         }
         return {};
     }
+    if (!IsFolder(instance.game_folder)) {
+        report.add({"game: not found: " + Shown(instance.game_folder) +
+                        ", the game's folder that the instance's ModOrganizer.ini names, is not "
+                        "there",
+                    Effect::not_checked, "the game that Mod Organizer 2's instance names is not there",
+                    "start Mod Organizer 2 on this instance and point it at the game's folder (the "
+                    "one that holds Starfield.exe), then run stillfront-check here again",
+                    Subject::game});
+        return {};
+    }
     std::vector<std::string> lines;
     for (const std::string& note : instance.notes) {
         lines.push_back("mod organizer: " + note);
