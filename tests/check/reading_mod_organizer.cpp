@@ -23,6 +23,7 @@ version=2.5.2
 
 [Settings]
 base_directory=D:/MO2 Starfield
+mod_directory=%BASE_DIR%/my mods
 )";
 
 TEST(ReadingModOrganizerIni, ReadsTheGameTheProfileAndTheBaseDirectory) {
@@ -32,6 +33,8 @@ TEST(ReadingModOrganizerIni, ReadsTheGameTheProfileAndTheBaseDirectory) {
     EXPECT_EQ(ini.game_path, R"(C:\Program Files (x86)\Steam\steamapps\common\Starfield)");
     EXPECT_EQ(ini.selected_profile, "Modded");
     EXPECT_EQ(ini.base_directory, "D:/MO2 Starfield");
+    EXPECT_EQ(ini.mod_directory, "%BASE_DIR%/my mods");
+    EXPECT_EQ(ini.profiles_directory, "");
 }
 
 struct IniCase {
@@ -58,6 +61,8 @@ TEST(ReadingModOrganizerIni, UndoesQtsEscapesAndSaysWhatIsWrong) {
     expect_ini({"[General]\r\ngamePath=\"@ByteArray(E:\\\\Starfield)\"\r\nselected_profile=@ByteArray(My \\\"Best\\\")\r\n",
                 "E:\\Starfield", "My \"Best\"", ""});
     expect_ini({"[general]\nGAMEPATH=@ByteArray(C:\\\\Caf\\xc3\\xa9)\n", "C:\\Caf\xc3\xa9", "Default", ""});
+    // Text (not a byte array) has a UTF-16 unit after \x: "é" and "€".
+    expect_ini({"[General]\ngamePath=D:/Caf\\xe9\nselected_profile=\\x20ac\n", "D:/Caf\xc3\xa9", "\xe2\x82\xac", ""});
     // gamePath outside [General] is not the instance's game.
     expect_ini({"[Settings]\ngamePath=C:\\\\Starfield\n", "", "",
                 "no gamePath in [General]: not an instance's ModOrganizer.ini"});

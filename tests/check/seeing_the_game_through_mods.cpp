@@ -114,6 +114,25 @@ TEST_F(SeeingTheGame, FindsTheInstanceFromItsFoldersOrFromTheGameItNames) {
     EXPECT_EQ(FindModOrganizerInstance(root_ / "elsewhere", globals), std::nullopt);
 }
 
+TEST_F(SeeingTheGame, TheInstancesSettingsMoveItsFolders) {
+    // The base directory moves the profiles and the overwrite folder; the
+    // mods have a folder of their own below it.
+    fs::create_directories(root_ / "mo2");
+    std::ofstream(root_ / "mo2/ModOrganizer.ini")
+        << "[General]\ngamePath=" << (root_ / "game").string() << "\n[Settings]\nbase_directory="
+        << (root_ / "data").string() << "\nmod_directory=%BASE_DIR%/my mods\n";
+    fs::create_directories(root_ / "data/profiles/Default");
+    std::ofstream(root_ / "data/profiles/Default/modlist.txt") << "+stillfront\n-old\n";
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
+    ASSERT_TRUE(instance.errors.empty()) << instance.errors.front();
+    ASSERT_EQ(instance.enabled.size(), 2u);
+    EXPECT_EQ(instance.enabled[0].folder, root_ / "data/overwrite");
+    EXPECT_EQ(instance.enabled[1].folder, root_ / "data/my mods/stillfront");
+    ASSERT_EQ(instance.disabled.size(), 1u);
+    EXPECT_EQ(instance.disabled[0].folder, root_ / "data/my mods/old");
+    EXPECT_EQ(instance.game_folder, root_ / "game");
+}
+
 TEST_F(SeeingTheGame, AnInstanceThatCannotBeReadSaysWhyAndHasNoMods) {
     fs::create_directories(root_ / "mo2/profiles/Default");
     std::ofstream(root_ / "mo2/ModOrganizer.ini") << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=@ByteArray(Gone)\n";

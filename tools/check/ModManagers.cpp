@@ -106,7 +106,19 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
     instance.profile = ini.selected_profile;
     const fs::path base =
         ini.base_directory.empty() ? folder : WrittenPath(ini.base_directory, folder);
-    instance.profile_folder = FindIgnoringCase(base, fs::path("profiles") / fs::u8path(ini.selected_profile));
+    // Each of the instance's folders: its own setting (which may start with
+    // %BASE_DIR%), else its name in the base directory.
+    const auto directory = [&](const std::string& setting, std::string_view name) {
+        if (setting.empty()) {
+            return FindIgnoringCase(base, name);
+        }
+        constexpr std::string_view base_dir = "%BASE_DIR%";
+        return setting.starts_with(base_dir)
+                   ? WrittenPath(Utf8(base) + setting.substr(base_dir.size()), folder)
+                   : WrittenPath(setting, folder);
+    };
+    instance.profile_folder = FindIgnoringCase(directory(ini.profiles_directory, "profiles"),
+                                               fs::u8path(ini.selected_profile));
     if (!IsFolder(instance.profile_folder)) {
         instance.errors.push_back("no folder for the selected profile \"" + ini.selected_profile +
                                   "\": " + Shown(instance.profile_folder));
@@ -122,8 +134,8 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
         instance.errors.push_back(Shown(modlist_path) + ": " + *list.error);
         return instance;
     }
-    const fs::path mods = FindIgnoringCase(base, "mods");
-    instance.enabled.push_back({"overwrite", FindIgnoringCase(base, "overwrite"), true});
+    const fs::path mods = directory(ini.mod_directory, "mods");
+    instance.enabled.push_back({"overwrite", directory(ini.overwrite_directory, "overwrite"), true});
     for (const ModListEntry& entry : list.entries) {
         if (entry.separator || entry.state == ModListEntry::State::unmanaged) {
             continue; // a heading, or files already in the game's own Data folder

@@ -21,13 +21,28 @@ int HexDigit(char c) {
     return -1;
 }
 
+// One escaped unit: a byte as it is, or a UTF-16 unit in UTF-8.
+void AppendUnit(unsigned unit, bool byte, std::string& out) {
+    if (byte || unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
 // A value as Qt's QSettings writes it, or an error.
 std::optional<std::string> QtValue(std::string_view value, std::string& out) {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
     }
     constexpr std::string_view byte_array = "@ByteArray(";
-    if (value.starts_with(byte_array)) {
+    const bool bytes = value.starts_with(byte_array);
+    if (bytes) {
         if (!value.ends_with(')')) {
             return "a @ByteArray( that does not close";
         }
@@ -41,17 +56,19 @@ std::optional<std::string> QtValue(std::string_view value, std::string& out) {
         }
         const char next = value[++i];
         if (next == 'x') {
-            // Qt writes up to four hex digits; a byte array's are bytes.
-            int byte = 0;
+            // In a byte array \x gives a byte (two hex digits); in text, a
+            // UTF-16 unit (up to four), which is written here in UTF-8.
+            unsigned unit = 0;
             std::size_t digits = 0;
-            while (digits < 2 && i + 1 < value.size() && HexDigit(value[i + 1]) >= 0) {
-                byte = byte * 16 + HexDigit(value[++i]);
+            while (digits < (bytes ? 2u : 4u) && i + 1 < value.size() &&
+                   HexDigit(value[i + 1]) >= 0) {
+                unit = unit * 16 + static_cast<unsigned>(HexDigit(value[++i]));
                 ++digits;
             }
             if (digits == 0) {
                 return "a \\x without hex digits";
             }
-            out += static_cast<char>(byte);
+            AppendUnit(unit, bytes, out);
         } else {
             out += next; // \\ and \" stand for the character itself
         }
@@ -78,6 +95,9 @@ ModOrganizerIni ParseModOrganizerIni(std::string_view text) {
     read("General", "gamePath", ini.game_path);
     read("General", "selected_profile", ini.selected_profile);
     read("Settings", "base_directory", ini.base_directory);
+    read("Settings", "mod_directory", ini.mod_directory);
+    read("Settings", "profiles_directory", ini.profiles_directory);
+    read("Settings", "overwrite_directory", ini.overwrite_directory);
     if (!ini.error && ini.game_path.empty()) {
         ini.error = "no gamePath in [General]: not an instance's ModOrganizer.ini";
     }

@@ -20,12 +20,18 @@ struct ModOrganizerIni {
     std::string game_path;        // [General] gamePath, "" when absent
     std::string selected_profile; // [General] selected_profile, "Default" when absent
     std::string base_directory;   // [Settings] base_directory, "" when absent: the instance's folder
+    // [Settings] mod_directory, profiles_directory, overwrite_directory, as
+    // written ("%BASE_DIR%/mods"); "" when absent: that name in the base directory.
+    std::string mod_directory;
+    std::string profiles_directory;
+    std::string overwrite_directory;
     std::optional<std::string> error; // "line N: WHAT"
 };
 
 /// The settings of a ModOrganizer.ini text. Values in Qt's form:
 /// `@ByteArray(...)` around the bytes, `\\` for a backslash and `\"` for a
-/// quote, `\xHH` for a byte; a value in quotes has them removed. An error
+/// quote, `\xHH` for a byte in a byte array and `\xHHHH` for a character
+/// elsewhere; a value in quotes has them removed. An error
 /// for a `@ByteArray(` that does not close, or a text without gamePath.
 [[nodiscard]] ModOrganizerIni ParseModOrganizerIni(std::string_view text);
 
