@@ -61,7 +61,10 @@ fail() { # fail WHAT
 }
 
 expand() { # expand TEXT: the row's placeholders filled in, in the form compared
+  local slashed
+  slashed=$(tool_path "$root"); slashed=${slashed//\\//}
   local text=${1//\{root\}/$(tool_path "$root")}
+  text=${text//\{root\/\}/"${slashed,}"}
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -94,18 +97,34 @@ make_file() { # make_file PATH [TEXT]
     @dll-v*) dll_of_version "${2#@dll-v}" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
     *)
-      local text=${2-} wine_home=Z:${home-}
+      local text=${2-} wine_home=Z:${home-} doubled
       wine_home=${wine_home//\//\\\\}
       text=${text//\{wine-home\}/"$wine_home"}
+      # {winroot}: the row's folder as the tool names it, each \ doubled as
+      # Valve's and Qt's files write it (printf halves the four).
+      doubled=$(tool_path "$root"); doubled=${doubled//\\/\\\\\\\\}
+      text=${text//\{winroot\}/"$doubled"}
       printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
+
+# The registry keys and drive letters a row made in the build's Wine prefix,
+# taken away again after the row, whatever its result.
+undo_machine() {
+  local key letter
+  for key in "${made_keys[@]}"; do "${runner[@]}" reg delete "$key" /f >/dev/null 2>&1; done
+  for letter in "${made_drives[@]}"; do rm -f "$wine_prefix/dosdevices/$letter:"; done
+  made_keys=() made_drives=()
+}
+made_keys=() made_drives=()
+[ $build = native ] || wine_prefix=${runner[1]}/wine/prefix
+trap undo_machine EXIT
 
 start_row() {
   root=$work/$name
   mkdir -p "$root"
   games=() start=""
-  args=() removed=() files=() lines=() ending=() status=""
+  args=() removed=() files=() lines=() ending=() status="" registry=() drives=()
   with_game=1 only="" phase=1 phase_name="" made_documents=()
   as_nobody=0 skipped=0 modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
@@ -237,6 +256,18 @@ run_row() {
   fi
   [ "$apply" = 0 ] || apply_fixes
   local entry
+  for entry in "${registry[@]}"; do
+    local key=${entry%%|*} rest=${entry#*|}
+    local value_name=${rest%%|*} data
+    data=$(expand "${rest#*|}")
+    made_keys+=("$key")
+    "${runner[@]}" reg add "$key" /v "$value_name" /t REG_SZ /d "$data" /f >/dev/null 2>&1 ||
+      fail "cannot write $key $value_name in the registry"
+  done
+  for entry in "${drives[@]}"; do
+    made_drives+=("${entry%%|*}")
+    ln -sfn "$root/${entry#*|}" "$wine_prefix/dosdevices/${entry%%|*}:"
+  done
   for entry in "${files[@]}"; do
     local kind=${entry%%|*} rest=${entry#*|}
     local path=${rest%%|*} text=${rest#*|}
@@ -293,13 +324,14 @@ again_row() {
   sleep 0.05
   phase=$((phase + 1))
   phase_name=" (run $phase)"
-  removed=() files=() lines=() ending=() status="" modes=() apply=0 holds=()
+  removed=() files=() lines=() ending=() status="" modes=() apply=0 holds=() registry=() drives=()
 }
 
 finish_row() {
   [ -n "$name" ] || return 0
   [ -z "$only" ] || [ "$only" = $build ] || { rm -rf "$root"; return 0; }
   run_row
+  undo_machine
   # The Documents are shared with the game's tests: nothing of the row's stays.
   local path
   for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
@@ -328,6 +360,10 @@ while IFS= read -r text || [ -n "$text" ]; do
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;
+    registry)
+      key=${rest%% | *} rest=${rest#* | }
+      registry+=("$key|${rest%% | *}|${rest#* | }") ;;
+    drive) drives+=("${rest%% *}|${rest#* }") ;;
     in) start=$rest ;;
     again) again_row ;;
     apply-fixes) apply=1 ;;

@@ -166,6 +166,32 @@ fs::path PluginsFolder() {
     return folder;
 }
 
+void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
+                       const fs::path& relative, std::string_view archive, Report& report) {
+    if (!view.has_mods()) {
+        return;
+    }
+    // The fix stays inside the manager: a file copied into the game's folder
+    // would be installed twice once the mod is enabled.
+    if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
+        report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
+                                key, Shown(disabled->path), disabled->mod->name),
+                    Effect::none,
+                    {},
+                    fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
+                                disabled->mod->name),
+                    subject,
+                    true});
+        return;
+    }
+    report.add({fmt::format("{}: in no mod of the mod manager either", key),
+                Effect::none,
+                {},
+                fmt::format("install {} as a mod in the mod manager and enable it", archive),
+                subject,
+                true});
+}
+
 void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder,
                    std::string_view wanted, Report& report,
                    std::span<const std::string> alternatives) {
@@ -206,25 +232,31 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     for (const fs::path& folder : {places.plugins, places.game, places.game / "Data"}) {
         AddDownloads(folder, places, downloads, found);
     }
-    const fs::path expected = FindIgnoringCase(places.plugins, places.dll);
-    const std::vector<std::string> copies = PluginCopies(ListFolder(places.plugins), places.dll);
+    const SeenFile seen = places.view.find(PluginsFolder() / places.dll);
+    const fs::path& expected = seen.path;
     const bool present = Present(expected) && !IsFolder(expected);
+    // A mod's DLL lies in that mod's plugins folder, which may not be the
+    // first mod's that has one.
+    const fs::path dll_folder = present ? expected.parent_path() : places.plugins;
+    const std::vector<std::string> copies = PluginCopies(ListFolder(dll_folder), places.dll);
     if (present || copies.empty()) {
-        CheckPluginPlace(Shown(expected), present, found, report);
+        CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
     } else {
         // The script extender loads every DLL in its folder, whatever its name.
-        CheckPluginPlace(Shown(places.plugins / fs::u8path(copies.front())), true, found, report);
+        CheckPluginPlace(Shown(dll_folder / fs::u8path(copies.front())), true, found, report);
     }
     if (present || !copies.empty()) {
         ExamineDll(present ? expected : places.plugins / fs::u8path(copies.front()), report);
     }
     if (!present) {
-        AddNearMisses("dll", Subject::dll, places.plugins, places.dll, report);
+        AddNearMisses("dll", Subject::dll, dll_folder, places.dll, report);
+        AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
+                          "the plugin's archive", report);
     }
     for (const std::string& copy : copies) {
         // The DLL itself is among them, by its name on disk.
         if (copy != Utf8(expected.filename()) && present) {
-            const std::string path = Shown(places.plugins / fs::u8path(copy));
+            const std::string path = Shown(dll_folder / fs::u8path(copy));
             report.add(
                 {fmt::format("dll: {}: a second copy, which the script extender loads as well",
                              path),
@@ -239,26 +271,23 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     }
 }
 
-void ReportExtender(const fs::path& game_folder, const REL::Version& version, Report& report) {
+void ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
     std::vector<std::string> runtimes;
-    for (const FolderEntry& entry : ListFolder(game_folder)) {
+    for (const FolderEntry& entry : ListFolder(view.game_folder())) {
         if (IsExtenderRuntime(entry.name)) {
             runtimes.push_back(entry.name);
         }
     }
-    CheckExtender(version, Present(FindIgnoringCase(game_folder, "sfse_loader.exe")), runtimes,
-                  report);
+    CheckExtender(version, Present(view.find("sfse_loader.exe").path), runtimes, report);
 }
 
-fs::path ConfigFilePath(const fs::path& folder, std::string_view relative) {
-    return FindIgnoringCase(folder, fs::path(relative).filename());
-}
-
-ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative, const Places& places,
+ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
                         const std::optional<fs::path>& starfield_documents) {
     const std::string name = Utf8(fs::path(relative).filename());
-    const fs::path path = ConfigFilePath(folder, relative);
-    ConfigFile file{Shown(fs::absolute(path)), IsFolder(path)};
+    const SeenFile seen = places.view.find(fs::path(relative));
+    const fs::path& path = seen.path;
+    const fs::path folder = path.parent_path();
+    ConfigFile file{Shown(fs::absolute(path)) + Origin(seen), IsFolder(path)};
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
@@ -292,12 +321,11 @@ ConfigFile ConfigFileAt(const fs::path& folder, std::string_view relative, const
 }
 
 // Which element each of the game's INI files already removes, by Keys::Elements.
-IniRemovals ReadIniRemovals(const fs::path& game_folder,
-                            const std::optional<fs::path>& starfield_documents) {
-    std::vector<fs::path> paths{FindIgnoringCase(game_folder, "Starfield.ini")};
-    if (starfield_documents) {
+IniRemovals ReadIniRemovals(const GameView& view, const std::optional<fs::path>& ini_folder) {
+    std::vector<fs::path> paths{view.find("Starfield.ini").path};
+    if (ini_folder) {
         for (const char* name : {"StarfieldPrefs.ini", "StarfieldCustom.ini"}) {
-            paths.push_back(FindIgnoringCase(*starfield_documents, name));
+            paths.push_back(FindIgnoringCase(*ini_folder, name));
         }
     }
     std::vector<IniFile> files;

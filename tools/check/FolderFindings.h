@@ -7,6 +7,7 @@
 // remove an element. The rules are the units' (NearMisses, GameIni,
 // TextEncoding); this reads the folders for them.
 
+#include "GameView.h"
 #include "Report.h"
 
 #include <filesystem>
@@ -17,10 +18,11 @@
 
 namespace check {
 
-/// The game's folder and the names the plugin's files have in it.
+/// The files the game sees and the names the plugin's files have in them.
 struct Places {
-    std::filesystem::path game;
-    std::filesystem::path plugins; // as found, in its letter case
+    const GameView& view;
+    std::filesystem::path game;    // the game's own folder
+    std::filesystem::path plugins; // as the game sees it, in its letter case
     std::string dll;
     std::string library; // empty before the game's version is known
 };
@@ -38,6 +40,15 @@ void AddNearMisses(std::string_view key, Subject subject, const std::filesystem:
                    std::string_view wanted, Report& report,
                    std::span<const std::string> alternatives = {});
 
+/// For a game seen through a mod manager, where nothing is at `relative`:
+/// "KEY: PATH: in the mod "NAME", which is disabled in the mod manager" when
+/// a disabled mod holds it, with the fix to enable it; else "KEY: in no mod
+/// of the mod manager either", with the fix to install `archive` as a mod.
+/// Nothing for a game without a mod manager.
+void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
+                       const std::filesystem::path& relative, std::string_view archive,
+                       Report& report);
+
 /// The DLL's lines: where the script extender looks (or the copy it loads
 /// there under another name), each place it lies in instead, second copies,
 /// near misses, and the downloads left in the plugins folder, the game's
@@ -47,25 +58,20 @@ void ReportPluginPlace(const Places& places,
                        Report& report);
 
 /// The extender's line, from the loader and the runtimes in the game's folder.
-void ReportExtender(const std::filesystem::path& game_folder, const REL::Version& version,
-                    Report& report);
-
-/// Where the plugin running under Wine (Proton) or on Windows opens the
-/// configuration file `relative` (Config::default_path or custom_path) in
-/// `folder`: its name in any letter case, as Wine finds it.
-[[nodiscard]] std::filesystem::path ConfigFilePath(const std::filesystem::path& folder,
-                                                   std::string_view relative);
+void ReportExtender(const GameView& view, const REL::Version& version, Report& report);
 
 /// The configuration file `relative` (Config::default_path or custom_path)
-/// in `folder` as found (ConfigFilePath), with its encoding and, when it is not there, the
+/// as the game sees it, with its encoding and, when it is not there, the
 /// near misses beside it and the copies in places the plugin never reads.
 [[nodiscard]] ConfigFile
-ConfigFileAt(const std::filesystem::path& folder, std::string_view relative, const Places& places,
+ConfigFileAt(std::string_view relative, const Places& places,
              const std::optional<std::filesystem::path>& starfield_documents);
 
-/// Which element each of the game's INI files already removes, by Keys::Elements.
-[[nodiscard]] IniRemovals
-ReadIniRemovals(const std::filesystem::path& game_folder,
-                const std::optional<std::filesystem::path>& starfield_documents);
+/// Which element each of the game's INI files already removes, by
+/// Keys::Elements: Starfield.ini as the game sees it, and the two in
+/// `ini_folder` (the Documents' Starfield folder, or a mod manager's profile
+/// with INI files of its own).
+[[nodiscard]] IniRemovals ReadIniRemovals(const GameView& view,
+                                          const std::optional<std::filesystem::path>& ini_folder);
 
 } // namespace check

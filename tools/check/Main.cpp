@@ -1,8 +1,9 @@
 // stillfront-check: what the plugin will do at the game's next start, from
-// the files in the game's folder alone. Run in the game's folder, anywhere
-// below it, or given it; started elsewhere with no folder, it checks each
-// game in Steam's libraries (off Windows). The wiring: each rule is in a unit
-// of its own.
+// the files the game sees. Run in the game's folder, anywhere below it, or
+// given it; in a Mod Organizer 2 instance's or mod's folder, the instance's
+// game with its mods; started elsewhere with no folder, it checks each game
+// in Steam's libraries (and the Xbox app's folders on Windows). The wiring:
+// each rule is in a unit of its own.
 
 #include "CommandLine.h"
 #include "FolderAccess.h"
@@ -10,7 +11,9 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "GameView.h"
 #include "LibraryVersions.h"
+#include "ModManagers.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
@@ -53,8 +56,10 @@ constexpr const char* kUsage =
     "\n"
     "  FOLDER           the game's folder (the one of Starfield.exe) or any folder\n"
     "                   below it (default: the current folder; outside a game,\n"
-    "                   on Linux and a Steam Deck, every steamapps/common/Starfield\n"
-    "                   in Steam's libraries, each with a report of its own)\n"
+    "                   every steamapps/common/Starfield in Steam's libraries and,\n"
+    "                   on Windows, XboxGames\\Starfield\\Content on each fixed\n"
+    "                   drive, each with a report of its own; in a Mod Organizer 2\n"
+    "                   mod's or instance's folder, its game as the instance shows it)\n"
     "  --documents DIR  the Documents folder that holds My Games\\Starfield\n"
     "                   (default: the one of the game's Proton or Wine prefix,\n"
     "                   else the user's)\n"
@@ -90,30 +95,39 @@ std::uint64_t ImageSize(const REL::file_reader& reader) {
 }
 
 // The files that decide what the next start does, as far as they are known.
-check::NextStart NextStart(const fs::path& game_folder, const fs::path& config_folder,
-                           const check::Places& places, const std::optional<REL::Version>& game) {
-    check::NextStart next{{check::FindIgnoringCase(places.plugins, places.dll),
-                           check::ConfigFilePath(config_folder, Config::default_path),
-                           check::ConfigFilePath(config_folder, Config::custom_path),
-                           check::FindIgnoringCase(game_folder, "Starfield.exe"),
-                           check::FindIgnoringCase(game_folder, "sfse_loader.exe")},
+check::NextStart NextStart(const check::GameView& view, const check::Places& places,
+                           const std::optional<REL::Version>& game) {
+    check::NextStart next{{view.find(check::PluginsFolder() / places.dll).path,
+                           view.find(Config::default_path).path,
+                           view.find(Config::custom_path).path, view.find("Starfield.exe").path,
+                           view.find("sfse_loader.exe").path},
                           game};
     if (!places.library.empty()) {
-        next.files.push_back(check::FindIgnoringCase(places.plugins, places.library));
+        next.files.push_back(view.find(check::PluginsFolder() / places.library).path);
     }
     if (game) {
-        next.files.push_back(
-            check::FindIgnoringCase(game_folder, check::ExtenderRuntimeName(*game)));
+        next.files.push_back(view.find(check::ExtenderRuntimeName(*game)).path);
     }
     return next;
 }
 
-// The whole check of `game_folder` (the current directory), with its Proton
-// `prefixes` where Steam's libraries hold them, after the findings `report` holds.
-void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
-                 std::span<const fs::path> prefixes, check::Report& report) {
+// A game to check: the files it sees, the folder of the INI files it reads
+// besides Starfield.ini when a mod manager's profile has its own, the
+// report's lines that name it, and its Proton prefixes in Steam's libraries.
+struct GameToCheck {
+    check::GameView view;
+    std::optional<fs::path> profile_ini_folder;
+    std::vector<std::string> lines;
+    std::vector<fs::path> prefixes;
+};
+
+// The whole check of the game `checked` (its folder the current directory),
+// after the findings `report` holds.
+void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::Report& report) {
+    const check::GameView& view = checked.view;
+    const fs::path& game_folder = view.game_folder();
     const check::Documents documents =
-        check::FindDocuments(arguments.documents, game_folder, prefixes);
+        check::FindDocuments(arguments.documents, game_folder, checked.prefixes);
     if (documents.chosen) {
         report.add(*documents.chosen);
     }
@@ -134,13 +148,10 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
     // neither the game nor the library, so nothing there can stop it. The
     // configuration's own spelling of the folder is looked for first, as Wine
     // does; on Windows it is the same folder.
-    const fs::path config_folder =
-        check::FindIgnoringCase(game_folder, fs::path(Config::default_path).parent_path());
     Config& config = Config::GetSingleton();
-    config.Load(check::ConfigFilePath(config_folder, Config::default_path),
-                check::ConfigFilePath(config_folder, Config::custom_path));
+    config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
-    check::Places places{game_folder, check::FindIgnoringCase(game_folder, check::PluginsFolder()),
+    check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
                          std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
@@ -155,7 +166,7 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
         }
         check::AddStop(report);
         check::ReportLog(documents, places.dll, note,
-                         NextStart(game_folder, config_folder, places, game_version), report);
+                         NextStart(view, places, game_version), report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
@@ -163,15 +174,17 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
         }
         check::CheckConfig(
             config, failing_ids,
-            check::ConfigFileAt(config_folder, Config::default_path, places, documents.starfield),
-            check::ConfigFileAt(config_folder, Config::custom_path, places, documents.starfield),
-            check::ReadIniRemovals(game_folder, documents.starfield), report);
+            check::ConfigFileAt(Config::default_path, places, documents.starfield),
+            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
+            check::ReadIniRemovals(view, checked.profile_ini_folder ? checked.profile_ini_folder
+                                                                    : documents.starfield),
+            report);
     };
 
-    const fs::path executable = check::FindIgnoringCase(game_folder, "Starfield.exe");
+    const fs::path executable = view.find("Starfield.exe").path;
     std::error_code error;
     const std::int32_t platform =
-        fs::exists(check::FindIgnoringCase(game_folder, "steam_api64.dll"), error)
+        fs::exists(view.find("steam_api64.dll").path, error)
             ? REL::database::steam_platform
             : REL::database::microsoft_store_platform;
     // Only the headers and the version resource are read, not the whole image.
@@ -204,17 +217,20 @@ void CheckFolder(const Arguments& arguments, const fs::path& game_folder,
         finish(true);
         return;
     }
-    check::ReportExtender(game_folder, *version, report);
+    check::ReportExtender(view, *version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, check::PluginsFolder())) {
         report.add("folders: " + twins);
     }
     places.library = REL::database::library_file_name(*version, platform);
     check::ReportPluginPlace(places, documents.starfield, report);
-    const fs::path library = check::FindIgnoringCase(places.plugins, places.library);
-    const check::LibraryFile file = check::ReadLibrary(library);
-    const auto failing_ids =
-        check::CheckLibrary(Shown(library), file, *version, platform, ImageSize(reader), report);
+    const check::SeenFile library = view.find(check::PluginsFolder() / places.library);
+    const check::LibraryFile file = check::ReadLibrary(library.path);
+    const auto failing_ids = check::CheckLibrary(check::ShownWithOrigin(library), file, *version,
+                                                 platform, ImageSize(reader), report);
     if (file.state == check::LibraryFile::State::missing) {
+        check::AddModManagerMiss("library", Subject::library, view,
+                                 check::PluginsFolder() / places.library,
+                                 "the address library's archive for this game version", report);
         const std::int32_t other = platform == REL::database::steam_platform
                                        ? REL::database::microsoft_store_platform
                                        : REL::database::steam_platform;
@@ -246,12 +262,107 @@ fs::path Absolute(const fs::path& folder) {
     return absolute;
 }
 
-// A game to check, and the report's line that names it.
-struct GameToCheck {
-    fs::path folder;
-    std::string line;
-    std::vector<fs::path> prefixes{}; // its Proton prefixes in Steam's libraries
-};
+// The game of the Mod Organizer 2 instance in `folder`, as the instance
+// shows it; none, and why in `report`, when the instance cannot be read.
+std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Report& report) {
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(folder);
+    report.add("mod organizer: " + Shown(folder) +
+               (instance.profile.empty() ? "" : " (profile \"" + instance.profile + "\")"));
+    if (!instance.errors.empty()) {
+        for (const std::string& error : instance.errors) {
+            report.add({"mod organizer: " + error, Effect::not_checked,
+                        "Mod Organizer 2's instance cannot be read, so its mods are not known",
+                        "open this instance in Mod Organizer 2 once, so that it writes its "
+                        "settings and the profile's list of mods again",
+                        Subject::game});
+        }
+        return {};
+    }
+    if (!IsFolder(instance.game_folder)) {
+        report.add({"game: not found: " + Shown(instance.game_folder) +
+                        ", the game's folder that the instance's ModOrganizer.ini names, is not "
+                        "there",
+                    Effect::not_checked, "the game that Mod Organizer 2's instance names is not there",
+                    "start Mod Organizer 2 on this instance and point it at the game's folder (the "
+                    "one that holds Starfield.exe), then run stillfront-check here again",
+                    Subject::game});
+        return {};
+    }
+    std::vector<std::string> lines;
+    for (const std::string& note : instance.notes) {
+        lines.push_back("mod organizer: " + note);
+    }
+    if (instance.profile_ini_folder) {
+        lines.push_back("mod organizer: the profile has its own INI files: " +
+                        Shown(*instance.profile_ini_folder));
+    }
+    lines.push_back("game folder: " + Shown(instance.game_folder) + " (the game of " +
+                    Shown(folder) + ")");
+    return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines), {}}};
+}
+
+// The games a search of Steam's libraries found, each named with its library.
+std::vector<GameToCheck> SteamGamesToCheck(const check::SteamSearch& steam) {
+    std::vector<GameToCheck> games;
+    for (const check::FoundGame& game : steam.games) {
+        games.push_back({check::GameView(game.game_folder),
+                         {},
+                         {"game folder: " + Shown(game.game_folder) + " (in the Steam library " +
+                          Shown(game.library) + ")"},
+                         game.prefixes});
+    }
+    return games;
+}
+
+// Every game in Steam's libraries and the Xbox app's folders on Windows
+// (the search's lines in `report`), for a start folder with none above it.
+std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& stores,
+                                             const std::string& not_here, const std::string& fix,
+                                             check::Report& report) {
+    report.add("search: " + not_here +
+               ", so Steam's libraries and the Xbox app's folders are searched");
+    const check::SteamSearch steam =
+        stores.steam.empty() ? check::SteamSearch{} : check::FindSteamGamesIn(stores.steam);
+    if (stores.steam.empty()) {
+        report.add("steam: not installed (no SteamPath in HKCU\\Software\\Valve\\Steam, no "
+                   "InstallPath in HKLM\\SOFTWARE\\WOW6432Node\\Valve\\Steam)");
+    }
+    for (std::string& line : check::SearchLines(steam)) {
+        report.add(std::move(line));
+    }
+    std::vector<GameToCheck> games = SteamGamesToCheck(steam);
+    // The folders searched, for the fix when there is no game in any.
+    check::SteamSearch searched{steam.libraries, {}, {}, {}};
+    for (const fs::path& folder : stores.xbox_games) {
+        if (!IsFolder(folder)) {
+            continue;
+        }
+        report.add("xbox games folder: " + Shown(folder));
+        searched.libraries.push_back(folder);
+        const fs::path game = check::FindIgnoringCase(folder, fs::path("Starfield") / "Content");
+        std::error_code error;
+        if (fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
+            games.push_back({check::GameView(game),
+                             {},
+                             {"game folder: " + Shown(game) + " (in the Xbox app's folder " +
+                              Shown(folder) + ")"},
+                             {}});
+        }
+    }
+    if (games.empty()) {
+        report.add({"game: not found in any Steam library or the Xbox app's folders",
+                    Effect::not_checked,
+                    "no game in this folder or above it, nor in Steam's libraries or the Xbox "
+                    "app's folders",
+                    fix + "; " +
+                        (searched.libraries.empty()
+                             ? std::string("no Steam in the registry and no XboxGames "
+                                           "folder on any drive")
+                             : check::SearchedLibraries(searched, {})),
+                    Subject::game});
+    }
+    return games;
+}
 
 // The game from `start` up; with none there and no folder given, every game
 // in Steam's libraries where this system has them (their search's lines in
@@ -268,13 +379,37 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
             return IsFolder(check::FindIgnoringCase(folder, fs::path("SFSE") / "Plugins"));
         });
     const std::optional<fs::path> home = check::sys::steam_home();
+    // A game that a Mod Organizer 2 instance manages is checked as the
+    // instance shows it: found from a mod's folder, the instance's, or the game.
+    const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
+    const bool on_game = search.found == check::GameSearch::Found::game;
+    if (const auto instance =
+            check::FindModOrganizerInstance(on_game ? search.folder : start, global_instances)) {
+        // Started on a game, only an instance of that very game counts.
+        std::error_code error;
+        if (!on_game || fs::equivalent(check::ReadModOrganizerInstance(*instance).game_folder,
+                                       search.folder, error)) {
+            return ThroughModOrganizer(*instance, report);
+        }
+    }
+    if (const auto vortex = check::VortexStagingMod(start)) {
+        report.add({"game: not found: " + Shown(*vortex) +
+                        " is a mod's folder in Vortex's staging folder; Vortex links its files "
+                        "into the game's Data folder when it deploys the mods",
+                    Effect::not_checked, "this is Vortex's staging folder, not the game's folder",
+                    "deploy the mods in Vortex (Mods, then Deploy), then run stillfront-check on "
+                    "the game's folder (the one that holds Starfield.exe)",
+                    Subject::game});
+        return {};
+    }
     switch (search.found) {
     case check::GameSearch::Found::game:
         // A game in a Steam library may have its prefix in another one.
-        return {{search.folder,
-                 search.folder == start ? "game folder: " + Shown(search.folder)
-                                        : "game folder: " + Shown(search.folder) + " (above " +
-                                              Shown(start) + ")",
+        return {{check::GameView(search.folder),
+                 {},
+                 {search.folder == start ? "game folder: " + Shown(search.folder)
+                                         : "game folder: " + Shown(search.folder) + " (above " +
+                                               Shown(start) + ")"},
                  home && !check::ProtonDocuments(search.folder).empty()
                      ? check::PrefixesOf(check::FindSteamGames(*home), search.folder)
                      : std::vector<fs::path>{}}};
@@ -301,6 +436,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     const std::string fix =
         "start stillfront-check in the game's folder, or give it that folder; " +
         std::string(check::sys::where_stores_put_the_game());
+    const check::sys::StoreFolders stores = check::sys::windows_store_folders();
+    if (!folder_given && (!stores.steam.empty() || !stores.xbox_games.empty())) {
+        return FindInWindowsStores(stores, not_here, fix, report);
+    }
     if (folder_given || !home) {
         const auto why = folder_given ? std::nullopt : check::sys::why_steam_is_not_searched();
         if (why) {
@@ -323,14 +462,7 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                     mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home),
                     Subject::game});
     }
-    std::vector<GameToCheck> games;
-    for (const check::FoundGame& game : steam.games) {
-        games.push_back({game.game_folder,
-                         "game folder: " + Shown(game.game_folder) + " (in the Steam library " +
-                             Shown(game.library) + ")",
-                         game.prefixes});
-    }
-    return games;
+    return SteamGamesToCheck(steam);
 }
 
 } // namespace
@@ -396,18 +528,20 @@ int check::Run(const std::vector<std::string>& args) {
                 // The plugin reads its files relative to the current
                 // directory: the game's folder.
                 std::error_code error;
-                fs::current_path(games[i].folder, error);
-                const auto unreadable =
-                    error ? check::WhyUnreadable(games[i].folder) : std::nullopt;
+                const fs::path& folder = games[i].view.game_folder();
+                fs::current_path(folder, error);
+                const auto unreadable = error ? check::WhyUnreadable(folder) : std::nullopt;
                 if (error && !unreadable) {
-                    throw std::system_error(error, "cannot enter " + Utf8(games[i].folder));
+                    throw std::system_error(error, "cannot enter " + Utf8(folder));
                 }
                 check::Report report;
-                report.add(games[i].line);
+                for (const std::string& line : games[i].lines) {
+                    report.add(line);
+                }
                 if (unreadable) {
-                    report.add(check::UnreadableFolder(games[i].folder, *unreadable));
+                    report.add(check::UnreadableFolder(folder, *unreadable));
                 } else {
-                    CheckFolder(arguments, games[i].folder, games[i].prefixes, report);
+                    CheckFolder(arguments, games[i], report);
                 }
                 const Rendered rendered = Render(report.findings);
                 write(i == 0 ? rendered.text : "\n" + rendered.text);

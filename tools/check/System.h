@@ -67,6 +67,21 @@ void write_err(std::string_view utf8);
 /// the permission to give, or to run the tool as the account that plays.
 [[nodiscard]] std::string permission_fix(std::string_view folder);
 
+/// Where the stores keep the game on Windows, searched when the tool is
+/// started with no folder outside a game: Steam's folder as the registry
+/// names it (HKCU's SteamPath, else HKLM's InstallPath; none when neither
+/// names one) and the Xbox app's games folder on every fixed drive, whether
+/// or not it is there. Both empty off Windows, where steam_home() leads to Steam.
+struct StoreFolders {
+    std::vector<std::filesystem::path> steam;
+    std::vector<std::filesystem::path> xbox_games;
+};
+[[nodiscard]] StoreFolders windows_store_folders();
+
+/// The folders of Mod Organizer 2's global instances
+/// (%LOCALAPPDATA%\ModOrganizer\<instance>); none off Windows.
+[[nodiscard]] std::vector<std::filesystem::path> mod_organizer_instances();
+
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();

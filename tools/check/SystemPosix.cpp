@@ -247,6 +247,14 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
         "HOME=/home/deck ./stillfront-check on a Steam Deck"};
 }
 
+StoreFolders windows_store_folders() {
+    return {};
+}
+
+std::vector<std::filesystem::path> mod_organizer_instances() {
+    return {}; // Mod Organizer 2 runs on Windows (or in the game's own Wine prefix)
+}
+
 PathStyle path_style() {
     return PathStyle::posix;
 }

@@ -2,10 +2,13 @@
 // cannot hold every folder name), the console written in UTF-16, and the
 // Documents folder the plugin's log goes to.
 
+#include "GameFiles.h"
 #include "SFSE/Logger.h"
+#include "StoreFolders.h"
 #include "System.h"
 #include "Verdict.h"
 #include "win/Handle.h"
+#include "win/ModulePath.h"
 #include "win/Text.h"
 
 #include <algorithm>
@@ -91,25 +94,18 @@ std::optional<std::string> why_write_is_refused(const std::filesystem::path& pat
 
 namespace {
 
-// The loop for queries that, given too small a buffer, answer the size they
-// need (the terminating NUL counted) and otherwise the length written:
-// GetEnvironmentVariableW, GetShortPathNameW, GetFinalPathNameByHandleW.
+// Queries that, given too small a buffer, answer the size they need (the
+// terminating NUL counted) and otherwise the length written:
+// GetEnvironmentVariableW, GetShortPathNameW, GetFinalPathNameByHandleW; in
+// the one growing loop, whose sign of a buffer too small is a full one.
 // Empty when the query fails.
 template <class Query> std::string wide_query(Query&& query) {
-    std::wstring buffer;
-    for (DWORD needed = MAX_PATH; buffer.size() < needed;) {
-        buffer.assign(needed, L'\0');
-        const DWORD answer = query(buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (answer == 0) {
-            return {};
-        }
-        if (answer < buffer.size()) {
-            buffer.resize(answer);
-            return win::try_wide_to_utf8(buffer).value_or(std::string{});
-        }
-        needed = answer; // the path grew between two calls: asked again
-    }
-    return {};
+    const std::optional<std::wstring> value =
+        win::detail::query_growing([&](wchar_t* buffer, DWORD capacity) -> DWORD {
+            const DWORD answer = query(buffer, capacity);
+            return answer >= capacity ? capacity : answer;
+        });
+    return value ? win::try_wide_to_utf8(*value).value_or(std::string{}) : std::string{};
 }
 
 std::string environment(const wchar_t* name) {
@@ -177,8 +173,72 @@ Account account() {
     return account;
 }
 
+namespace {
+
+// A string value of the registry, in UTF-8, or nothing (an empty value too).
+std::optional<std::string> RegistryString(HKEY root, const wchar_t* key, const wchar_t* name) {
+    const std::optional<std::wstring> value =
+        win::detail::query_growing([&](wchar_t* buffer, DWORD capacity) -> DWORD {
+            DWORD bytes = capacity * static_cast<DWORD>(sizeof(wchar_t));
+            const LSTATUS status =
+                ::RegGetValueW(root, key, name, RRF_RT_REG_SZ, nullptr, buffer, &bytes);
+            if (status == ERROR_MORE_DATA) {
+                return capacity; // the loop's sign of a buffer too small
+            }
+            // The size counts the terminating zero, which RegGetValueW adds.
+            if (status != ERROR_SUCCESS || bytes < 2 * sizeof(wchar_t)) {
+                return 0; // failed, or empty: no folder either way
+            }
+            return bytes / static_cast<DWORD>(sizeof(wchar_t)) - 1;
+        });
+    return value ? win::try_wide_to_utf8(*value) : std::nullopt;
+}
+
+} // namespace
+
+StoreFolders windows_store_folders() {
+    StoreFolders stores;
+    const std::optional<std::string> steam_path =
+        RegistryString(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath");
+    std::optional<std::string> steam = steam_path ? SteamFolderFromRegistry(*steam_path) : std::nullopt;
+    if (!steam) {
+        const std::optional<std::string> install_path = RegistryString(
+            HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath");
+        steam = install_path ? SteamFolderFromRegistry(*install_path) : std::nullopt;
+    }
+    if (steam) {
+        stores.steam.push_back(std::filesystem::u8path(*steam));
+    }
+    // Each letter is asked of itself rather than of GetLogicalDrives' mask:
+    // Wine's mask is its mount manager's list, which misses a drive that was
+    // linked in after it started; a letter with no drive gives
+    // DRIVE_NO_ROOT_DIR either way.
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
+        if (::GetDriveTypeW(root) == DRIVE_FIXED) {
+            stores.xbox_games.push_back(std::filesystem::u8path(XboxGamesFolder(letter)));
+        }
+    }
+    return stores;
+}
+
+std::vector<std::filesystem::path> mod_organizer_instances() {
+    const std::string local = environment(L"LOCALAPPDATA");
+    if (local.empty()) {
+        return {};
+    }
+    std::vector<std::filesystem::path> instances;
+    const std::filesystem::path global = std::filesystem::u8path(local) / "ModOrganizer";
+    for (const FolderEntry& entry : ListFolder(global)) {
+        if (entry.is_folder) {
+            instances.push_back(global / std::filesystem::u8path(entry.name));
+        }
+    }
+    return instances;
+}
+
 std::optional<std::filesystem::path> steam_home() {
-    return std::nullopt; // Steam's Windows libraries are found from the game's folder only
+    return std::nullopt; // on Windows, Steam is found from the registry (windows_store_folders)
 }
 
 std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {

@@ -1,0 +1,145 @@
+// The files the game sees, over folders made by the test: the game's own
+// folder alone, and with a mod manager's mods laid over its Data folder; the
+// Mod Organizer 2 instance that gives those mods, found and read.
+
+#include "GameView.h"
+#include "ModManagers.h"
+#include "Row.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <source_location>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed after it.
+class SeeingTheGame : public testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        root_ = fs::temp_directory_path() /
+                ("stillfront-view-" + std::to_string(random()) + std::to_string(random()));
+        ASSERT_TRUE(fs::create_directories(root_ / "game/Data/SFSE/Plugins"));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    void make(const fs::path& relative) const {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative) << "x";
+    }
+    // Where `view` reads `relative` from: the path below the test's folder, and its origin.
+    std::string seen(const check::GameView& view, const fs::path& relative) const {
+        const check::SeenFile file = view.find(relative);
+        return file.path.lexically_relative(root_).generic_string() + check::Origin(file);
+    }
+    void expect_seen(const check::GameView& view, const fs::path& relative, std::string_view expected,
+                     std::source_location where = std::source_location::current()) const {
+        const Row row(where, "relative ", relative.generic_string());
+        EXPECT_EQ(seen(view, relative), expected);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(SeeingTheGame, AHigherModWinsAFileTheOverwriteFolderHighestTheGameLast) {
+    make("game/Data/SFSE/Plugins/sfse-stillfront.toml");
+    make("game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin");
+    make("game/Starfield.exe");
+    make("mods/high/SFSE/Plugins/sfse-stillfront.toml");
+    make("mods/low/SFSE/Plugins/sfse-stillfront.toml");
+    make("mods/low/SFSE/Plugins/Sfse-Stillfront.DLL");
+    make("overwrite/SFSE/Plugins/sfse-stillfront_custom.toml");
+    make("mods/high/SFSE/Plugins/sfse-stillfront_custom.toml");
+    make("mods/off/SFSE/Plugins/versionlib-1-7-23-0-1.bin");
+    make("mods/off/SFSE/Plugins/only-here.bin");
+    const check::GameView view(root_ / "game",
+                               {{"overwrite", root_ / "overwrite", true},
+                                {"high", root_ / "mods/high", false},
+                                {"low", root_ / "mods/low", false}},
+                               {{"off", root_ / "mods/off", false}});
+    expect_seen(view, "data/sfse/plugins/sfse-stillfront.toml",
+                R"(mods/high/SFSE/Plugins/sfse-stillfront.toml (mod "high"))");
+    expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll",
+                R"(mods/low/SFSE/Plugins/Sfse-Stillfront.DLL (mod "low"))");
+    expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront_custom.toml",
+                "overwrite/SFSE/Plugins/sfse-stillfront_custom.toml (the overwrite folder of Mod Organizer 2)");
+    // The game's own files; a disabled mod's are not seen, and only Data is a mod's.
+    expect_seen(view, "Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin",
+                "game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin");
+    expect_seen(view, "data/sfse/plugins/only-here.bin", "game/Data/SFSE/Plugins/only-here.bin");
+    expect_seen(view, "starfield.exe", "game/Starfield.exe");
+    expect_seen(view, "SFSE/Plugins/sfse-stillfront.toml", "game/SFSE/Plugins/sfse-stillfront.toml");
+    // The mod that would give a missing file, once enabled.
+    const auto disabled = view.in_disabled("Data/SFSE/Plugins/only-here.bin");
+    ASSERT_TRUE(disabled);
+    EXPECT_EQ(disabled->mod->name, "off");
+    EXPECT_FALSE(view.in_disabled("Data/SFSE/Plugins/sfse-stillfront.dll"));
+}
+
+TEST_F(SeeingTheGame, WithoutModsIsTheGamesFolderInAnyLetterCase) {
+    make("game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
+    const check::GameView view(root_ / "game");
+    EXPECT_FALSE(view.has_mods());
+    expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll", "game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
+    // Not there: the path the game would ask for, in the case found so far.
+    expect_seen(view, "data/sfse/plugins/none.bin", "game/Data/SFSE/Plugins/none.bin");
+}
+
+} // namespace
+
+namespace {
+
+// Mod Organizer 2's instance found from where the tool starts, and read.
+TEST_F(SeeingTheGame, FindsTheInstanceFromItsFoldersOrFromTheGameItNames) {
+    const std::string ini = "[General]\ngamePath=@ByteArray(" + (root_ / "game").string() + ")\n";
+    fs::create_directories(root_ / "portable/mods/stillfront/SFSE/Plugins");
+    std::ofstream(root_ / "portable/modorganizer.ini") << ini;
+    fs::create_directories(root_ / "global/profiles/Default");
+    std::ofstream(root_ / "global/ModOrganizer.ini") << ini;
+    std::ofstream(root_ / "global/profiles/Default/modlist.txt") << "+stillfront\n";
+    fs::create_directories(root_ / "elsewhere");
+    const std::vector<fs::path> globals{root_ / "unrelated", root_ / "global"};
+    using check::FindModOrganizerInstance;
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable/mods/stillfront/SFSE/Plugins", {}), root_ / "portable");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable", globals), root_ / "portable");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "game", globals), root_ / "global");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "game", {}), std::nullopt);
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "elsewhere", globals), std::nullopt);
+}
+
+TEST_F(SeeingTheGame, TheInstancesSettingsMoveItsFolders) {
+    // The base directory moves the profiles and the overwrite folder; the
+    // mods have a folder of their own below it.
+    fs::create_directories(root_ / "mo2");
+    std::ofstream(root_ / "mo2/ModOrganizer.ini")
+        << "[General]\ngamePath=" << (root_ / "game").string() << "\n[Settings]\nbase_directory="
+        << (root_ / "data").string() << "\nmod_directory=%BASE_DIR%/my mods\n";
+    fs::create_directories(root_ / "data/profiles/Default");
+    std::ofstream(root_ / "data/profiles/Default/modlist.txt") << "+stillfront\n-old\n";
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
+    ASSERT_TRUE(instance.errors.empty()) << instance.errors.front();
+    ASSERT_EQ(instance.enabled.size(), 2u);
+    EXPECT_EQ(instance.enabled[0].folder, root_ / "data/overwrite");
+    EXPECT_EQ(instance.enabled[1].folder, root_ / "data/my mods/stillfront");
+    ASSERT_EQ(instance.disabled.size(), 1u);
+    EXPECT_EQ(instance.disabled[0].folder, root_ / "data/my mods/old");
+    EXPECT_EQ(instance.game_folder, root_ / "game");
+}
+
+TEST_F(SeeingTheGame, AnInstanceThatCannotBeReadSaysWhyAndHasNoMods) {
+    fs::create_directories(root_ / "mo2/profiles/Default");
+    std::ofstream(root_ / "mo2/ModOrganizer.ini") << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=@ByteArray(Gone)\n";
+    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
+    EXPECT_EQ(instance.errors, (std::vector<std::string>{"no folder for the selected profile \"Gone\": " +
+                                                         (root_ / "mo2/profiles/Gone").string()}));
+    EXPECT_TRUE(instance.enabled.empty());
+}
+
+} // namespace

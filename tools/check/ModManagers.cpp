@@ -1,0 +1,180 @@
+#include "ModManagers.h"
+
+#include "GameFiles.h"
+#include "ModOrganizer.h"
+#include "SFSE/AsciiCase.h"
+#include "WholeFile.h"
+
+#include <algorithm>
+
+namespace check {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view ini_name = "ModOrganizer.ini";
+
+bool HoldsIni(const fs::path& folder) {
+    const fs::path ini = FindIgnoringCase(folder, ini_name);
+    std::error_code error;
+    return fs::is_regular_file(ini, error);
+}
+
+// A path that Mod Organizer 2 wrote (either slash, as Qt does), relative
+// ones below `base`.
+fs::path WrittenPath(std::string_view text, const fs::path& base) {
+    std::string generic(text);
+    std::replace(generic.begin(), generic.end(), '\\', '/');
+    while (generic.size() > 1 && generic.back() == '/') {
+        generic.pop_back();
+    }
+    fs::path path = fs::u8path(generic);
+    return path.is_absolute() ? path.lexically_normal() : (base / path).lexically_normal();
+}
+
+// Whether `path` is `folder` or lies below it, segment by segment in any
+// ASCII letter case (Windows' rule for the folders a manager names).
+bool Within(const fs::path& path, const fs::path& folder) {
+    auto at = path.begin();
+    for (const fs::path& segment : folder) {
+        if (segment.empty()) {
+            continue;
+        }
+        while (at != path.end() && at->empty()) {
+            ++at;
+        }
+        if (at == path.end() || !SFSE::equal_ignoring_ascii_case(Utf8(*at), Utf8(segment))) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadText(const fs::path& file, std::string& text) {
+    const tools::whole_file read = tools::read_whole_file(file);
+    if (!read) {
+        return read.error;
+    }
+    text.assign(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<fs::path> FindModOrganizerInstance(const fs::path& start,
+                                                 std::span<const fs::path> global_instances) {
+    for (fs::path folder = start;; folder = folder.parent_path()) {
+        if (HoldsIni(folder)) {
+            return folder;
+        }
+        if (!folder.has_relative_path()) {
+            break;
+        }
+    }
+    for (const fs::path& instance : global_instances) {
+        if (!HoldsIni(instance)) {
+            continue;
+        }
+        const ModOrganizerInstance read = ReadModOrganizerInstance(instance);
+        if (read.errors.empty() &&
+            (Within(start, read.game_folder) ||
+             std::any_of(read.enabled.begin(), read.enabled.end(),
+                         [&](const ModLayer& mod) { return Within(start, mod.folder); }) ||
+             std::any_of(read.disabled.begin(), read.disabled.end(),
+                         [&](const ModLayer& mod) { return Within(start, mod.folder); }))) {
+            return instance;
+        }
+    }
+    return std::nullopt;
+}
+
+ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
+    ModOrganizerInstance instance;
+    instance.folder = folder;
+    const fs::path ini_path = FindIgnoringCase(folder, ini_name);
+    std::string text;
+    if (auto error = ReadText(ini_path, text)) {
+        instance.errors.push_back(Shown(ini_path) + ": " + *error);
+        return instance;
+    }
+    const ModOrganizerIni ini = ParseModOrganizerIni(text);
+    if (ini.error) {
+        instance.errors.push_back(Shown(ini_path) + ": " + *ini.error);
+        return instance;
+    }
+    instance.game_folder = WrittenPath(ini.game_path, folder);
+    instance.profile = ini.selected_profile;
+    const fs::path base =
+        ini.base_directory.empty() ? folder : WrittenPath(ini.base_directory, folder);
+    // Each of the instance's folders: its own setting (which may start with
+    // %BASE_DIR%), else its name in the base directory.
+    const auto directory = [&](const std::string& setting, std::string_view name) {
+        if (setting.empty()) {
+            return FindIgnoringCase(base, name);
+        }
+        constexpr std::string_view base_dir = "%BASE_DIR%";
+        return setting.starts_with(base_dir)
+                   ? WrittenPath(Utf8(base) + setting.substr(base_dir.size()), folder)
+                   : WrittenPath(setting, folder);
+    };
+    instance.profile_folder = FindIgnoringCase(directory(ini.profiles_directory, "profiles"),
+                                               fs::u8path(ini.selected_profile));
+    if (!IsFolder(instance.profile_folder)) {
+        instance.errors.push_back("no folder for the selected profile \"" + ini.selected_profile +
+                                  "\": " + Shown(instance.profile_folder));
+        return instance;
+    }
+    const fs::path modlist_path = FindIgnoringCase(instance.profile_folder, "modlist.txt");
+    if (auto error = ReadText(modlist_path, text)) {
+        instance.errors.push_back(Shown(modlist_path) + ": " + *error);
+        return instance;
+    }
+    const ModList list = ParseModList(text);
+    if (list.error) {
+        instance.errors.push_back(Shown(modlist_path) + ": " + *list.error);
+        return instance;
+    }
+    const fs::path mods = directory(ini.mod_directory, "mods");
+    instance.enabled.push_back({"overwrite", directory(ini.overwrite_directory, "overwrite"), true});
+    for (const ModListEntry& entry : list.entries) {
+        if (entry.separator || entry.state == ModListEntry::State::unmanaged) {
+            continue; // a heading, or files already in the game's own Data folder
+        }
+        ModLayer layer{entry.name, FindIgnoringCase(mods, fs::u8path(entry.name)), false};
+        if (entry.state == ModListEntry::State::disabled) {
+            instance.disabled.push_back(std::move(layer));
+            continue;
+        }
+        if (!IsFolder(layer.folder)) {
+            instance.notes.push_back("the mod \"" + entry.name + "\" is enabled but has no folder " +
+                                     Shown(layer.folder));
+        }
+        instance.enabled.push_back(std::move(layer));
+    }
+    const fs::path settings = FindIgnoringCase(instance.profile_folder, "settings.ini");
+    if (!ReadText(settings, text) && HasLocalSettings(text)) {
+        instance.profile_ini_folder = instance.profile_folder;
+    }
+    return instance;
+}
+
+GameView ViewThrough(const ModOrganizerInstance& instance) {
+    return GameView(instance.game_folder, instance.enabled, instance.disabled);
+}
+
+std::optional<fs::path> VortexStagingMod(const fs::path& start) {
+    std::vector<fs::path> segments(start.begin(), start.end());
+    for (std::size_t i = 0; i + 3 < segments.size(); ++i) {
+        if (SFSE::equal_ignoring_ascii_case(Utf8(segments[i]), "Vortex") &&
+            SFSE::equal_ignoring_ascii_case(Utf8(segments[i + 2]), "mods")) {
+            fs::path mod;
+            for (std::size_t j = 0; j <= i + 3; ++j) {
+                mod /= segments[j];
+            }
+            return mod;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace check

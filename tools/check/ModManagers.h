@@ -1,0 +1,58 @@
+#pragma once
+
+// Finding a mod manager's view of the game from where the check tool was
+// started: a Mod Organizer 2 instance (ModOrganizer.ini beside mods\ and
+// profiles\) read into the mods it lays over the game's Data folder, and a
+// Vortex staging folder named for what it is. Reads the files; the rules of
+// their text are ModOrganizer.h's. Platform-free.
+
+#include "GameView.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace check {
+
+/// A Mod Organizer 2 instance as its files say, for checking its game.
+struct ModOrganizerInstance {
+    std::filesystem::path folder; // holds ModOrganizer.ini
+    std::filesystem::path game_folder;
+    std::string profile;
+    std::filesystem::path profile_folder;
+    std::vector<ModLayer> enabled; // the highest priority first, the overwrite folder first of all
+    std::vector<ModLayer> disabled;
+    /// The profile's folder when it keeps the game's INI files of its own.
+    std::optional<std::filesystem::path> profile_ini_folder;
+    /// What cannot be read, one line each naming the file; when this is not
+    /// empty, the mods are not known and the game cannot be checked as the
+    /// manager shows it.
+    std::vector<std::string> errors;
+    /// What is odd but leaves the rest readable (an enabled mod without its folder).
+    std::vector<std::string> notes;
+};
+
+/// The folder that holds ModOrganizer.ini (in any letter case) among
+/// `start` and the folders above it, or among `global_instances` (the
+/// folders in %LOCALAPPDATA%\ModOrganizer) the one whose folder, mods or
+/// game `start` lies in; or nothing.
+[[nodiscard]] std::optional<std::filesystem::path>
+FindModOrganizerInstance(const std::filesystem::path& start,
+                         std::span<const std::filesystem::path> global_instances);
+
+/// The instance in `folder`: its ModOrganizer.ini, the selected profile's
+/// modlist.txt and settings.ini, the mods and overwrite folders. Never fails:
+/// what cannot be read is in `errors`.
+[[nodiscard]] ModOrganizerInstance ReadModOrganizerInstance(const std::filesystem::path& folder);
+
+/// The game as the instance shows it to programs started through it.
+[[nodiscard]] GameView ViewThrough(const ModOrganizerInstance& instance);
+
+/// For a start folder inside Vortex's staging folder
+/// (...\Vortex\<game>\mods\<mod>\...): that mod's folder.
+[[nodiscard]] std::optional<std::filesystem::path>
+VortexStagingMod(const std::filesystem::path& start);
+
+} // namespace check
