@@ -39,10 +39,13 @@ foreach(program stillfront-check versionlib)
 endforeach()
 add_custom_target(linux_programs ALL DEPENDS ${shipped})
 
-# The archive's README.txt and LICENSE.txt, with the line ends of Linux editors.
+# The archive's README.txt, LICENSE.txt and CHANGELOG.txt, with the line ends
+# of Linux editors.
 configure_file(${PROJECT_SOURCE_DIR}/tools/check/README-linux.txt ${linux_programs}/README.txt @ONLY
                NEWLINE_STYLE UNIX)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${linux_programs}/LICENSE.txt NEWLINE_STYLE UNIX)
-install(FILES ${linux_programs}/README.txt ${linux_programs}/LICENSE.txt DESTINATION . COMPONENT linux)
+configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${linux_programs}/CHANGELOG.txt COPYONLY)
+install(FILES ${linux_programs}/README.txt ${linux_programs}/LICENSE.txt ${linux_programs}/CHANGELOG.txt
+        DESTINATION . COMPONENT linux)
 set_property(GLOBAL APPEND PROPERTY STILLFRONT_PACKAGED ${shipped} ${linux_programs}/README.txt
-             ${linux_programs}/LICENSE.txt)
+             ${linux_programs}/LICENSE.txt ${linux_programs}/CHANGELOG.txt)

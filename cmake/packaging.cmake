@@ -1,18 +1,21 @@
 # The archives a player downloads, made by CPack, one per install component,
 # into the top of the build tree. The windows tree makes two ZIPs:
-#   mod    sfse-stillfront-<version>.zip    Data/SFSE/Plugins/{dll,toml} and
-#                                           sfse-stillfront-LICENSE.txt, for a
+#   mod    sfse-stillfront-<version>.zip    Data/SFSE/Plugins/{dll,toml},
+#                                           sfse-stillfront-LICENSE.txt and
+#                                           sfse-stillfront-CHANGELOG.txt, for a
 #                                           mod manager to unpack into the game,
 #                                           and README.txt beside Data
 #   tools  stillfront-tools-<version>.zip   stillfront-check.exe, versionlib.exe,
-#                                           README.txt and LICENSE.txt, side by side
+#                                           README.txt, LICENSE.txt and
+#                                           CHANGELOG.txt, side by side
 # and the native tree, when it is the release build for players
 # (STILLFRONT_LINUX_ARCHIVE, the native preset), one tar.gz:
 #   linux  stillfront-tools-<version>-linux-x86_64.tar.gz
 #                                           stillfront-check, versionlib (run
-#                                           bits kept), README.txt and LICENSE.txt
-# Each archive's LICENSE.txt is the repository's LICENSE with the line ends of
-# the archive's system.
+#                                           bits kept), README.txt, LICENSE.txt
+#                                           and CHANGELOG.txt
+# Each archive's LICENSE.txt and CHANGELOG.txt are the repository's LICENSE and
+# CHANGELOG.md with the line ends of the archive's system.
 # The install() rules of each component sit beside their targets (src/,
 # tools/check/; the Linux programs' in cmake/linux-programs.cmake). The normal
 # build runs cpack through the `archives` target; `cpack` in the build tree

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The two archives the windows build makes with CPack: each holds exactly the
 # files a player unpacks, byte for byte the ones just built, each README.txt
-# has Windows line ends, and each LICENSE.txt is LICENSE with them.
+# has Windows line ends, each LICENSE.txt is LICENSE with them, and each
+# changelog opens on the version packed.
 # Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION LICENSE
 set -uo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
@@ -50,22 +51,34 @@ expect_license() { # expect_license ARCHIVE NAME
   tr -d '\r' <"$scratch/license" | cmp -s - "$license" || fail "$2 in $(basename "$1") is not $license"
 }
 
+# The changelog, with Windows line ends, opens on the section of the version
+# packed: a release whose changes were not written down fails here.
+expect_changelog() { # expect_changelog ARCHIVE NAME
+  unzip -p "$1" "$2" >"$scratch/changelog"
+  expect_crlf "$2 in $(basename "$1")" "$scratch/changelog"
+  [ "$(grep -m 1 '^## ' "$scratch/changelog" | tr -d '\r')" = "## $version" ] ||
+    fail "$2 in $(basename "$1") does not open on the section '## $version'"
+}
+
 for archive in "$mod" "$tools"; do
   [ -f "$archive" ] || fail "no archive $archive"
 done
 if [ "$failures" -eq 0 ]; then
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  expect_names "$mod" Data/ Data/SFSE/ Data/SFSE/Plugins/ Data/SFSE/Plugins/sfse-stillfront-LICENSE.txt \
-    Data/SFSE/Plugins/sfse-stillfront.dll Data/SFSE/Plugins/sfse-stillfront.toml README.txt
+  expect_names "$mod" Data/ Data/SFSE/ Data/SFSE/Plugins/ Data/SFSE/Plugins/sfse-stillfront-CHANGELOG.txt \
+    Data/SFSE/Plugins/sfse-stillfront-LICENSE.txt Data/SFSE/Plugins/sfse-stillfront.dll \
+    Data/SFSE/Plugins/sfse-stillfront.toml README.txt
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.dll "$dll"
   expect_packed "$mod" Data/SFSE/Plugins/sfse-stillfront.toml "$toml"
   expect_license "$mod" Data/SFSE/Plugins/sfse-stillfront-LICENSE.txt
+  expect_changelog "$mod" Data/SFSE/Plugins/sfse-stillfront-CHANGELOG.txt
 
-  expect_names "$tools" LICENSE.txt README.txt stillfront-check.exe versionlib.exe
+  expect_names "$tools" CHANGELOG.txt LICENSE.txt README.txt stillfront-check.exe versionlib.exe
   expect_packed "$tools" stillfront-check.exe "$check"
   expect_packed "$tools" versionlib.exe "$versionlib"
   expect_license "$tools" LICENSE.txt
+  expect_changelog "$tools" CHANGELOG.txt
   expect_readme() { # expect_readme ARCHIVE FIRST_LINE
     local readme=$scratch/README.txt
     unzip -p "$1" README.txt >"$readme"

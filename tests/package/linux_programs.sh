@@ -30,7 +30,8 @@ trap 'rm -rf "$scratch"' EXIT
 
 # Names and modes; the times are repro-check's.
 actual=$(tar -tvzf "$archive" | awk '{ print $1, $6 }' | LC_ALL=C sort -k 2)
-expected="-rw-r--r-- LICENSE.txt
+expected="-rw-r--r-- CHANGELOG.txt
+-rw-r--r-- LICENSE.txt
 -rw-r--r-- README.txt
 -rwxr-xr-x stillfront-check
 -rwxr-xr-x versionlib"
