@@ -127,7 +127,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     const check::GameView& view = checked.view;
     const fs::path& game_folder = view.game_folder();
     const check::Documents documents =
-        check::FindDocuments(arguments.documents, game_folder, checked.prefixes);
+        check::FindDocuments(arguments.documents, game_folder, checked.prefixes,
+                             check::sys::user_starfield_documents);
     if (documents.chosen) {
         report.add(*documents.chosen);
     }
