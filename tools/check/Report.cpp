@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "ConfigAdvice.h"
 #include "Elements.h"
 #include "GameTypes.h"
 #include "IdsUsed.h"
@@ -10,7 +11,6 @@
 #include "REL/VersionResource.h"
 #include "SFSE/AsciiDigits.h"
 #include "System.h"
-#include "config/ConfigAdvice.h"
 
 #include <algorithm>
 #include <array>
