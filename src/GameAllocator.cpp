@@ -1,6 +1,7 @@
 #include "GameAllocator.h"
 
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 
 #include <algorithm>
 
@@ -8,11 +9,6 @@ namespace {
 
 constexpr std::string_view kHeapApiSet = "api-ms-win-crt-heap-l1-";
 constexpr std::string_view kDll = ".dll";
-
-bool IsNumber(std::string_view text) noexcept {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // "api-ms-win-crt-heap-l1-" MAJOR "-" MINOR ".dll": every version of level
 // 1 of the contract holds the same functions (a later one adds some), all of
@@ -26,8 +22,8 @@ bool IsHeapApiSet(std::string_view name) noexcept {
     const std::string_view version =
         name.substr(kHeapApiSet.size(), name.size() - kHeapApiSet.size() - kDll.size());
     const auto dash = version.find('-');
-    return dash != std::string_view::npos && IsNumber(version.substr(0, dash)) &&
-           IsNumber(version.substr(dash + 1));
+    return dash != std::string_view::npos && SFSE::all_ascii_digits(version.substr(0, dash)) &&
+           SFSE::all_ascii_digits(version.substr(dash + 1));
 }
 
 } // namespace

@@ -36,17 +36,30 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
     return toml::parse(text, path);
 }
 
+// The failure of a file that does not open, as the TOML library words it.
+toml::parse_result NotOpened(std::string_view path) {
+    return toml::parse_result(toml::parse_error("File could not be opened for reading",
+                                                toml::source_position{},
+                                                std::make_shared<const std::string>(path)));
+}
+
+// A file opens wherever the plugin runs, as far as the load can know
+// without opening it.
+bool AnyFileOpens(const std::filesystem::path&) {
+    return true;
+}
+
 // The file's bytes, parsed as above. A file that cannot be opened or sized is
 // left to the TOML library's own file parse of that same file, which
 // describes the failure in its own words; the error then takes the name
 // `path`, as every other does. The bytes are read to the end rather than to
-// the size found, which need not be a file's length (a directory's, on
-// Linux). A directory opens on Linux and reads as nothing; on Windows (and
-// under Wine) it does not open, and fails as the library's own file parse
-// says: so it does on Linux, where the check tool predicts what the plugin
-// does under Proton. `path` is the file's name in the parse's messages;
-// `file_path` is where it is.
-toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path) {
+// the size found, which need not be a file's length. `path` is the file's
+// name in the parse's messages; `file_path` is where it is.
+toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path,
+                             Config::FileOpens opens) {
+    if (!opens(file_path)) {
+        return NotOpened(path);
+    }
     std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
     if (!file.is_open() || file.tellg() == std::streampos(-1)) {
         toml::parse_result failed = toml::parse_file(file_path.u8string());
@@ -62,12 +75,6 @@ toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string
     std::array<char, 16384> chunk;
     while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
         text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    std::error_code error;
-    if (text.empty() && std::filesystem::is_directory(file_path, error)) {
-        return toml::parse_result(toml::parse_error("File could not be opened for reading",
-                                                    toml::source_position{},
-                                                    std::make_shared<const std::string>(path)));
     }
     return ParseDocument(text, path);
 }
@@ -91,7 +98,12 @@ void Config::Load(const std::filesystem::path& folder) {
 }
 
 void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file) {
-    default_result_ = ParseFile(default_file, default_path);
+    Load(default_file, custom_file, AnyFileOpens);
+}
+
+void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file,
+                  FileOpens opens) {
+    default_result_ = ParseFile(default_file, default_path, opens);
     default_state_ = default_result_ ? ConfigFileState::read
                      : something_at(default_file) ? ConfigFileState::failed
                                                   : ConfigFileState::not_present;
@@ -107,7 +119,7 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
     // three, and the result is the same: with nothing there the parse fails
     // and nothing is logged.
     if (something_at(custom_file)) {
-        custom_result_ = ParseFile(custom_file, custom_path);
+        custom_result_ = ParseFile(custom_file, custom_path, opens);
         custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
         if (!custom_result_) {
             SFSE::log::error("failed to load custom config: {}",

@@ -52,6 +52,16 @@ public:
     /// the files themselves in any letter case, as Wine opens them.
     void Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file);
 
+    /// Whether the file at a path opens for reading on the system the load
+    /// stands for.
+    using FileOpens = bool (*)(const std::filesystem::path& file);
+    /// Load as above, for a tool that predicts the plugin on another system:
+    /// a file at whose path `opens` is false fails as one that cannot be
+    /// opened, in the TOML library's words ("File could not be opened for
+    /// reading").
+    void Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file,
+              FileOpens opens);
+
     /// Parses the two documents from memory, as if they were the files'
     /// contents, replacing what an earlier load held; logs nothing. For driving
     /// the lookup without a file system (the fuzzer).

@@ -1,6 +1,7 @@
 // Finding the game from where the check tool was started, and the game's
 // Documents under Proton or Wine, over made-up folder layouts.
 
+#include "Documents.h"
 #include "GameLocation.h"
 #include "Row.h"
 

@@ -182,11 +182,12 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
         {"syntax error", [] { write_custom("[MainMenu\nEnable = false\n"); }},
         {"key of too many parts",
          [] { write_custom(repeated_parts("[", 30000, "]\n[MainMenu]\nEnable = true\n")); }},
-        // On Linux a directory opens as an empty stream: it fails all the
-        // same, in the words Windows gives, for the check tool's prediction.
+#ifdef _WIN32
+        // Windows opens no directory as a file (the check tool predicts this
+        // on Linux, where one opens as an empty stream).
         {"directory", [] { fs::create_directory(Config::custom_path); },
          "error|failed to load custom config: File could not be opened for reading"},
-#ifndef _WIN32
+#else
         // A link to itself cannot even be examined (ELOOP): reported, not thrown.
         {"link loop",
          [] { fs::create_symlink("sfse-stillfront_custom.toml", Config::custom_path); }},

@@ -1,9 +1,7 @@
 #include "GameDocuments.h"
 
 #include "GameFiles.h"
-#include "GameLocation.h"
 #include "LastStart.h"
-#include "Plugin/Version.h"
 #include "SFSE/AsciiCase.h"
 #include "System.h"
 
@@ -17,12 +15,6 @@
 namespace check {
 namespace fs = std::filesystem;
 namespace {
-
-// The first of `candidates` that is a folder.
-std::optional<fs::path> FirstFolder(std::span<const fs::path> candidates) {
-    const auto found = std::find_if(candidates.begin(), candidates.end(), IsFolder);
-    return found == candidates.end() ? std::nullopt : std::optional(*found);
-}
 
 // Why the plugin could not write `log`, or nothing when it could: asked of
 // the file when it is there, else of the nearest folder that is (the plugin
@@ -139,95 +131,7 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
     }
 }
 
-// The plugin's log in the Documents' "My Games/Starfield".
-fs::path PluginLog(const fs::path& starfield) {
-    return starfield / "SFSE" / "Logs" / (std::string(Plugin::NAME) + ".log");
-}
-
-// Of the game's Proton prefixes, the one whose plugin's log was written last
-// (the first of them when none has a log), and the line that says why.
-std::pair<fs::path, std::string> NewestPrefix(std::span<const fs::path> prefixes) {
-    std::size_t newest = 0;
-    std::optional<fs::file_time_type> newest_time;
-    std::string listed;
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        listed += (i == 0 ? "" : i + 1 == prefixes.size() ? " and " : ", ") + Shown(prefixes[i]);
-        const auto documents = FirstFolder(PrefixDocuments(prefixes[i]));
-        std::error_code error;
-        const auto written =
-            documents ? fs::last_write_time(PluginLog(*documents / "My Games" / "Starfield"), error)
-                      : fs::file_time_type{};
-        if (documents && !error && (!newest_time || written > *newest_time)) {
-            newest = i;
-            newest_time = written;
-        }
-    }
-    return {prefixes[newest],
-            "prefix: the game has Proton prefixes in " + listed + "; " +
-                (newest_time ? "the one with the newer plugin's log, " + Shown(prefixes[newest]) +
-                                   ", is the game's"
-                             : "none has the plugin's log, so the first where Steam keeps it, " +
-                                   Shown(prefixes[newest]) + ", is taken as the game's")};
-}
-
 } // namespace
-
-Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& game_folder,
-                        std::span<const fs::path> prefixes) {
-    const auto in = [](const fs::path& documents) {
-        return Documents{documents / "My Games" / "Starfield", ""};
-    };
-    if (given) {
-        if (!IsFolder(*given)) {
-            return {std::nullopt, Shown(*given) + ": no such folder (given to --documents)"};
-        }
-        return in(*given);
-    }
-    std::optional<std::string> chosen;
-    std::vector<fs::path> proton = check::ProtonDocuments(game_folder);
-    if (prefixes.size() == 1) {
-        proton = PrefixDocuments(prefixes.front());
-    } else if (prefixes.size() > 1) {
-        auto [prefix, line] = NewestPrefix(prefixes);
-        proton = PrefixDocuments(prefix);
-        chosen = std::move(line);
-    }
-    if (const auto found = FirstFolder(proton)) {
-        Documents documents = in(*found);
-        documents.chosen = std::move(chosen);
-        return documents;
-    }
-    // pfx/drive_c/users/steamuser/Documents: the prefix is four folders up.
-    const std::optional<fs::path> proton_prefix =
-        proton.empty()
-            ? std::nullopt
-            : std::optional(proton.front().parent_path().parent_path().parent_path().parent_path());
-    if (proton_prefix && IsFolder(*proton_prefix)) {
-        return {std::nullopt,
-                "no Documents folder in the game's Proton prefix " + Shown(*proton_prefix) +
-                    " (the game has not been started through Steam yet)",
-                std::move(chosen)};
-    }
-    if (const auto prefix = check::WinePrefix(game_folder)) {
-        std::vector<std::string> users;
-        for (const check::FolderEntry& entry : ListFolder(*prefix / "drive_c" / "users")) {
-            users.push_back(entry.name);
-        }
-        if (const auto found = FirstFolder(check::WineDocuments(*prefix, users))) {
-            return in(*found);
-        }
-        return {std::nullopt, "no Documents folder in the game's Wine prefix " + Shown(*prefix)};
-    }
-    if (auto own = sys::user_starfield_documents()) {
-        return {std::move(own), ""};
-    }
-    if (proton_prefix) {
-        return {std::nullopt, "the game's Proton prefix " + Shown(*proton_prefix) +
-                                  " is not there (the game has not been started through "
-                                  "Steam yet)"};
-    }
-    return {std::nullopt, "no Documents folder of this user (give --documents DIR)"};
-}
 
 void ReportLog(const Documents& documents, std::string_view dll,
                const std::optional<std::string>& note, const NextStart& next, Report& report) {

@@ -1,10 +1,10 @@
 #pragma once
 
-// The game's Documents folder ("Documents/My Games/Starfield") and the logs
-// in it: the plugin's of the last start, and the script extender's lines
-// about the plugin. Under Proton or Wine the Documents are the game's
-// prefix's, never the tool's own.
+// The logs in the game's Documents folder (found as Documents.h says): the
+// plugin's of the last start, and the script extender's lines about the
+// plugin.
 
+#include "Documents.h"
 #include "REL/Version.h"
 #include "Report.h"
 
@@ -16,23 +16,6 @@
 #include <vector>
 
 namespace check {
-
-struct Documents {
-    std::optional<std::filesystem::path> starfield; // "Documents/My Games/Starfield"
-    std::string none;                               // why there is none
-    std::optional<std::string> chosen{};            // the "prefix:" line when two prefixes were there
-};
-
-/// The `given` Documents; else, for a game in a Proton library or a Wine
-/// prefix, that prefix's; else the user's. Nothing, and why, where there is
-/// none (a prefix without Documents is not replaced by the tool's own).
-/// `prefixes` are the game's Proton prefixes that Steam's libraries hold (in
-/// the order Steam uses them), in place of the one in the game's library:
-/// the first, or of two or more the one whose plugin's log is newer, said in
-/// `chosen`.
-[[nodiscard]] Documents FindDocuments(const std::optional<std::filesystem::path>& given,
-                                      const std::filesystem::path& game_folder,
-                                      std::span<const std::filesystem::path> prefixes = {});
 
 /// What decides the next start: the files (the DLL, the library, the
 /// configuration files, the game's and the extender's programs; those not

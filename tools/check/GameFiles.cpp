@@ -99,6 +99,10 @@ bool IsFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+bool OpensOnWindows(const fs::path& file) {
+    return !IsFolder(file);
+}
+
 std::vector<FolderEntry> ListFolder(const fs::path& folder) {
     std::error_code error;
     std::vector<FolderEntry> entries = ListFolderEntries(folder, error);

@@ -42,6 +42,12 @@ namespace check {
 /// Whether `path` is a folder (false when it cannot be examined).
 [[nodiscard]] bool IsFolder(const std::filesystem::path& path);
 
+/// Whether the game's file at `file` may open on Windows, where the plugin
+/// reads it: a folder never does there, while Linux opens one and reads
+/// nothing from it. For Config::Load, which then fails such a file as the
+/// plugin's own load does.
+[[nodiscard]] bool OpensOnWindows(const std::filesystem::path& file);
+
 /// The entries of `folder`, sorted by name (none when it cannot be listed).
 [[nodiscard]] std::vector<FolderEntry> ListFolder(const std::filesystem::path& folder);
 

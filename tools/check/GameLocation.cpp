@@ -9,10 +9,6 @@ namespace check {
 namespace fs = std::filesystem;
 namespace {
 
-bool SameName(const fs::path& segment, std::u8string_view name) {
-    return SFSE::equal_ignoring_ascii_case<char8_t>(segment.u8string(), name);
-}
-
 // `path` without a trailing separator ("/a/b/" is "/a/b"; a root stays).
 fs::path WithoutTrailingSeparator(const fs::path& path) {
     return path.has_relative_path() && path.filename().empty() ? path.parent_path() : path;
@@ -26,26 +22,6 @@ std::vector<fs::path> FoldersUp(const fs::path& start) {
         folders.push_back(parent);
     }
     return folders;
-}
-
-// `path`'s segments (its root included as the first, where it has one).
-std::vector<fs::path> Segments(const fs::path& path) {
-    return {path.begin(), path.end()};
-}
-
-fs::path Joined(const std::vector<fs::path>& segments, std::size_t count) {
-    fs::path joined;
-    for (std::size_t i = 0; i < count; ++i) {
-        joined /= segments[i];
-    }
-    return joined;
-}
-
-constexpr std::string_view kProtonUser = "steamuser";
-
-void AddDocuments(const fs::path& user_folder, std::vector<fs::path>& candidates) {
-    candidates.push_back(user_folder / "Documents");
-    candidates.push_back(user_folder / "My Documents");
 }
 
 bool IsSeparator(char c, PathStyle style) noexcept {
@@ -98,54 +74,11 @@ GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game, con
         }
     }
     for (const fs::path& folder : folders) {
-        if (!SameName(folder.filename(), u8"Data") && holds_sfse_plugins(folder)) {
+        if (!SFSE::equal_ignoring_ascii_case(folder.filename().u8string(), u8"Data") && holds_sfse_plugins(folder)) {
             return {GameSearch::Found::mod_folder, folder};
         }
     }
     return {};
-}
-
-std::vector<fs::path> ProtonDocuments(const fs::path& game_folder) {
-    const std::vector<fs::path> segments = Segments(WithoutTrailingSeparator(game_folder));
-    const std::size_t count = segments.size();
-    if (count < 3 || !SameName(segments[count - 3], u8"steamapps") || !SameName(segments[count - 2], u8"common")) {
-        return {};
-    }
-    return PrefixDocuments(Joined(segments, count - 2) / "compatdata" / "1716740" / "pfx");
-}
-
-std::vector<fs::path> PrefixDocuments(const fs::path& pfx) {
-    std::vector<fs::path> candidates;
-    AddDocuments(pfx / "drive_c" / "users" / kProtonUser, candidates);
-    return candidates;
-}
-
-std::optional<fs::path> WinePrefix(const fs::path& game_folder) {
-    const std::vector<fs::path> segments = Segments(game_folder);
-    const auto drive_c = std::find_if(segments.begin(), segments.end(),
-                                      [](const fs::path& segment) { return SameName(segment, u8"drive_c"); });
-    if (drive_c == segments.end() || drive_c == segments.begin()) {
-        return std::nullopt;
-    }
-    return Joined(segments, static_cast<std::size_t>(drive_c - segments.begin()));
-}
-
-std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std::string> user_names) {
-    const fs::path users = prefix / "drive_c" / "users";
-    std::vector<fs::path> candidates;
-    const auto is = [](std::string_view name) {
-        return [name](const std::string& user) { return SFSE::equal_ignoring_ascii_case(user, name); };
-    };
-    if (const auto proton = std::find_if(user_names.begin(), user_names.end(), is(kProtonUser));
-        proton != user_names.end()) {
-        AddDocuments(users / fs::u8path(*proton), candidates);
-    }
-    for (const std::string& user : user_names) {
-        if (!is(kProtonUser)(user) && !is("Public")(user)) {
-            AddDocuments(users / fs::u8path(user), candidates);
-        }
-    }
-    return candidates;
 }
 
 std::string HideHome(std::string_view text, std::string_view home, PathStyle style) {

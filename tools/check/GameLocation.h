@@ -1,10 +1,10 @@
 #pragma once
 
-// Where the game is, seen from where the check tool was started, where its
-// Documents are when it runs under Proton or Wine, and the player's home
-// folder hidden in a report meant for a public forum. Paths only: the caller
-// answers every question about the file system through a callback, so each
-// rule can be tried on made-up layouts. Platform-free.
+// Where the game is, seen from where the check tool was started, and the
+// player's home folder hidden in a report meant for a public forum. Paths
+// only: the caller answers every question about the file system through a
+// callback, so each rule can be tried on made-up layouts. Platform-free.
+// The game's Documents are Documents.h's.
 
 #include <cstdint>
 #include <filesystem>
@@ -39,31 +39,6 @@ struct GameSearch {
 /// is an extracted archive or a broken install, which is `nothing`.
 [[nodiscard]] GameSearch FindGame(const std::filesystem::path& start, const FolderQuestion& holds_game,
                                   const FolderQuestion& holds_sfse_plugins);
-
-/// The game's Documents folders under Proton for a game folder
-/// `<library>/steamapps/common/<game>` (steamapps and common in any letter
-/// case): `<library>/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/`
-/// "Documents", then "My Documents" (a link to it in many prefixes). Empty
-/// for a game folder elsewhere.
-[[nodiscard]] std::vector<std::filesystem::path> ProtonDocuments(const std::filesystem::path& game_folder);
-
-/// The Documents folders in the Proton prefix `pfx` (.../compatdata/1716740/pfx),
-/// as ProtonDocuments names them.
-[[nodiscard]] std::vector<std::filesystem::path> PrefixDocuments(const std::filesystem::path& pfx);
-
-/// The Wine prefix that `game_folder` lies in: the folder above the first
-/// "drive_c" (any letter case) along its path, whether the path is a Linux
-/// one or Wine's Windows-side view of it (Z:\home\...\drive_c\...); or
-/// nothing. The prefix's own Windows view (C:\...) does not show it: there
-/// the tool's own Documents are the prefix's.
-[[nodiscard]] std::optional<std::filesystem::path> WinePrefix(const std::filesystem::path& game_folder);
-
-/// The Documents candidates in a Wine prefix for the user folders found in
-/// `<prefix>/drive_c/users` (`user_names`, as listed): "steamuser" first, then
-/// the others in the order given; "Public" is not a user's. Each user gives
-/// "Documents", then "My Documents".
-[[nodiscard]] std::vector<std::filesystem::path> WineDocuments(const std::filesystem::path& prefix,
-                                                               std::span<const std::string> user_names);
 
 /// How a system writes paths, for hiding the home folder.
 enum class PathStyle : std::uint8_t {

@@ -1,6 +1,7 @@
 #include "LastStart.h"
 
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,7 @@ ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
     }
     for (const std::string_view fine : kNoError) {
         for (std::size_t at = text.find(fine); at != std::string::npos; at = text.find(fine, at)) {
-            if (at > 0 && text[at - 1] >= '0' && text[at - 1] <= '9') {
+            if (at > 0 && SFSE::is_ascii_digit(text[at - 1])) {
                 at += fine.size(); // "10 errors"
             } else {
                 text = Blanked(text, at, at + fine.size());

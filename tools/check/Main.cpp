@@ -127,7 +127,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     const check::GameView& view = checked.view;
     const fs::path& game_folder = view.game_folder();
     const check::Documents documents =
-        check::FindDocuments(arguments.documents, game_folder, checked.prefixes);
+        check::FindDocuments(arguments.documents, game_folder, checked.prefixes,
+                             check::sys::user_starfield_documents);
     if (documents.chosen) {
         report.add(*documents.chosen);
     }
@@ -149,7 +150,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     // configuration's own spelling of the folder is looked for first, as Wine
     // does; on Windows it is the same folder.
     Config& config = Config::GetSingleton();
-    config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path);
+    config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path,
+                check::OpensOnWindows);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
     check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
                          std::string(Plugin::PRODUCT_NAME) + ".dll", ""};

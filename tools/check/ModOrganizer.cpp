@@ -2,6 +2,7 @@
 
 #include "GameIni.h"
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +10,7 @@ namespace check {
 namespace {
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
+    if (SFSE::is_ascii_digit(c)) {
         return c - '0';
     }
     if (c >= 'a' && c <= 'f') {

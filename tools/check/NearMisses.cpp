@@ -1,6 +1,7 @@
 #include "NearMisses.h"
 
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 
 #include <algorithm>
 #include <array>
@@ -10,16 +11,12 @@
 namespace check {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) noexcept {
-    return SFSE::equal_ignoring_ascii_case(a, b);
-}
-
 bool EndsWith(std::string_view text, std::string_view end) noexcept {
-    return text.size() >= end.size() && SameName(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() && SFSE::equal_ignoring_ascii_case(text.substr(text.size() - end.size()), end);
 }
 
 bool StartsWith(std::string_view text, std::string_view start) noexcept {
-    return text.size() >= start.size() && SameName(text.substr(0, start.size()), start);
+    return text.size() >= start.size() && SFSE::equal_ignoring_ascii_case(text.substr(0, start.size()), start);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -47,7 +44,7 @@ std::optional<std::string_view> WithoutNumber(std::string_view stem) noexcept {
         return std::nullopt;
     }
     const std::string_view digits = stem.substr(open + 1, stem.size() - open - 2);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!SFSE::all_ascii_digits(digits)) {
         return std::nullopt;
     }
     stem = stem.substr(0, open);
@@ -94,18 +91,18 @@ std::optional<NearMissKind> FileKind(std::string_view name, std::string_view wan
     if (name == wanted) {
         return std::nullopt;
     }
-    if (SameName(name, wanted)) {
+    if (SFSE::equal_ignoring_ascii_case(name, wanted)) {
         return NearMissKind::other_case;
     }
     if (EndsWith(name, ".txt") && !EndsWith(wanted, ".txt")) {
         const std::string_view inner = name.substr(0, name.size() - 4);
         const std::optional<std::string> copied = WithoutCopyMark(inner);
-        if (SameName(inner, wanted) || (copied && SameName(*copied, wanted))) {
+        if (SFSE::equal_ignoring_ascii_case(inner, wanted) || (copied && SFSE::equal_ignoring_ascii_case(*copied, wanted))) {
             return NearMissKind::txt_appended;
         }
     }
     if (const std::optional<std::string> copied = WithoutCopyMark(name)) {
-        if (SameName(*copied, wanted) || SeparatorFor(*copied, wanted)) {
+        if (SFSE::equal_ignoring_ascii_case(*copied, wanted) || SeparatorFor(*copied, wanted)) {
             return NearMissKind::second_download;
         }
     }
@@ -142,11 +139,11 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
     for (const FolderEntry& entry : folder) {
         std::optional<NearMissKind> kind;
         if (entry.is_folder) {
-            if (SameName(entry.name, wanted)) {
+            if (SFSE::equal_ignoring_ascii_case(entry.name, wanted)) {
                 kind = NearMissKind::folder_at_name;
             }
         } else if (std::any_of(alternatives.begin(), alternatives.end(),
-                               [&](const std::string& other) { return SameName(entry.name, other); })) {
+                               [&](const std::string& other) { return SFSE::equal_ignoring_ascii_case(entry.name, other); })) {
             kind = NearMissKind::alternative;
         } else {
             kind = FileKind(entry.name, wanted);

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "ConfigAdvice.h"
 #include "Elements.h"
 #include "GameTypes.h"
 #include "IdsUsed.h"
@@ -8,8 +9,8 @@
 #include "REL/LibraryName.h"
 #include "REL/Table.h"
 #include "REL/VersionResource.h"
+#include "SFSE/AsciiDigits.h"
 #include "System.h"
-#include "config/ConfigAdvice.h"
 
 #include <algorithm>
 #include <array>
@@ -143,7 +144,7 @@ bool IsExtenderRuntime(std::string_view name) {
         name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     return std::count(version.begin(), version.end(), '_') == 2 &&
            std::all_of(version.begin(), version.end(),
-                       [](char c) { return c == '_' || (c >= '0' && c <= '9'); });
+                       [](char c) { return c == '_' || SFSE::is_ascii_digit(c); });
 }
 
 void CheckExtender(const REL::Version& game, bool loader_present,

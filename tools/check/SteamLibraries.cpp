@@ -1,7 +1,9 @@
 #include "SteamLibraries.h"
 
+#include "Documents.h"
 #include "GameFiles.h"
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -161,10 +163,6 @@ private:
     Tokens tokens_;
 };
 
-bool IsNumber(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 const Node* Child(const Node& block, std::string_view key) {
     const auto found = std::find_if(block.children.begin(), block.children.end(), [key](const Node& child) {
         return SFSE::equal_ignoring_ascii_case(child.key, key);
@@ -248,7 +246,7 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
     }
     LibraryFolders folders;
     for (const Node& entry : root->children) {
-        if (!IsNumber(entry.key)) {
+        if (!SFSE::all_ascii_digits(entry.key)) {
             continue;
         }
         if (entry.value) {
@@ -280,7 +278,7 @@ SteamSearch FindSteamGames(const fs::path& home) { return FindSteamGamesIn(Steam
 SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
     SteamSearch search;
     const fs::path game_name = fs::path("steamapps") / "common" / "Starfield";
-    const fs::path prefix_name = fs::path("steamapps") / "compatdata" / std::string(starfield_app_id) / "pfx";
+    const fs::path prefix_name = fs::path("steamapps") / PrefixInSteamapps();
 
     // Each Steam's own folder, each followed by what its list names.
     struct Candidate {

@@ -3,8 +3,10 @@
 // Finding Starfield in Steam's libraries on Linux and a Steam Deck, where the
 // game runs under Proton: each Steam's own folder below the home folder, and
 // every library that it lists in its libraryfolders.vdf (an SD card's among
-// them), with the game's Proton prefix wherever Steam put it. Reading that list is a pure function of its text; the search
-// looks at the folders below a given home folder. Platform-free.
+// them), with the game's Proton prefix wherever Steam put it (Documents.h
+// names the Documents in it). Reading that list is a pure function of its
+// text; the search looks at the folders below a given home folder.
+// Platform-free.
 
 #include <cstddef>
 #include <filesystem>

@@ -29,6 +29,11 @@ template <class Char>
     return equal_ignoring_ascii_case<char>(a, b);
 }
 
+/// The same for UTF-8 text, such as a path's segment (`path.u8string()`).
+[[nodiscard]] constexpr bool equal_ignoring_ascii_case(std::u8string_view a, std::u8string_view b) noexcept {
+    return equal_ignoring_ascii_case<char8_t>(a, b);
+}
+
 /// `text` with its ASCII letters in lower case, for sorting or searching
 /// among many names.
 [[nodiscard]] inline std::string ascii_folded(std::string_view text) {

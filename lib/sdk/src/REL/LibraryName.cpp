@@ -1,6 +1,7 @@
 #include "REL/LibraryName.h"
 
 #include "SFSE/AsciiCase.h"
+#include "SFSE/AsciiDigits.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -28,8 +29,7 @@ std::optional<library_name_parts> parse_library_file_name(std::string_view name)
     while (count < parts.size()) {
         const std::size_t end = std::min(rest.find('-'), rest.size());
         const std::string_view piece = rest.substr(0, end);
-        if (piece.empty() || piece.size() > 5 ||
-            piece.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (piece.size() > 5 || !SFSE::all_ascii_digits(piece)) {
             return std::nullopt;
         }
         for (const char digit : piece) {

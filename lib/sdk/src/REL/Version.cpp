@@ -1,5 +1,7 @@
 #include "REL/Version.h"
 
+#include "SFSE/AsciiDigits.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fmt/format.h>
@@ -34,7 +36,7 @@ int read_int(std::u16string_view piece) {
     // digits can be read without overflow.
     constexpr std::int64_t limit = std::int64_t{std::numeric_limits<int>::max()} + 2;
     std::int64_t magnitude = 0;
-    while (i < piece.size() && piece[i] >= u'0' && piece[i] <= u'9') {
+    while (i < piece.size() && SFSE::is_ascii_digit(piece[i])) {
         magnitude = std::min(limit, magnitude * 10 + (piece[i] - u'0'));
         ++i;
     }

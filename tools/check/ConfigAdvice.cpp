@@ -1,4 +1,4 @@
-#include "config/ConfigAdvice.h"
+#include "ConfigAdvice.h"
 
 #include "SFSE/AsciiCase.h"
 #include "SFSE/Escape.h"

@@ -4,7 +4,7 @@
 // keys and tables the plugin does not read (with the key most likely meant),
 // values that are not booleans and what they count as, and custom values that
 // hide the default file's without being booleans. The plugin reads none of
-// this; it is for tools. Platform-free.
+// this; it is the check tool's, over the plugin's own Config. Platform-free.
 
 #include "config/Config.h"
 

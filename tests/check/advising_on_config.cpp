@@ -2,8 +2,8 @@
 // the key most likely meant, values that are not booleans, custom values that
 // hide the default file's, and parse errors on one line.
 
+#include "ConfigAdvice.h"
 #include "Row.h"
-#include "config/ConfigAdvice.h"
 
 #include <gtest/gtest.h>
 
