@@ -1,6 +1,7 @@
 #include "REL/DllFile.h"
 
 #include "REL/LittleEndian.h"
+#include "REL/PeLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,26 +9,12 @@
 namespace REL {
 namespace {
 
-// PE layout, from the DOS header at the file's start.
-constexpr std::uint16_t mz = 0x5A4D;
-constexpr std::size_t nt_offset_field = 0x3C;
-constexpr std::uint32_t pe_signature = 0x00004550; // "PE\0\0"
-constexpr std::size_t machine_field = 4;           // in the NT headers
-constexpr std::size_t section_count_field = 6;
-constexpr std::size_t optional_size_field = 20;
-constexpr std::size_t characteristics_field = 22;
-constexpr std::size_t optional_header_offset = 24; // signature + file header
+// What a DLL's reader needs beyond the headers' layout (REL/PeLayout.h).
+constexpr std::size_t export_directory_field =
+    pe::directories_field + pe::export_directory * pe::directory_size;
 constexpr std::uint16_t amd64 = 0x8664;
 constexpr std::uint16_t i386 = 0x014C;
-constexpr std::uint16_t pe32 = 0x10B;
-constexpr std::uint16_t pe32_plus = 0x20B;
 constexpr std::uint16_t file_dll = 0x2000;
-constexpr std::size_t directory_count_field = 108; // in a PE32+ optional header
-constexpr std::size_t export_directory_field = 112;
-constexpr std::size_t section_header_size = 40;
-constexpr std::size_t virtual_address_field = 12; // in a section header
-constexpr std::size_t raw_size_field = 16;
-constexpr std::size_t raw_offset_field = 20;
 constexpr std::size_t export_directory_size = 40;
 constexpr std::size_t function_count_field = 20; // in the export directory
 constexpr std::size_t name_count_field = 24;
@@ -81,10 +68,10 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     if (!signature) {
         return fail(dll_fault::cut_short);
     }
-    if (*signature != mz) {
+    if (*signature != pe::mz) {
         return fail(dll_fault::not_an_image);
     }
-    const auto nt_offset = read_le<std::int32_t>(file, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(file, pe::nt_offset_field);
     if (!nt_offset) {
         return fail(dll_fault::cut_short);
     }
@@ -92,47 +79,47 @@ dll_file read_dll_file(std::span<const std::byte> file) {
         return fail(dll_fault::not_an_image);
     }
     const auto nt = static_cast<std::size_t>(*nt_offset);
-    const auto pe = read_le<std::uint32_t>(file, nt);
-    const auto characteristics = read_le<std::uint16_t>(file, nt + characteristics_field);
-    if (pe && *pe != pe_signature) {
+    const auto nt_signature = read_le<std::uint32_t>(file, nt);
+    const auto characteristics = read_le<std::uint16_t>(file, nt + pe::characteristics_field);
+    if (nt_signature && *nt_signature != pe::signature) {
         return fail(dll_fault::not_an_image);
     }
     if (!characteristics) {
         return fail(dll_fault::cut_short);
     }
-    result.machine = *read_le<std::uint16_t>(file, nt + machine_field);
+    result.machine = *read_le<std::uint16_t>(file, nt + pe::machine_field);
     if (result.machine == i386) {
         return fail(dll_fault::for_32_bit);
     }
     if (result.machine != amd64) {
         return fail(dll_fault::other_machine);
     }
-    const std::size_t optional = nt + optional_header_offset;
+    const std::size_t optional = nt + pe::optional_header_offset;
     const auto magic = read_le<std::uint16_t>(file, optional);
     if (!magic) {
         return fail(dll_fault::cut_short);
     }
-    if (*magic == pe32) {
+    if (*magic == pe::pe32) {
         return fail(dll_fault::for_32_bit);
     }
-    if (*magic != pe32_plus) {
+    if (*magic != pe::pe32_plus) {
         return fail(dll_fault::not_an_image);
     }
     if ((*characteristics & file_dll) == 0) {
         return fail(dll_fault::not_a_dll);
     }
-    const std::uint16_t optional_size = *read_le<std::uint16_t>(file, nt + optional_size_field);
-    const std::uint16_t count = *read_le<std::uint16_t>(file, nt + section_count_field);
+    const std::uint16_t optional_size = *read_le<std::uint16_t>(file, nt + pe::optional_size_field);
+    const std::uint16_t count = *read_le<std::uint16_t>(file, nt + pe::section_count_field);
     const std::size_t table = optional + optional_size;
-    if (table > file.size() || (file.size() - table) / section_header_size < count) {
+    if (table > file.size() || (file.size() - table) / pe::section_header_size < count) {
         return fail(dll_fault::cut_short);
     }
     std::vector<section> sections;
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t header = table + index * section_header_size;
-        const section s{*read_le<std::uint32_t>(file, header + virtual_address_field),
-                        *read_le<std::uint32_t>(file, header + raw_size_field),
-                        *read_le<std::uint32_t>(file, header + raw_offset_field)};
+        const std::size_t header = table + index * pe::section_header_size;
+        const section s{*read_le<std::uint32_t>(file, header + pe::virtual_address_field),
+                        *read_le<std::uint32_t>(file, header + pe::raw_size_field),
+                        *read_le<std::uint32_t>(file, header + pe::raw_offset_field)};
         // What a copy that stopped early lacks: the last sections' bytes.
         if (s.raw_size != 0 &&
             (s.raw_offset > file.size() || file.size() - s.raw_offset < s.raw_size)) {
@@ -143,7 +130,7 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     // An optional header too short for the export directory's entry has none.
     const bool declared =
         optional_size >= export_directory_field + 8 &&
-        read_le<std::uint32_t>(file, optional + directory_count_field).value_or(0) != 0;
+        read_le<std::uint32_t>(file, optional + pe::directory_count_field).value_or(0) != 0;
     const std::uint32_t directory =
         declared ? read_le<std::uint32_t>(file, optional + export_directory_field).value_or(0) : 0;
     if (directory == 0) {

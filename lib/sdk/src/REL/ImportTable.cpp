@@ -1,6 +1,7 @@
 #include "REL/ImportTable.h"
 
 #include "REL/LittleEndian.h"
+#include "REL/PeLayout.h"
 
 #include <cstdint>
 #include <cstring>
@@ -8,14 +9,9 @@
 namespace REL {
 namespace {
 
-// PE layout, from the DOS header at the image base.
-constexpr std::size_t nt_offset_field = 0x3C;
-constexpr std::size_t optional_header_offset = 24;  // in the NT headers: signature + file header
-constexpr std::size_t magic_field = 0;              // in the optional header
-constexpr std::size_t directory_count_field = 108;  // in a PE32+ optional header
-constexpr std::size_t import_directory_field = 120; // data directory 1's RVA, PE32+
-constexpr std::uint16_t pe32_plus = 0x20B;
-constexpr std::uint32_t import_directory_index = 1;
+// What the import table's reader needs beyond the headers' layout (REL/PeLayout.h).
+constexpr std::size_t import_directory_field =
+    pe::directories_field + pe::import_directory * pe::directory_size;
 constexpr std::size_t descriptor_size = 20;
 constexpr std::size_t descriptor_name_field = 12;
 
@@ -36,15 +32,15 @@ std::optional<std::string_view> text_at(std::span<const std::byte> image, std::s
 
 std::vector<std::string_view> imported_modules(std::span<const std::byte> image) {
     std::vector<std::string_view> names;
-    const auto nt_offset = read_le<std::int32_t>(image, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(image, pe::nt_offset_field);
     if (!nt_offset || *nt_offset < 0) {
         return names;
     }
-    const std::size_t optional = static_cast<std::size_t>(*nt_offset) + optional_header_offset;
-    const auto magic = read_le<std::uint16_t>(image, optional + magic_field);
-    const auto directories = read_le<std::uint32_t>(image, optional + directory_count_field);
+    const std::size_t optional = static_cast<std::size_t>(*nt_offset) + pe::optional_header_offset;
+    const auto magic = read_le<std::uint16_t>(image, optional + pe::magic_field);
+    const auto directories = read_le<std::uint32_t>(image, optional + pe::directory_count_field);
     const auto table = read_le<std::uint32_t>(image, optional + import_directory_field);
-    if (magic != pe32_plus || !directories || *directories <= import_directory_index || !table ||
+    if (magic != pe::pe32_plus || !directories || *directories <= pe::import_directory || !table ||
         *table == 0) {
         return names;
     }

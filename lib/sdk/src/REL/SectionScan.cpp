@@ -1,6 +1,7 @@
 #include "REL/SectionScan.h"
 
 #include "REL/LittleEndian.h"
+#include "REL/PeLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,19 +11,8 @@
 namespace REL {
 namespace {
 
-// PE layout, from the DOS header at the image base.
-constexpr std::size_t nt_offset_field = 0x3C;
-constexpr std::size_t section_count_field = 6;     // in the NT headers
-constexpr std::size_t optional_size_field = 0x14;  // in the NT headers
-constexpr std::size_t optional_header_offset = 24; // signature + file header
-constexpr std::size_t size_of_image_field = 56;    // in the optional header
-constexpr std::size_t size_of_headers_field = 60;  // in the optional header
-constexpr std::size_t section_header_size = 40;
-constexpr std::size_t section_name_size = 8;
-constexpr std::size_t virtual_size_field = 8;
-constexpr std::size_t virtual_address_field = 12;
-constexpr std::size_t characteristics_field = 36;
-
+// A section's characteristics that make a segment (the headers' layout is
+// REL/PeLayout.h's).
 constexpr std::uint32_t executable = 0x20000000;
 constexpr std::uint32_t writable = 0x80000000;
 
@@ -47,29 +37,29 @@ constexpr std::array<kind_row, Segment::total> kinds{{
 
 Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) noexcept {
     Segments segments{};
-    const auto nt_offset = read_le<std::int32_t>(headers, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(headers, pe::nt_offset_field);
     if (!nt_offset || *nt_offset < 0) {
         return segments;
     }
     const auto nt = static_cast<std::size_t>(*nt_offset);
-    const auto count = read_le<std::uint16_t>(headers, nt + section_count_field);
-    const auto optional_size = read_le<std::uint16_t>(headers, nt + optional_size_field);
+    const auto count = read_le<std::uint16_t>(headers, nt + pe::section_count_field);
+    const auto optional_size = read_le<std::uint16_t>(headers, nt + pe::optional_size_field);
     if (!count || !optional_size) {
         return segments;
     }
 
-    const std::size_t table = nt + optional_header_offset + *optional_size;
+    const std::size_t table = nt + pe::optional_header_offset + *optional_size;
     const std::size_t examined = std::min<std::size_t>(*count, max_sections_examined);
     for (std::size_t index = 0; index < examined; ++index) {
-        const std::size_t header = table + index * section_header_size;
-        if (header > headers.size() || headers.size() - header < section_header_size) {
+        const std::size_t header = table + index * pe::section_header_size;
+        if (header > headers.size() || headers.size() - header < pe::section_header_size) {
             break;
         }
-        char name[section_name_size];
-        std::memcpy(name, headers.data() + header, section_name_size);
-        const auto virtual_size = *read_le<std::uint32_t>(headers, header + virtual_size_field);
-        const auto virtual_address = *read_le<std::uint32_t>(headers, header + virtual_address_field);
-        const auto characteristics = *read_le<std::uint32_t>(headers, header + characteristics_field);
+        char name[pe::section_name_size];
+        std::memcpy(name, headers.data() + header, pe::section_name_size);
+        const auto virtual_size = *read_le<std::uint32_t>(headers, header + pe::virtual_size_field);
+        const auto virtual_address = *read_le<std::uint32_t>(headers, header + pe::virtual_address_field);
+        const auto characteristics = *read_le<std::uint32_t>(headers, header + pe::section_characteristics_field);
 
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
             const kind_row& row = kinds[kind];
@@ -84,21 +74,21 @@ Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) n
 }
 
 std::uint64_t image_size(std::span<const std::byte> headers) noexcept {
-    const auto nt_offset = read_le<std::int32_t>(headers, nt_offset_field);
+    const auto nt_offset = read_le<std::int32_t>(headers, pe::nt_offset_field);
     if (!nt_offset || *nt_offset < 0) {
         return 0;
     }
     const auto size = read_le<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
-                                                       optional_header_offset +
-                                                       size_of_image_field);
+                                                       pe::optional_header_offset +
+                                                       pe::size_of_image_field);
     return size.value_or(0);
 }
 
 std::span<const std::byte> loaded_image_headers(std::uint64_t base) noexcept {
     const auto* image = reinterpret_cast<const std::byte*>(base);
-    const auto nt_offset = load_le<std::int32_t>(image + nt_offset_field);
+    const auto nt_offset = load_le<std::int32_t>(image + pe::nt_offset_field);
     const auto size_of_headers = load_le<std::uint32_t>(
-        image + nt_offset + optional_header_offset + size_of_headers_field);
+        image + nt_offset + pe::optional_header_offset + pe::size_of_headers_field);
     return {image, size_of_headers};
 }
 
