@@ -126,7 +126,7 @@ start_row() {
   games=() start=""
   args=() removed=() files=() lines=() ending=() status="" registry=() drives=()
   with_game=1 only="" phase=1 phase_name="" made_documents=()
-  as_nobody=0 skipped=0 modes=() apply=0 holds=() output=""
+  as_nobody=0 skipped=0 nobody_scratch="" modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
@@ -233,6 +233,15 @@ run_row() {
       skipped=1
       return 0
     fi
+    # The account nobody must reach the tool and the row's folder, which the
+    # build tree may not let it (a clone below /root): both go to a folder of
+    # their own that every account may enter.
+    nobody_scratch=$(mktemp -d "${TMPDIR:-/tmp}/stillfront-layouts.XXXXXX") && chmod 755 "$nobody_scratch" ||
+      { fail "cannot make a folder for the account nobody"; skipped=1; return 0; }
+    rm -rf "$root"
+    root=$nobody_scratch/$name home=$root/home documents=$root/home/Documents profile=$root/home
+    mkdir -p "$documents"
+    cp "$check" "$nobody_scratch/stillfront-check"
   fi
   if [ $phase = 1 ]; then
     rm -rf "$documents/My Games/Starfield"
@@ -287,9 +296,11 @@ run_row() {
       *) run_args+=(--documents "$documents") ;;
     esac
   fi
-  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$check" "${run_args[@]}" 2>&1) || actual=$?
+  local program=$check
+  [ -z "$nobody_scratch" ] || program=$nobody_scratch/stillfront-check
+  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$program" "${run_args[@]}" 2>&1) || actual=$?
   output=${output//$'\r'/}
-  local report=$root$phase_name.txt
+  local report=$work/$name$phase_name.txt
   printf '%s\n' "$output" >"$report" # for a look after a failure
   output=$(tool_form "$output")
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $report)"
@@ -335,6 +346,7 @@ finish_row() {
   # The Documents are shared with the game's tests: nothing of the row's stays.
   local path
   for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
+  [ -z "$nobody_scratch" ] || rm -rf "$nobody_scratch"
 }
 
 name="" number=0
