@@ -264,10 +264,12 @@ fs::path Absolute(const fs::path& folder) {
     return absolute;
 }
 
-// The game of the Mod Organizer 2 instance in `folder`, as the instance
-// shows it; none, and why in `report`, when the instance cannot be read.
-std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder, check::Report& report) {
-    const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(folder);
+// The game of the Mod Organizer 2 instance in `folder`, read as `instance`,
+// as the instance shows it; none, and why in `report`, when the instance
+// cannot be read.
+std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
+                                             const check::ModOrganizerInstance& instance,
+                                             check::Report& report) {
     report.add("mod organizer: " + Shown(folder) +
                (instance.profile.empty() ? "" : " (profile \"" + instance.profile + "\")"));
     if (!instance.errors.empty()) {
@@ -388,10 +390,10 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     if (const auto instance =
             check::FindModOrganizerInstance(on_game ? search.folder : start, global_instances)) {
         // Started on a game, only an instance of that very game counts.
+        const check::ModOrganizerInstance read = check::ReadModOrganizerInstance(*instance);
         std::error_code error;
-        if (!on_game || fs::equivalent(check::ReadModOrganizerInstance(*instance).game_folder,
-                                       search.folder, error)) {
-            return ThroughModOrganizer(*instance, report);
+        if (!on_game || fs::equivalent(read.game_folder, search.folder, error)) {
+            return ThroughModOrganizer(*instance, read, report);
         }
     }
     if (const auto vortex = check::VortexStagingMod(start)) {
