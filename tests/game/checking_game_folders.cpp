@@ -439,3 +439,48 @@ TEST(CheckingGameFolders, AnArgumentThatIsNotValidTextIsRefused) {
 }
 
 } // namespace
+
+// A DLL the host cannot load (cut short by a broken download, or empty) is
+// never an all-clear: the game, given it, does not load the plugin, and the
+// tool, given the same folder, says the plugin will not run.
+TEST(CheckingGameFolders, ADllTheHostCannotLoadIsNoAllClear) {
+    const std::vector<std::byte> whole = tools::read_whole_file(as_path(plugin_path())).bytes;
+    ASSERT_FALSE(whole.empty());
+    struct Case {
+        std::string name;
+        std::size_t kept; // bytes of the DLL kept
+        std::source_location where = std::source_location::current();
+    };
+    for (const Case& c : {Case{"cut-in-half", whole.size() / 2}, Case{"empty", 0}}) {
+        const Row row(c.where, c.name);
+        const std::filesystem::path damaged = std::filesystem::current_path() / "damaged-dlls" / (c.name + ".dll");
+        std::filesystem::create_directories(damaged.parent_path());
+        std::ofstream(damaged, std::ios::binary)
+            .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(c.kept));
+        const Outcome game = run({std::nullopt, std::nullopt, {"--send", "0", "--menu", "MainMenu"}, false, {}, {},
+                                  test_support::to_utf8(damaged.wstring())});
+        // ERROR_BAD_EXE_FORMAT: not an image Windows can load.
+        EXPECT_TRUE(game.has_line("plugin 1 load failed: error 193")) << game.output;
+
+        const std::filesystem::path directory = as_path(game.directory);
+        std::filesystem::copy_file(as_path(simgame_path()), directory / "Starfield.exe");
+        std::filesystem::copy_file(as_path(simgame_path()), directory / "sfse_loader.exe");
+        std::filesystem::copy_file(as_path(plugin_path()), directory / "sfse_1_7_23.dll");
+        const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
+        std::filesystem::create_directories(plugins);
+        std::filesystem::copy_file(damaged, plugins / "sfse-stillfront.dll");
+        const Program ran = run_program(quote(check_tool_path()) + L" " + quote(game.directory),
+                                        std::filesystem::current_path());
+        Outcome report;
+        report.output = ran.output;
+        SCOPED_TRACE(report.output);
+        EXPECT_EQ(ran.exit_code, 3u);
+        const auto verdict = line_after(report, "verdict: ");
+        ASSERT_TRUE(verdict);
+        EXPECT_TRUE(verdict->starts_with("the plugin will not run: its DLL cannot be loaded")) << *verdict;
+        EXPECT_FALSE(report.has_line("plugin: active"));
+        EXPECT_TRUE(report.has_line("fix: download the plugin again and replace " + game.directory +
+                                    "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll with the sfse-stillfront.dll "
+                                    "from its archive"));
+    }
+}

@@ -209,7 +209,7 @@ Outcome run(const Scene& setup) {
     }
 
     std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) + L" --plugin " +
-                           quote(plugin_path());
+                           quote(setup.plugin.empty() ? plugin_path() : setup.plugin);
     if (setup.default_config) {
         write_file(directory / "default.toml", *setup.default_config);
         command += L" --default-config default.toml";

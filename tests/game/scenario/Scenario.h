@@ -58,6 +58,8 @@ struct Scene {
                                                 // test's directory; empty: in the directory
     std::string executable{};                   // the game's program (a Windows path, UTF-8);
                                                 // empty: simgame as built
+    std::string plugin{};                       // the plugin's DLL (a Windows path, UTF-8);
+                                                // empty: sfse-stillfront.dll as built
 };
 
 /// A message box the game showed: its "FILE(LINE)" source position, its text
