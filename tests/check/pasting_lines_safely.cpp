@@ -55,6 +55,37 @@ TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
     expect_safe("on a Steam Deck, deck's home", kDeck, "on a Steam Deck, deck's home");
 }
 
+// Every spelling of the account, where its path goes on, at the end of the
+// text or of a line, before a quote or a sentence's full stop.
+TEST(PastingLinesSafely, TheNameIsHiddenWhereverItsPathEnds) {
+    // The home itself, in the report's form and in Wine's.
+    expect_safe("verdict: nothing checked: this account may not read /home/deck\nfix: x", kDeck,
+                "verdict: nothing checked: this account may not read ~\nfix: x");
+    expect_safe("config: \"/home/deck\" (x)", kDeck, "config: \"~\" (x)");
+    expect_safe("  [I] Z:\\home\\deck\n", kDeck, "  [I] ~\n");
+    expect_safe("'Z:\\home\\deck'", kDeck, "'~'");
+    // A removable drive's folder, which holds the login's name.
+    expect_safe("verdict: nothing checked: this account may not read /run/media/deck\nfix: x",
+                kDeck,
+                "verdict: nothing checked: this account may not read /run/media/<user>\nfix: x");
+    expect_safe("may not read /run/media/deck", kDeck, "may not read /run/media/<user>");
+    expect_safe("may not read /run/media/deck.\n", kDeck, "may not read /run/media/<user>.\n");
+    expect_safe("steam: \"/run/media/deck\" is not there", kDeck,
+                "steam: \"/run/media/<user>\" is not there");
+    expect_safe("steam: '/run/media/deck'\n", kDeck, "steam: '/run/media/<user>'\n");
+    // An account whose home is not known (HOME unset), only its login.
+    const Account login{{}, {"bob"}};
+    expect_safe("read /home/bob\nread /home/bob/x\n", login,
+                "read /home/<user>\nread /home/<user>/x\n");
+    expect_safe("Z:\\home\\bob\n\"Z:\\home\\bob\"", login,
+                "Z:\\home\\<user>\n\"Z:\\home\\<user>\"");
+    expect_safe("C:\\Users\\bob\nC:\\Users\\bob\\Documents", login,
+                "C:\\Users\\<user>\nC:\\Users\\<user>\\Documents");
+    expect_safe("D:\\Users\\bobby.tables\n", kWindows, "D:\\Users\\<user>\n");
+    // A full stop that goes on is part of another name.
+    expect_safe("/run/media/bob.x and /home/bob.", login, "/run/media/bob.x and /home/<user>.");
+}
+
 TEST(PastingLinesSafely, QuotedBytesAreEscapedLineByLine) {
     const Account none;
     expect_safe("a\tb\rc\x1b[2Jd\n", none, "a\\tb\\rc\\x1b[2Jd\n");

@@ -13,10 +13,16 @@ bool IsSeparator(char c) noexcept {
     return c == '/' || c == '\\';
 }
 
-// Where a path's segment ends: a separator or what follows a path in a line.
+// Where a path's segment ends: the end of the text or of a line, a
+// separator, what follows a path in a line, or a sentence's full stop (one
+// that goes on is part of a name: bob.tables).
 bool EndsASegment(std::string_view text, std::size_t at) noexcept {
-    return at == text.size() || IsSeparator(text[at]) ||
-           std::string_view(" \t\"'),;:]").find(text[at]) != std::string_view::npos;
+    if (at == text.size() || IsSeparator(text[at]) ||
+        std::string_view(" \t\n\"'),;:]").find(text[at]) != std::string_view::npos) {
+        return true;
+    }
+    return text[at] == '.' &&
+           (at + 1 == text.size() || text[at + 1] == ' ' || text[at + 1] == '\n');
 }
 
 // Whether the segment that ends just before `at` (at a separator) is one
@@ -24,7 +30,7 @@ bool EndsASegment(std::string_view text, std::size_t at) noexcept {
 bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
     std::size_t start = at;
     while (start > 0 && !IsSeparator(text[start - 1]) &&
-           std::string_view(" \t\"'([=,").find(text[start - 1]) == std::string_view::npos) {
+           std::string_view(" \t\n\"'([=,").find(text[start - 1]) == std::string_view::npos) {
         --start;
     }
     const std::string_view segment = text.substr(start, at - start);
