@@ -3,12 +3,15 @@
 // the player can name. Started by a double-click in a file manager, with no
 // terminal, it shows its report in a window (ReportWindow.h).
 
+#include "CommandLine.h"
 #include "ReportWindow.h"
 #include "System.h"
+#include "Verdict.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -52,15 +56,27 @@ check::Session ThisSession() {
     return session;
 }
 
-// `program` as PATH finds it: an executable regular file; nothing when none is.
+// A line of this unit's own, out as every line of the tool leaves
+// (PasteSafe.h): the account shown only when `arguments` ask for full paths.
+void WriteLine(std::string_view text, const std::vector<std::string>& arguments, bool error) {
+    const bool full_paths =
+        check::ParseCommandLine(arguments, check::PathStyle::posix, check::sys::home_folder(),
+                                [](const std::string&) { return check::PathKind::nothing; })
+            .full_paths;
+    const std::string safe = check::PasteSafe(text, check::sys::account(), full_paths);
+    if (error) {
+        check::sys::write_err(safe);
+    } else {
+        check::sys::write_out(safe);
+    }
+}
+
+// `program` as PATH finds it in its absolute folders: an executable regular
+// file; nothing when none is.
 std::optional<fs::path> OnPath(std::string_view program) {
     const char* path = std::getenv("PATH");
-    std::string_view folders = path != nullptr ? path : "";
-    while (!folders.empty()) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        folders = colon == std::string_view::npos ? std::string_view{} : folders.substr(colon + 1);
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
+    for (const std::string_view folder : check::ProgramFolders(path != nullptr ? path : "")) {
+        const fs::path candidate = fs::path(folder) / program;
         std::error_code error;
         if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
             return candidate;
@@ -69,9 +85,10 @@ std::optional<fs::path> OnPath(std::string_view program) {
     return std::nullopt;
 }
 
-// Runs `program` with `arguments` (argv[1...]) and waits for it: whether it
-// started and ended with status 0. No shell sees the arguments.
-bool RunAndWait(const fs::path& program, const std::vector<std::string>& arguments) {
+// Runs `program` with `arguments` (argv[1...]) and waits for it: how it
+// ended, or nothing when it did not start. No shell sees the arguments.
+std::optional<check::TerminalEnd> RunAndWait(const fs::path& program,
+                                             const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     std::string name = program.filename().string();
     argv.push_back(name.data());
@@ -82,12 +99,21 @@ bool RunAndWait(const fs::path& program, const std::vector<std::string>& argumen
     argv.push_back(nullptr);
     pid_t child = 0;
     if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
+        return std::nullopt;
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited = 0;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited != child) {
+        return check::TerminalEnd::unknown; // ECHILD: reaped unseen, its status lost
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status) == 0 ? check::TerminalEnd::exited_zero
+                                        : check::TerminalEnd::exited_non_zero;
+    }
+    return check::TerminalEnd::killed;
 }
 
 // The program's own file, for running it again and for the report beside it.
@@ -97,10 +123,126 @@ std::optional<fs::path> ThisProgram() {
     return error ? std::nullopt : std::optional(self);
 }
 
-// The report in a terminal window, the program run again there with the same
-// arguments in the same folder; failing that, in a text file beside the
-// program that the desktop opens. The exit status, or nothing when neither
-// could be done (the report is then written as always).
+// A folder of this process's own for the window run's mark, new (mkdtemp:
+// a name no other has, mode 0700, so no other account can make the mark),
+// removed with the mark when it goes; its path empty when none was made.
+class MarkFolder {
+public:
+    MarkFolder() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "stillfront-check-XXXXXX").string();
+        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    MarkFolder(const MarkFolder&) = delete;
+    MarkFolder& operator=(const MarkFolder&) = delete;
+    ~MarkFolder() {
+        std::error_code error;
+        if (!path_.empty()) {
+            fs::remove_all(path_, error);
+        }
+    }
+    [[nodiscard]] std::string mark() const {
+        return path_.empty() ? std::string{} : (path_ / "started").string();
+    }
+
+private:
+    fs::path path_;
+};
+
+// The report in a terminal window, the program run again there in
+// `folder` with the same arguments: whether a terminal showed it.
+bool ShowInTerminal(const fs::path& self, const fs::path& folder,
+                    const std::vector<std::string>& arguments) {
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
+    const MarkFolder marks;
+    const std::string mark = marks.mark();
+    const std::vector<std::string> command =
+        check::WindowCommand(self.string(), folder.string(), mark, arguments);
+    for (const std::string_view terminal : check::TerminalPrograms(kde)) {
+        const auto program = OnPath(terminal);
+        const auto end = program ? RunAndWait(*program, check::TerminalArguments(terminal, command))
+                                 : std::nullopt;
+        struct stat marked {};
+        if (end && check::TerminalShowedReport(*end, !mark.empty() &&
+                                                         ::lstat(mark.c_str(), &marked) == 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the report file's folder is, as ReportFolders asks: the folder
+// itself (a link is none), its owner and who else may write in it.
+check::FolderOwner OwnerOf(const std::string& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return {};
+    }
+    return {true, status.st_uid == ::geteuid(), (status.st_mode & (S_IWGRP | S_IWOTH)) != 0,
+            ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
+}
+
+// The report file in `folder`, open for writing: made new under a name of
+// its own (mkostemp, O_EXCL), then put at the report's name, which replaces
+// a file or a link there and never writes through one. Its descriptor and
+// path, or nothing.
+std::optional<std::pair<int, fs::path>> CreateReport(const std::string& folder) {
+    std::string made = folder + "/.stillfront-check-report-XXXXXX";
+    const int file = ::mkostemp(made.data(), O_CLOEXEC);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    const fs::path report = fs::path(folder) / check::report_file_name;
+    if (::rename(made.c_str(), report.c_str()) != 0) {
+        ::close(file);
+        ::unlink(made.c_str());
+        return std::nullopt;
+    }
+    return std::pair{file, report};
+}
+
+// The report in a text file that the desktop opens: beside the program, or
+// where ReportFolders says when that folder is not the player's own, and
+// then its first line says where it is. The exit status, or nothing when
+// no file could be made.
+std::optional<int> ShowInFile(const fs::path& self, const std::vector<std::string>& arguments) {
+    const std::string program_folder = self.parent_path().string();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::optional<std::pair<int, fs::path>> report;
+    for (const std::string& folder :
+         check::ReportFolders(program_folder, check::sys::home_folder(),
+                              runtime != nullptr ? runtime : "", OwnerOf)) {
+        if ((report = CreateReport(folder))) {
+            break;
+        }
+    }
+    if (!report) {
+        return std::nullopt;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(report->first, STDOUT_FILENO);
+    ::dup2(report->first, STDERR_FILENO);
+    ::close(report->first);
+    if (report->second.parent_path() != self.parent_path()) {
+        WriteLine(check::ReportElsewhereLine(report->second.string(), program_folder), arguments,
+                  false);
+    }
+    const int status = check::Run(arguments);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (const auto open = OnPath("xdg-open")) {
+        (void)RunAndWait(*open, {report->second.string()});
+    }
+    return status;
+}
+
+// The report in a terminal window, failing that in a text file. The exit
+// status, or nothing when neither could be done (the report is then
+// written as always).
 std::optional<int> ShowInWindow(const std::vector<std::string>& arguments) {
     const std::optional<fs::path> self = ThisProgram();
     std::error_code error;
@@ -108,52 +250,38 @@ std::optional<int> ShowInWindow(const std::vector<std::string>& arguments) {
     if (!self || error) {
         return std::nullopt;
     }
-    std::vector<std::string> command{self->string()};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
-    ::setenv(std::string(check::window_variable).c_str(), folder.c_str(), 1);
-    for (const std::string_view terminal : check::TerminalPrograms(kde)) {
-        if (const auto program = OnPath(terminal);
-            program && RunAndWait(*program, check::TerminalArguments(terminal, command))) {
-            return 0;
-        }
+    // Started with SIGCHLD ignored (a file manager may leave it so), the
+    // program would learn nothing of how its terminal ended: children are
+    // then reaped unseen and waitpid fails with ECHILD.
+    ::signal(SIGCHLD, SIG_DFL);
+    if (ShowInTerminal(*self, folder, arguments)) {
+        return 0;
     }
-    ::unsetenv(std::string(check::window_variable).c_str());
-
-    const fs::path report = self->parent_path() / check::report_file_name;
-    const int file = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) {
-        return std::nullopt;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(file, STDOUT_FILENO);
-    ::dup2(file, STDERR_FILENO);
-    ::close(file);
-    const int status = check::Run(arguments);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (const auto open = OnPath("xdg-open")) {
-        RunAndWait(*open, {report.string()});
-    }
-    return status;
+    return ShowInFile(*self, arguments);
 }
 
-// The run inside the window that ShowInWindow opened: in the player's
-// folder, then a wait for Enter so that the window stays to be read. The
-// report was the thing to show, so the status is 0 for the terminal.
-int RunInWindow(const char* folder, const std::vector<std::string>& arguments) {
-    ::unsetenv(std::string(check::window_variable).c_str());
-    std::error_code error;
-    fs::current_path(folder, error);
-    if (error) {
-        check::sys::write_err("stillfront-check: cannot enter " + std::string(folder) + " (" +
-                              error.message() + ")\n");
-    } else {
-        check::Run(arguments);
+// The run inside the window that ShowInWindow opened: its mark made, in the
+// player's folder, then a wait for Enter so that the window stays to be
+// read. The report was the thing to show, so the status is 0 for the
+// terminal.
+int RunInWindow(const check::WindowRun& run) {
+    if (!run.mark.empty()) {
+        // Only a new file: a mark that is there already, or a link, is not ours.
+        const int mark =
+            ::open(run.mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mark >= 0) {
+            ::close(mark);
+        }
     }
-    check::sys::write_out(check::press_enter);
+    std::error_code error;
+    fs::current_path(run.folder, error);
+    if (error) {
+        WriteLine("stillfront-check: cannot enter " + run.folder + " (" + error.message() + ")\n",
+                  run.arguments, true);
+    } else {
+        check::Run(run.arguments);
+    }
+    WriteLine(check::press_enter, run.arguments, false);
     std::fflush(stdout);
     std::string line;
     std::getline(std::cin, line);
@@ -164,8 +292,12 @@ int RunInWindow(const char* folder, const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const char* folder = std::getenv(std::string(check::window_variable).c_str())) {
-        return RunInWindow(folder, arguments);
+    if (const auto window = check::ReadWindowRun(arguments)) {
+        if (window->error) {
+            WriteLine("stillfront-check: " + *window->error + "\n", {}, true);
+            return check::exit_status::bad_arguments;
+        }
+        return RunInWindow(*window);
     }
     if (check::ShowsReportInWindow(ThisSession())) {
         if (const auto status = ShowInWindow(arguments)) {
