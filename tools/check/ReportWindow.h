@@ -68,9 +68,10 @@ struct WindowRun {
     std::optional<std::string> error;
 };
 
-/// The window run that `arguments` (after the program's name) start with
-/// window_folder_option, then window_mark_option if any, make; nothing when
-/// they do not start so (the option anywhere else is not the tool's).
+/// The window run, when `arguments` (after the program's name) start with
+/// window_folder_option and its value, then window_mark_option and its value
+/// if given; nothing when they do not start with window_folder_option
+/// (anywhere else it is no option of the tool's, and refused as such).
 [[nodiscard]] std::optional<WindowRun> ReadWindowRun(std::span<const std::string> arguments);
 
 /// "Press Enter to close this window.", the last line in a window of the
