@@ -54,7 +54,7 @@ $tools/stillfront-check
 expect window-shows-the-report-and-waits 0 "search: no Starfield.exe in $tools or any folder above it, so Steam's libraries are searched
 game: not found in any Steam library
 verdict: nothing checked: no game in this folder or above it, nor in Steam's libraries
-fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in $work/home/.local/share/Steam, $work/home/.steam/steam, $work/home/.steam/root, $work/home/.steam/debian-installation, $work/home/.var/app/com.valvesoftware.Steam/.local/share/Steam or $work/home/.var/app/com.valvesoftware.Steam/data/Steam
+fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in $work/home/.local/share/Steam, $work/home/.steam/steam, $work/home/.steam/root, $work/home/.steam/debian-installation, $work/home/.var/app/com.valvesoftware.Steam/.local/share/Steam, $work/home/.var/app/com.valvesoftware.Steam/data/Steam or $work/home/snap/steam/common/.local/share/Steam
 Press Enter to close this window." cat "$work/window"
 
 # No terminal program: the report in a file beside the program, opened.
@@ -64,7 +64,7 @@ expect file-opened 0 "$tools/stillfront-check-report.txt" cat "$work/opened"
 expect file-holds-the-report 0 "search: no Starfield.exe in $tools or any folder above it, so Steam's libraries are searched
 game: not found in any Steam library
 verdict: nothing checked: no game in this folder or above it, nor in Steam's libraries
-fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in ~/.local/share/Steam, ~/.steam/steam, ~/.steam/root, ~/.steam/debian-installation, ~/.var/app/com.valvesoftware.Steam/.local/share/Steam or ~/.var/app/com.valvesoftware.Steam/data/Steam" \
+fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in ~/.local/share/Steam, ~/.steam/steam, ~/.steam/root, ~/.steam/debian-installation, ~/.var/app/com.valvesoftware.Steam/.local/share/Steam, ~/.var/app/com.valvesoftware.Steam/data/Steam or ~/snap/steam/common/.local/share/Steam" \
   cat "$tools/stillfront-check-report.txt"
 
 # Redirected in a desktop session, or no desktop: printed as always, nothing opened.
