@@ -68,7 +68,7 @@ report_in() { # FOLDER: the report of a run there with nothing found
   printf '%s\n' "search: no Starfield.exe in $1 or any folder above it, so Steam's libraries are searched" \
     "game: not found in any Steam library" \
     "verdict: nothing checked: no game in this folder or above it, nor in Steam's libraries" \
-    "fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in ~/.local/share/Steam, ~/.steam/steam, ~/.steam/root, ~/.steam/debian-installation, ~/.var/app/com.valvesoftware.Steam/.local/share/Steam or ~/.var/app/com.valvesoftware.Steam/data/Steam"
+    "fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in ~/.local/share/Steam, ~/.steam/steam, ~/.steam/root, ~/.steam/debian-installation, ~/.var/app/com.valvesoftware.Steam/.local/share/Steam, ~/.var/app/com.valvesoftware.Steam/data/Steam or ~/snap/steam/common/.local/share/Steam"
 }
 
 reset
@@ -86,7 +86,7 @@ expect mark-folder-removed 0 "" ls -A "$work/tmp"
 expect window-shows-the-report-and-waits 0 "search: no Starfield.exe in $tools or any folder above it, so Steam's libraries are searched
 game: not found in any Steam library
 verdict: nothing checked: no game in this folder or above it, nor in Steam's libraries
-fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in $work/home/.local/share/Steam, $work/home/.steam/steam, $work/home/.steam/root, $work/home/.steam/debian-installation, $work/home/.var/app/com.valvesoftware.Steam/.local/share/Steam or $work/home/.var/app/com.valvesoftware.Steam/data/Steam
+fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); no Steam library in $work/home/.local/share/Steam, $work/home/.steam/steam, $work/home/.steam/root, $work/home/.steam/debian-installation, $work/home/.var/app/com.valvesoftware.Steam/.local/share/Steam, $work/home/.var/app/com.valvesoftware.Steam/data/Steam or $work/home/snap/steam/common/.local/share/Steam
 Press Enter to close this window." cat "$work/window"
 expect terminal-environment-has-no-window-folder 1 "" grep STILLFRONT "$work/terminal-environment"
 

@@ -339,6 +339,10 @@ TEST_F(SearchingHomes, FindsSteamWhereverItIsInstalled) {
     expect_search({".var/app/com.valvesoftware.Steam/data/Steam" + game}, {".var/app/com.valvesoftware.Steam/data/Steam"},
                   {".var/app/com.valvesoftware.Steam/data/Steam:"},
                   {"{home}/.var/app/com.valvesoftware.Steam/data/Steam: no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+    // Ubuntu's snap.
+    expect_search({"snap/steam/common/.local/share/Steam" + game}, {"snap/steam/common/.local/share/Steam"},
+                  {"snap/steam/common/.local/share/Steam:"},
+                  {"{home}/snap/steam/common/.local/share/Steam: no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
     // Debian's and Ubuntu's packaged Steam, with both links to it: one Steam,
     // its list naming its folder by its real name.
     expect_search({".steam/debian-installation/steamapps/libraryfolders.vdf | " + list_of({".steam/debian-installation"}),

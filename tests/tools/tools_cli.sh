@@ -72,6 +72,8 @@ expect_refusal "$LINENO" tools/wine-run
 expect_refusal "$LINENO" tools/wine-run "$scratch/missing-build" program.exe
 expect_refusal "$LINENO" tools/fresh-check --cpus
 expect_refusal "$LINENO" tools/fresh-check --bogus
+expect_refusal "$LINENO" tools/format --bogus
+expect_refusal "$LINENO" tools/format --check extra
 expect_refusal "$LINENO" tests/game/bench-load --bogus
 
 # The demo's scenarios: --list names each, one a line with what it shows.

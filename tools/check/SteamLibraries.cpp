@@ -268,9 +268,13 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
 
 std::vector<fs::path> SteamFolders(const fs::path& home) {
     const fs::path flatpak = home / ".var" / "app" / "com.valvesoftware.Steam";
-    return {home / ".local" / "share" / "Steam",   home / ".steam" / "steam",
-            home / ".steam" / "root",              home / ".steam" / "debian-installation",
-            flatpak / ".local" / "share" / "Steam", flatpak / "data" / "Steam"};
+    return {home / ".local" / "share" / "Steam",
+            home / ".steam" / "steam",
+            home / ".steam" / "root",
+            home / ".steam" / "debian-installation",
+            flatpak / ".local" / "share" / "Steam",
+            flatpak / "data" / "Steam",
+            home / "snap" / "steam" / "common" / ".local" / "share" / "Steam"};
 }
 
 SteamSearch FindSteamGames(const fs::path& home) { return FindSteamGamesIn(SteamFolders(home)); }

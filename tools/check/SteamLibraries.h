@@ -92,8 +92,9 @@ struct SteamSearch {
 /// Where Steam is installed below `home`, in the order searched: the
 /// bootstrap's ~/.local/share/Steam, the links ~/.steam/steam and
 /// ~/.steam/root, Debian's and Ubuntu's packaged ~/.steam/debian-installation,
-/// and Flatpak's ~/.var/app/com.valvesoftware.Steam/.local/share/Steam (older
-/// builds: .../data/Steam).
+/// Flatpak's ~/.var/app/com.valvesoftware.Steam/.local/share/Steam (older
+/// builds: .../data/Steam), and Ubuntu's snap's
+/// ~/snap/steam/common/.local/share/Steam.
 [[nodiscard]] std::vector<std::filesystem::path> SteamFolders(const std::filesystem::path& home);
 
 /// Looks for steamapps/common/Starfield (in any letter case, as Proton finds

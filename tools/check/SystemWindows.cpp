@@ -3,10 +3,12 @@
 // Documents folder the plugin's log goes to.
 
 #include "GameFiles.h"
+#include "GamingRoot.h"
 #include "SFSE/Logger.h"
 #include "StoreFolders.h"
 #include "System.h"
 #include "Verdict.h"
+#include "WholeFile.h"
 #include "win/Handle.h"
 #include "win/ModulePath.h"
 #include "win/Text.h"
@@ -215,8 +217,20 @@ StoreFolders windows_store_folders() {
     // DRIVE_NO_ROOT_DIR either way.
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
-        if (::GetDriveTypeW(root) == DRIVE_FIXED) {
-            stores.xbox_games.push_back(std::filesystem::u8path(XboxGamesFolder(letter)));
+        if (::GetDriveTypeW(root) != DRIVE_FIXED) {
+            continue;
+        }
+        // The app's marker names the drive's games folders; without one it
+        // readably names, the app's default is where to look.
+        const tools::whole_file marker =
+            tools::read_whole_file(std::filesystem::path(root) / L".GamingRoot");
+        std::vector<std::string> folders =
+            marker ? GamingRootFolders(letter, marker.bytes) : std::vector<std::string>{};
+        if (folders.empty()) {
+            folders.push_back(XboxGamesFolder(letter));
+        }
+        for (const std::string& folder : folders) {
+            stores.xbox_games.push_back(std::filesystem::u8path(folder));
         }
     }
     return stores;
