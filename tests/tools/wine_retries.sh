@@ -132,7 +132,7 @@ mkdir -p "$tree/tools"
 ln -s "$source_dir/tools/test" "$source_dir/tools/lib" "$tree/tools/"
 printf '#!/bin/sh\n' >"$tree/tools/setup"
 printf '#!/bin/sh\necho "$*" >>"$CALLS.wine"\n' >"$tree/tools/wine-run"
-printf '#!/bin/sh\n' >"$fakes/cmake"
+printf '#!/bin/sh\necho "cmake $*" >>"$CALLS"\n' >"$fakes/cmake"
 chmod +x "$tree/tools/setup" "$tree/tools/wine-run" "$fakes/cmake"
 testing=$tree/build/windows/Testing
 
@@ -202,7 +202,8 @@ check "$LINENO" 1 1 "failed: A.One (no known failure of Wine)" "A.One:unknown-re
 
 # check_test_command LINE WANT_STATUS WANT_RETRIES RUN...: tools/test, its
 # Windows tests the scripted runs, ends with that status and those lines
-# after "==> windows: retries", and stops Wine.
+# after "==> windows: retries", and stops Wine; the windows tree is built
+# before the native tests run, since they examine its DLL.
 check_test_command() {
   local line=$1 want_status=$2 want_retries=$3
   shift 3
@@ -216,6 +217,9 @@ check_test_command() {
   [ "$retries" = "$want_retries" ] ||
     fail "$line" "$what" "retries [$retries], want [$want_retries]; printed: $(cat "$scratch/out")"
   grep -qx 'build/windows --stop' "$CALLS.wine" 2>/dev/null || fail "$line" "$what" "Wine is not stopped"
+  awk '/^cmake --build --preset windows / { built = 1 } /^--preset native / { tested = 1; early = !built }
+    END { exit !tested || early }' "$CALLS" ||
+    fail "$line" "$what" "the native tests do not run after the windows build: $(tr '\n' ';' <"$CALLS")"
 }
 
 check_test_command "$LINENO" 0 "retries: 0" ""
