@@ -39,7 +39,10 @@ wine_failure_table() {
   # its own (tried: CreateProcessW succeeds, the exit code is c0000135).
   # None of the program has run, so the test program starts it again. The
   # test-level retry cannot stand in for it: tools/wine-run does not start
-  # that program, and the test program, which did run, fails.
+  # that program, and the test program, which did run, fails. (Tried: of
+  # 18000 starts of a child by CreateProcessW with address randomisation,
+  # one failed so, the child's "failed to map the shared user data" line on
+  # the parent's standard error; of 18000 without it, none.)
   printf '%s\t%s\t\t\t\n' wine-start-internal-error program
 }
 
