@@ -335,5 +335,46 @@ for kind in assertion-after-failure assertion-after-one-of-two-failed assertion-
   check_mark "$LINENO" test 'wine-run: status 127: tests.exe' "$kind:127"
 done
 
+# The whole chain with CTest itself: a test script that runs two programs
+# through tools/wine-run, Wine's commands the stand-ins, the second program's
+# output kept by the script as a comparing script keeps it; the run and its
+# retry as tools/test makes them.
+real_ctest=$(PATH=${PATH//"$fakes:"/} command -v ctest) || real_ctest=
+project=$scratch/project
+mkdir -p "$project"
+cat >"$project/two_programs.sh" <<'SCRIPT'
+status=0
+"$SOURCE_DIR/tools/wine-run" "$BUILD" first.exe || status=1
+"$SOURCE_DIR/tools/wine-run" "$BUILD" second.exe >"$BUILD/second.txt" 2>&1 || status=1
+exit "$status"
+SCRIPT
+echo "add_test(Script.Two bash $project/two_programs.sh)" >"$project/CTestTestfile.cmake"
+
+# check_with_ctest LINE WANT_STATUS WANT_OUTPUT ANSWER...: ctest_retrying_wine
+# over the real ctest ends with that status and output, the programs' answers
+# (first's, second's, and the second run's) all used.
+check_with_ctest() {
+  local line=$1 want_status=$2 want_output=$3
+  shift 3
+  printf '%s\n' "$@" >"$scratch/answers"
+  rm -rf "$project/Testing" "$scratch/answers.used"
+  local status=0 output
+  output=$(PATH="$fakes:$PATH" ANSWERS=$scratch/answers SOURCE_DIR=$source_dir BUILD=$scratch/build \
+    ctest_retrying_wine "$project/Testing" "$real_ctest" --test-dir "$project" 2>&1) || status=$?
+  local what="ctest, answers: $*"
+  [ "$status" -eq "$want_status" ] || fail "$line" "$what" "status $status, want $want_status: $output"
+  grep -qxF -- "$want_output" <<<"$output" || fail "$line" "$what" "no line [$want_output] in [$output]"
+  [ "$(wc -l <"$scratch/answers.used")" -eq $# ] || fail "$line" "$what" "$(wc -l <"$scratch/answers.used") runs, want $#"
+}
+
+if [ -z "$real_ctest" ]; then
+  echo "SKIP: no ctest on PATH, so the chain through CTest itself is not run"
+else
+  check_with_ctest "$LINENO" 1 "failed: Script.Two (no known failure of Wine)" start-failure:1 failed:1
+  check_with_ctest "$LINENO" 0 "retried: Script.Two (wine-start-address-conflict)" \
+    start-failure:1 passed:0 passed:0 passed:0
+  check_with_ctest "$LINENO" 1 "failed: Script.Two (no known failure of Wine)" failed:1 passed:0
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "wine_retries: ok"
