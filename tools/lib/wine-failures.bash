@@ -93,7 +93,9 @@ wine_run_mark() {
 # by Wine itself, when every other program it marked ended with status 0 and
 # the output shows no failed gtest case; status 1 (and nothing printed)
 # otherwise. A test whose programs Wine did not fail, or that failed besides,
-# is a failure of its own.
+# is a failure of its own. (A test script whose programs end with other
+# statuses on purpose, as the check tool's do, is so never retried: a rare
+# false failure is better than a fault hidden.)
 wine_marked_failure() {
   awk -F '\t' '
     FNR == NR { if ($2 == "wine-run") known[$1] = 1; next }
