@@ -3,35 +3,60 @@
 # Nothing else is ever run again: any other failure, however rare, is a fault
 # of the project to find.
 
-# One known failure a line: the reason word printed with a retry, an extended
-# regular expression that a line of the output must match, one that an earlier
-# line must match (empty: none), and one that no line of the output may match
-# (empty: none).
+# One known failure a line: the reason word printed with a retry; who sees it
+# ("wine-run": tools/wine-run, from a program's output once the program has
+# ended; "program": the test program that met it, which starts its own
+# program again and prints "retried: COMMAND (REASON)"); then, for wine-run,
+# an extended regular expression that a line of the output must match, one
+# that an earlier line must match (empty: none), and one that no line of the
+# output may match (empty: none).
 wine_failure_table() {
   # Wine's Linux-side loader failing this one assertion while the process
   # exits, after a test has passed: gtest's summary counts passed tests and
   # no failed one. (A failed test is followed by "[  PASSED  ] 0 tests." and
   # "[  FAILED  ]" lines, a run of no test by "[  PASSED  ] 0 tests.", and
   # either is a fault of the project whatever ends the process after it.)
-  printf '%s\t%s\t%s\t%s\n' \
-    wine-exit-assertion \
+  printf '%s\t%s\t%s\t%s\t%s\n' \
+    wine-exit-assertion wine-run \
     '^Inconsistency detected by ld\.so: dl-fini\.c: [0-9]+: _dl_fini: Assertion .i < nloaded. failed!$' \
     '^\[  PASSED  \] [1-9][0-9]* tests?\.$' '^\[  FAILED  \] '
   # Wine failing to start a process: the shared user data page's address is
   # taken (STATUS_CONFLICTING_ADDRESSES), and the process ends with status 1
-  # before any of the program has run. tools/wine-run keeps Wine's errors on,
-  # and runs Wine without address randomisation, which keeps Linux from
-  # putting anything there.
-  printf '%s\t%s\t%s\t%s\n' \
-    wine-start-address-conflict '^err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018$' '' ''
+  # before any of the program has run: a program that printed any of gtest's
+  # lines has run. tools/wine-run keeps Wine's errors on, and runs Wine
+  # without address randomisation, which keeps Linux from putting anything
+  # there.
+  printf '%s\t%s\t%s\t%s\t%s\n' \
+    wine-start-address-conflict wine-run \
+    '^err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018$' '' \
+    '^\[(==========|----------| RUN      |       OK |  FAILED  |  PASSED  |  SKIPPED )\]'
+  # A program that a test program starts itself (the game tests' simulated
+  # game, tests/game/scenario/Scenario.cpp) whose new process Wine ends
+  # before its start is done: CreateProcessW fails with ERROR_INTERNAL_ERROR,
+  # which Wine gives when the new process died before it reported its start
+  # and left no exit status. A program's own fault is no such failure: the
+  # process starts, and a DLL it lacks or a crash ends it with a status of
+  # its own (tried: CreateProcessW succeeds, the exit code is c0000135).
+  # None of the program has run, so the test program starts it again. The
+  # test-level retry cannot stand in for it: tools/wine-run does not start
+  # that program, and the test program, which did run, fails. (Tried: of
+  # 18000 starts of a child by CreateProcessW with address randomisation,
+  # one failed so, the child's "failed to map the shared user data" line on
+  # the parent's standard error; of 18000 without it, none.)
+  printf '%s\t%s\t\t\t\n' wine-start-internal-error program
+}
+
+# wine_failure_reasons: every reason word of the list, a line each.
+wine_failure_reasons() {
+  wine_failure_table | cut -f 1
 }
 
 # wine_failure FILE...: prints the reason word of the first known failure of
-# Wine in the output kept in FILE... (read in that order); status 1 (and
-# nothing printed) when there is none.
+# Wine that tools/wine-run sees in a program's output kept in FILE... (read in
+# that order); status 1 (and nothing printed) when there is none.
 wine_failure() {
   awk -F '\t' '
-    FNR == NR { reason[++n] = $1; line[n] = $2; after[n] = $3; never[n] = $4; next }
+    FNR == NR { if ($2 == "wine-run") { reason[++n] = $1; line[n] = $3; after[n] = $4; never[n] = $5 } next }
     {
       for (i = 1; i <= n; i++) {
         if (never[i] != "" && $0 ~ never[i]) ruled_out[i] = 1
@@ -48,6 +73,47 @@ wine_failure() {
       print reason[first]
     }
   ' <(wine_failure_table) "$@"
+}
+
+# wine_run_mark PROGRAM STATUS [REASON]: the line tools/wine-run prints into
+# a test's output when PROGRAM, which it started, has ended with STATUS; with
+# REASON when Wine itself failed it, as the list names that failure:
+#   wine-run: status STATUS: PROGRAM
+#   wine-run: Wine failed (REASON), status STATUS: PROGRAM
+wine_run_mark() {
+  if [ -n "${3-}" ]; then
+    echo "wine-run: Wine failed ($3), status $2: $1"
+  else
+    echo "wine-run: status $2: $1"
+  fi
+}
+
+# wine_marked_failure FILE: for the output of a failed test kept in FILE,
+# the reason word of the first program that tools/wine-run marked as failed
+# by Wine itself, when every other program it marked ended with status 0 and
+# the output shows no failed gtest case; status 1 (and nothing printed)
+# otherwise. A test whose programs Wine did not fail, or that failed besides,
+# is a failure of its own. (A test script whose programs end with other
+# statuses on purpose, as the check tool's do, is so never retried: a rare
+# false failure is better than a fault hidden.)
+wine_marked_failure() {
+  awk -F '\t' '
+    FNR == NR { if ($2 == "wine-run") known[$1] = 1; next }
+    /^wine-run: Wine failed \([a-z0-9-]+\), status [0-9]+: / {
+      word = $0
+      sub(/^wine-run: Wine failed \(/, "", word)
+      sub(/\).*/, "", word)
+      if (!(word in known)) other = 1
+      else if (reason == "") reason = word
+      next
+    }
+    /^wine-run: status [0-9]+: / { if ($0 !~ /^wine-run: status 0: /) other = 1; next }
+    /^\[  FAILED  \] / { other = 1 }
+    END {
+      if (reason == "" || other) exit 1
+      print reason
+    }
+  ' <(wine_failure_table) "$1"
 }
 
 # test_output LOG NAME: the output of test NAME as CTest kept it in LOG (its
@@ -93,8 +159,9 @@ ctest_keeping_retries() {
 
 # ctest_retrying_wine TESTING_DIR CTEST...: runs the command CTEST... (a ctest
 # run that keeps its logs in TESTING_DIR, its build's Testing folder) once.
-# When tests fail, each failed test's output is looked up: if every one shows
-# a known failure of Wine, the line
+# When tests fail, each failed test's output is looked up: if in every one
+# tools/wine-run marked a program as failed by Wine itself and nothing else
+# failed (wine_marked_failure), the line
 #   retried: TEST (REASON)
 # is printed for each and CTEST... --rerun-failed runs them once more, and its
 # status is the status. Any other failure is printed as
@@ -119,7 +186,7 @@ ctest_retrying_wine() {
   output=$(mktemp)
   while IFS=: read -r number name; do
     test_output "$log" "$name" >"$output"
-    if reason=$(wine_failure "$output"); then
+    if reason=$(wine_marked_failure "$output"); then
       retried+=("retried: $name ($reason)")
     else
       unknown+=("failed: $name (no known failure of Wine)")
@@ -137,6 +204,10 @@ ctest_retrying_wine() {
 # retries_seen TESTING_DIR: every retry of the last ctest_retrying_wine run in
 # TESTING_DIR, a line each, then their count:
 #   retries: N
+# A retry whose reason (the last parenthesised word of its line) the list
+# does not name is a retry of something else: it is printed again as
+#   failed: RETRY (a reason the list of Wine's failures does not name)
+# and the status is 1.
 retries_seen() {
   local retries="$1/Temporary/LastRetries.log"
   if [ ! -f "$retries" ]; then
@@ -145,4 +216,13 @@ retries_seen() {
   fi
   cat "$retries"
   echo "retries: $(wc -l <"$retries")"
+  awk '
+    FNR == NR { known[$1] = 1; next }
+    {
+      word = ""
+      if (match($0, /\([^()]*\)$/)) word = substr($0, RSTART + 1, RLENGTH - 2)
+      if (!(word in known)) { print "failed: " $0 " (a reason the list of Wine\047s failures does not name)"; unnamed = 1 }
+    }
+    END { exit unnamed }
+  ' <(wine_failure_reasons) "$retries"
 }

@@ -150,16 +150,17 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
     startup.hStdError = write_end.get();
     PROCESS_INFORMATION process{};
     const std::wstring working_directory = directory.wstring();
-    // Wine now and then fails to start a process with ERROR_INTERNAL_ERROR
-    // (seen about once in a thousand starts, with many tests starting
-    // programs at once) before any of the child runs: such a start is tried
-    // again, and the test's output says so. Any other error, or a fourth
-    // one, fails the test.
+    // Wine now and then ends a new process before its start is done, and
+    // CreateProcessW fails with ERROR_INTERNAL_ERROR: none of the child has
+    // run, so such a start is tried again, and the test's output says so
+    // with the reason word of tools/lib/wine-failures.bash, the one list of
+    // Wine's failures, where the entry says why this retry stays here. Any
+    // other error, or a fourth one, fails the test.
     bool started = false;
     DWORD error = 0;
     for (int attempt = 0; attempt < 4 && !started; ++attempt) {
         if (attempt > 0) {
-            std::fprintf(stderr, "retried: %s (ERROR_INTERNAL_ERROR from CreateProcessW)\n",
+            std::fprintf(stderr, "retried: %s (wine-start-internal-error)\n",
                          test_support::to_utf8(command).c_str());
             std::fflush(stderr);
         }
