@@ -210,12 +210,37 @@ reset
 (cd "$tools" && "${session[@]}" ./stillfront-check </dev/null >/dev/null)
 expect nothing-opened-without-a-desktop 0 "" opened
 
-# HOME unset: the libraries are not searched, and the report says why.
-expect home-unset 3 "search: HOME is not set, so Steam's libraries in the home folder are not searched
+# HOME unset: the home is the one the password file names for this account
+# (its contents are the machine's, so only the line that says so is
+# compared); with no such account there, the libraries are not searched,
+# and the report says why.
+if [ -n "$(getent passwd "$(id -u)" | cut -d: -f6)" ]; then
+  expect home-unset-from-passwd 3 "home: ~, as /etc/passwd names it for this account (HOME is not set)" \
+    bash -c 'cd "$1" && env -u HOME ./stillfront-check </dev/null | head -n 1; exit "${PIPESTATUS[0]}"' - "$tools"
+else
+  echo "SKIP home-unset-from-passwd: this account ($(id -u)) has no home in the password file"
+fi
+# An account the password file does not know: only root can be one here.
+if [ "$(id -u)" = 0 ]; then
+  expect home-unknown 3 "search: HOME is not set, so Steam's libraries in the home folder are not searched
 game: not found: no Starfield.exe in $tools or any folder above it
 verdict: nothing checked: no game in this folder or above it
 fix: start stillfront-check in the game's folder, or give it that folder; Steam puts it in ~/.local/share/Steam/steamapps/common/Starfield, or in the steamapps/common/Starfield of another Steam library (an SD card's under /run/media); or start it again with HOME set to your home folder, for example HOME=/home/deck ./stillfront-check on a Steam Deck" \
-  bash -c 'cd "$1" && env -u HOME ./stillfront-check </dev/null' - "$tools"
+    bash -c 'cd "$1" && env -u HOME setpriv --reuid 4242424 --regid 4242424 --clear-groups ./stillfront-check </dev/null' - "$tools"
+else
+  echo "SKIP home-unknown: needs root to run as an account the password file does not know"
+fi
+# Through sudo by another account (root here, as sudo runs it): that
+# account's home, the search in it, and the line that sudo is not needed;
+# its login is hidden like the home's.
+sudo_home=$(getent passwd nobody | cut -d: -f6)
+if [ "$(id -u)" = 0 ] && [ -n "$sudo_home" ]; then
+  expect through-sudo 3 "home: ~, of the account that started sudo: sudo is not needed, stillfront-check only reads files (start it without sudo)
+search: no Starfield.exe in $tools or any folder above it, so Steam's libraries are searched" \
+    bash -c 'cd "$1" && HOME=/root SUDO_USER=nobody ./stillfront-check </dev/null | head -n 2; exit "${PIPESTATUS[0]}"' - "$tools"
+else
+  echo "SKIP through-sudo: needs root and an account nobody in the password file"
+fi
 
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }
 echo "all desktop runs as expected"

@@ -40,17 +40,26 @@ TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
     expect_safe("log: C:\\Users\\BOBBYT~1\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
     // A Documents folder moved to another drive, another account's name and a
     // name that only starts like the account's.
-    expect_safe("log: D:\\Users\\bobby.tables\\Documents\\x.log", kWindows, "log: D:\\Users\\<user>\\Documents\\x.log");
+    expect_safe("log: D:\\Users\\bobby.tables\\Documents\\x.log", kWindows,
+                "log: D:\\Users\\%USERNAME%\\Documents\\x.log");
     expect_safe("D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x", kWindows, "D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x");
     // Wine's view of the Linux home, in any letter case; a Wine prefix's user folder.
     expect_safe("  [I] Z:\\HOME\\BOB\\Games\\Starfield", kWindows, "  [I] ~\\Games\\Starfield");
-    expect_safe("/games/pfx/drive_c/users/bob/Documents", kWindows, "/games/pfx/drive_c/users/<user>/Documents");
+    expect_safe("/games/pfx/drive_c/users/bob/Documents", kWindows,
+                "/games/pfx/drive_c/users/$USER/Documents");
     expect_safe("/games/pfx/drive_c/users/steamuser/Documents", kWindows,
                 "/games/pfx/drive_c/users/steamuser/Documents");
     expect_safe("steam library: /home/deck/.local/share/Steam", kDeck, "steam library: ~/.local/share/Steam");
     expect_safe("  [I] z:\\home\\deck\\.local\\share\\Steam", kDeck, "  [I] ~\\.local\\share\\Steam");
-    expect_safe("steam library: /run/media/deck/SD-64G", kDeck, "steam library: /run/media/<user>/SD-64G");
+    expect_safe("steam library: /run/media/deck/SD-64G", kDeck,
+                "steam library: /run/media/$USER/SD-64G");
     expect_safe("/var/home/deck/Games (/home/deck)", kDeck, "~/Games (~)");
+    // A folder at a drive's root named after the player.
+    expect_safe("game folder: D:\\Bob\\Games\\Starfield", kWindows,
+                "game folder: D:\\%USERNAME%\\Games\\Starfield");
+    expect_safe("game folder: d:/bob/Games", kWindows, "game folder: d:/$USER/Games");
+    expect_safe("game folder: D:\\Games\\Bob\\Starfield", kWindows,
+                "game folder: D:\\Games\\Bob\\Starfield");
     // Words are not paths: a Steam Deck stays one.
     expect_safe("on a Steam Deck, deck's home", kDeck, "on a Steam Deck, deck's home");
 }
@@ -67,23 +76,23 @@ TEST(PastingLinesSafely, TheNameIsHiddenWhereverItsPathEnds) {
     // A removable drive's folder, which holds the login's name.
     expect_safe("verdict: nothing checked: this account may not read /run/media/deck\nfix: x",
                 kDeck,
-                "verdict: nothing checked: this account may not read /run/media/<user>\nfix: x");
-    expect_safe("may not read /run/media/deck", kDeck, "may not read /run/media/<user>");
-    expect_safe("may not read /run/media/deck.\n", kDeck, "may not read /run/media/<user>.\n");
+                "verdict: nothing checked: this account may not read /run/media/$USER\nfix: x");
+    expect_safe("may not read /run/media/deck", kDeck, "may not read /run/media/$USER");
+    expect_safe("may not read /run/media/deck.\n", kDeck, "may not read /run/media/$USER.\n");
     expect_safe("steam: \"/run/media/deck\" is not there", kDeck,
-                "steam: \"/run/media/<user>\" is not there");
-    expect_safe("steam: '/run/media/deck'\n", kDeck, "steam: '/run/media/<user>'\n");
+                "steam: \"/run/media/$USER\" is not there");
+    expect_safe("steam: '/run/media/deck'\n", kDeck, "steam: '/run/media/$USER'\n");
     // An account whose home is not known (HOME unset), only its login.
     const Account login{{}, {"bob"}};
     expect_safe("read /home/bob\nread /home/bob/x\n", login,
-                "read /home/<user>\nread /home/<user>/x\n");
+                "read /home/$USER\nread /home/$USER/x\n");
     expect_safe("Z:\\home\\bob\n\"Z:\\home\\bob\"", login,
-                "Z:\\home\\<user>\n\"Z:\\home\\<user>\"");
+                "Z:\\home\\%USERNAME%\n\"Z:\\home\\%USERNAME%\"");
     expect_safe("C:\\Users\\bob\nC:\\Users\\bob\\Documents", login,
-                "C:\\Users\\<user>\nC:\\Users\\<user>\\Documents");
-    expect_safe("D:\\Users\\bobby.tables\n", kWindows, "D:\\Users\\<user>\n");
+                "C:\\Users\\%USERNAME%\nC:\\Users\\%USERNAME%\\Documents");
+    expect_safe("D:\\Users\\bobby.tables\n", kWindows, "D:\\Users\\%USERNAME%\n");
     // A full stop that goes on is part of another name.
-    expect_safe("/run/media/bob.x and /home/bob.", login, "/run/media/bob.x and /home/<user>.");
+    expect_safe("/run/media/bob.x and /home/bob.", login, "/run/media/bob.x and /home/$USER.");
 }
 
 TEST(PastingLinesSafely, QuotedBytesAreEscapedLineByLine) {

@@ -513,6 +513,9 @@ int check::Run(const std::vector<std::string>& args) {
     return RunGuarded(
         [&] {
             check::Report search;
+            if (const std::optional<std::string> home = sys::home_line()) {
+                search.add(*home);
+            }
             const std::vector<GameToCheck> games =
                 FindGames(start, arguments.folder.has_value(), search);
             if (games.empty()) {

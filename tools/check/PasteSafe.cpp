@@ -26,7 +26,8 @@ bool EndsASegment(std::string_view text, std::size_t at) noexcept {
 }
 
 // Whether the segment that ends just before `at` (at a separator) is one
-// below which an account's folder is named.
+// below which an account's folder is named: "Users", "home" or "media", or a
+// drive's root (D:\<name>\Games, a folder a player named after themselves).
 bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
     std::size_t start = at;
     while (start > 0 && !IsSeparator(text[start - 1]) &&
@@ -34,6 +35,10 @@ bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
         --start;
     }
     const std::string_view segment = text.substr(start, at - start);
+    if (segment.size() == 2 && segment[1] == ':' &&
+        ((segment[0] >= 'A' && segment[0] <= 'Z') || (segment[0] >= 'a' && segment[0] <= 'z'))) {
+        return true;
+    }
     constexpr std::array<std::string_view, 3> parents{"users", "home", "media"};
     return std::any_of(parents.begin(), parents.end(), [&](std::string_view parent) {
         return SFSE::equal_ignoring_ascii_case(segment, parent);
@@ -50,7 +55,9 @@ std::string HideNames(std::string_view text, const std::vector<std::string>& nam
                 if (!name.empty() && text.size() - at >= name.size() &&
                     SFSE::equal_ignoring_ascii_case(text.substr(at, name.size()), name) &&
                     EndsASegment(text, at + name.size())) {
-                    out += "<user>";
+                    // What a shell or cmd reads back as the login, so
+                    // that a fix line typed as shown works.
+                    out += text[at - 1] == '\\' ? "%USERNAME%" : "$USER";
                     at += name.size();
                     hidden = true;
                     break;

@@ -35,7 +35,10 @@ struct Account {
 /// `shown` (HideHome's rules), then every path segment that is one of the
 /// `names` (ASCII letter case ignored) after a segment "Users", "home" or
 /// "media" (any letter case: D:\Users\<name>, Z:\home\<name>, a Wine
-/// prefix's users\<name>, /run/media/<name>) is written "<user>": the name
+/// prefix's users\<name>, /run/media/<name>) or a drive's root (D:\<name>)
+/// is written as the shell reads the login back, "%USERNAME%" after a
+/// backslash and "$USER" after a slash, so that a fix typed as shown works:
+/// the name
 /// followed by a separator, the end of the text or of a line, a blank, a
 /// quote, `)`, `]`, `,`, `;`, `:` or a sentence's full stop.
 [[nodiscard]] std::string PasteSafe(std::string_view text, const Account& account, bool full_paths);

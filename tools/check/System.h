@@ -44,6 +44,10 @@ void write_err(std::string_view utf8);
 [[nodiscard]] std::string home_folder();
 [[nodiscard]] PathStyle path_style();
 
+/// The report's line about where the home folder came from when it is not
+/// HOME (under sudo, or with HOME unset: PlayerHome.h); nothing on Windows.
+[[nodiscard]] std::optional<std::string> home_line();
+
 /// Every spelling of this account that the report's paths and the lines it
 /// quotes may carry (PasteSafe.h).
 [[nodiscard]] Account account();

@@ -4,9 +4,11 @@
 // terminal, it shows its report in a window (ReportWindow.h).
 
 #include "CommandLine.h"
+#include "PlayerHome.h"
 #include "ReportWindow.h"
 #include "System.h"
 #include "Verdict.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -329,9 +331,40 @@ std::optional<std::string> why_write_is_refused(const std::filesystem::path& pat
     return std::generic_category().message(errno);
 }
 
+namespace {
+
+std::optional<std::string> NonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The player's home, decided once: HOME, or the password file's under sudo
+// or without HOME. (The program is linked statically, so the password
+// database's other sources are not asked: the file is what a Deck and a
+// desktop keep their accounts in.)
+const check::PlayerHome& PlayersHome() {
+    static const check::PlayerHome home = [] {
+        check::HomeSources sources;
+        sources.home = NonEmptyVariable("HOME");
+        sources.sudo_user = NonEmptyVariable("SUDO_USER");
+        sources.uid = static_cast<std::uint32_t>(::getuid());
+        if (const tools::whole_file passwd = tools::read_whole_file("/etc/passwd")) {
+            sources.passwd = std::string(reinterpret_cast<const char*>(passwd.bytes.data()),
+                                         passwd.bytes.size());
+        }
+        return check::ChoosePlayerHome(sources);
+    }();
+    return home;
+}
+
+} // namespace
+
 std::string home_folder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr ? home : "";
+    return PlayersHome().folder;
+}
+
+std::optional<std::string> home_line() {
+    return PlayerHomeLine(PlayersHome());
 }
 
 Account account() {
@@ -351,6 +384,9 @@ Account account() {
             account.homes.push_back({std::move(wine), PathStyle::windows, "~"});
         }
         account.names.push_back(home.substr(home.find_last_of('/') + 1));
+    }
+    if (!PlayersHome().login.empty()) {
+        account.names.push_back(PlayersHome().login);
     }
     // The program is linked statically, so the password database is not asked.
     for (const char* name : {"USER", "LOGNAME"}) {

@@ -137,6 +137,10 @@ std::string home_folder() {
     return environment(L"USERPROFILE");
 }
 
+std::optional<std::string> home_line() {
+    return std::nullopt; // USERPROFILE is the profile's, whoever elevated the program
+}
+
 Account account() {
     Account account;
     const auto add_home = [&](std::string path, std::string shown) {
