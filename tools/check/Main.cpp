@@ -285,13 +285,14 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
         }
         return {};
     }
+    const std::optional<fs::path> prefix = check::PrefixHolding(folder);
     for (const std::string& setting : instance.unmapped) {
         report.add(
-            {"mod organizer: " + setting +
-                 " in ModOrganizer.ini is a Windows path, and no drive of the Wine prefix " +
-                 (check::PrefixHolding(folder) ? "that holds the instance"
-                                               : "in ~/.wine or Steam's libraries") +
-                 " leads to it",
+            {"mod organizer: " + setting + " in ModOrganizer.ini is a Windows path, and " +
+                 (prefix
+                      ? "the Wine prefix that holds the instance, " + Shown(*prefix) + ","
+                      : std::string("neither ~/.wine nor a Proton prefix in Steam's libraries")) +
+                 " has a drive for it",
              Effect::not_checked,
              "the Windows path that Mod Organizer 2's instance names cannot be found here",
              "run stillfront-check.exe from the tools archive with Wine in the prefix that Mod "
