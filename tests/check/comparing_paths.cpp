@@ -73,11 +73,11 @@ TEST(ComparingPaths, SteamsSpellingsOfItsFolderAreOneFolder) {
 TEST(ComparingPaths, UpperCasesLettersOneToOne) {
     EXPECT_EQ(check::UpperCaseOrdinal("steam ÿ ß ǅ"), "STEAM Ÿ ß ǅ");
     EXPECT_EQ(check::UpperCaseOrdinal("ςσ ёж ａｂ"), "ΣΣ ЁЖ ＡＢ");
-    // Bytes that are not UTF-8 stay as they are.
-    EXPECT_EQ(check::UpperCaseOrdinal("a\xFF"
-                                      "b\xC3"),
-              "A\xFF"
-              "B\xC3");
+    // Bytes that are not UTF-8 stay as they are, an overlong "v" among them.
+    EXPECT_EQ(check::UpperCaseOrdinal(std::string("a\xFF") + "b\xC3"),
+              std::string("A\xFF") + "B\xC3");
+    EXPECT_EQ(check::UpperCaseOrdinal(std::string("\xC1\xB6") + "v"),
+              std::string("\xC1\xB6") + "V");
 }
 
 // A folder of the test's own, removed after it.

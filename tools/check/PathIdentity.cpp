@@ -42,6 +42,13 @@ std::optional<char32_t> Decode(std::string_view text, std::size_t& at) {
         }
         code = (code << 6) | (byte(at + i) & 0x3F);
     }
+    // An overlong form, a surrogate or a code past Unicode's last is no
+    // character: its bytes stay as they are.
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        ++at;
+        return std::nullopt;
+    }
     at += length;
     return code;
 }
