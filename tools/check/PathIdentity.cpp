@@ -34,13 +34,13 @@ std::optional<char32_t> Decode(std::string_view text, std::size_t& at) {
         ++at;
         return std::nullopt;
     }
-    char32_t code = length == 1 ? first : first & (0x7F >> length);
+    char32_t code = static_cast<char32_t>(length == 1 ? first : first & (0x7F >> length));
     for (std::size_t i = 1; i < length; ++i) {
         if ((byte(at + i) & 0xC0) != 0x80) {
             ++at;
             return std::nullopt;
         }
-        code = (code << 6) | (byte(at + i) & 0x3F);
+        code = (code << 6) | static_cast<char32_t>(byte(at + i) & 0x3F);
     }
     // An overlong form, a surrogate or a code past Unicode's last is no
     // character: its bytes stay as they are.
