@@ -65,6 +65,7 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   slashed=$(tool_path "$root"); slashed=${slashed//\\//}
   local text=${1//\{root\}/$(tool_path "$root")}
   text=${text//\{root\/\}/"${slashed,}"}
+  text=${text//\{root-lower\/\}/"${slashed,,}"}
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -104,6 +105,10 @@ make_file() { # make_file PATH [TEXT]
       # Valve's and Qt's files write it (printf halves the four).
       doubled=$(tool_path "$root"); doubled=${doubled//\\/\\\\\\\\}
       text=${text//\{winroot\}/"$doubled"}
+      # {winroot-z}: the same on drive Z:, as Wine names the row's folder for
+      # a program in any prefix (natively too), each \ doubled.
+      doubled="Z:$root"; doubled=${doubled//\//\\\\\\\\}
+      text=${text//\{winroot-z\}/"$doubled"}
       printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
@@ -124,7 +129,7 @@ start_row() {
   root=$work/$name
   mkdir -p "$root"
   games=() start=""
-  args=() removed=() files=() lines=() ending=() status="" registry=() drives=()
+  args=() removed=() files=() links=() lines=() ending=() status="" registry=() drives=()
   with_game=1 only="" phase=1 phase_name="" made_documents=()
   as_nobody=0 skipped=0 nobody_scratch="" modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
@@ -286,8 +291,12 @@ run_row() {
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
+  for entry in "${links[@]}"; do
+    local target=${entry#*|}
+    mkdir -p "$(dirname "$root/${entry%%|*}")" && ln -sfn "${target//\{root\}/$root}" "$root/${entry%%|*}"
+  done
   for entry in "${modes[@]}"; do chmod "${entry%% *}" "$root/${entry#* }"; done
-  local actual=0 run=("${runner[@]}") run_args=("${args[@]}")
+  local actual=0 run=("${runner[@]}") run_args=("${args[@]//\{root\}/$(tool_path "$root")}")
   if [ $build = native ]; then
     run=(env "HOME=$home")
     [ "$as_nobody" = 0 ] || run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
@@ -335,7 +344,7 @@ again_row() {
   sleep 0.05
   phase=$((phase + 1))
   phase_name=" (run $phase)"
-  removed=() files=() lines=() ending=() status="" modes=() apply=0 holds=() registry=() drives=()
+  removed=() files=() links=() lines=() ending=() status="" modes=() apply=0 holds=() registry=() drives=()
 }
 
 finish_row() {
@@ -376,6 +385,7 @@ while IFS= read -r text || [ -n "$text" ]; do
       key=${rest%% | *} rest=${rest#* | }
       registry+=("$key|${rest%% | *}|${rest#* | }") ;;
     drive) drives+=("${rest%% *}|${rest#* }") ;;
+    link) links+=("${rest%% | *}|${rest#* | }") ;;
     in) start=$rest ;;
     again) again_row ;;
     apply-fixes) apply=1 ;;

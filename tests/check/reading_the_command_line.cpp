@@ -22,6 +22,7 @@ const std::map<std::string, PathKind> kDisk{
     {"C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield", PathKind::folder},
     {"C:\\Program", PathKind::folder},
     {"D:\\Docs", PathKind::folder},
+    {"\\\\nas\\games\\Starfield", PathKind::folder},
     {"/home/deck/Games/Star field", PathKind::folder},
     {"/home/deck/Games/Star field/Starfield.exe", PathKind::file},
     {"Starfield.exe", PathKind::file},
@@ -81,6 +82,13 @@ TEST(ReadingTheCommandLine, AsWindowsHandsItOver) {
     expect_read({"C:\\Program", "Files", "(x86)\\Steam\\steamapps\\common\\Starfield", "--full-paths"}, windows,
                 "folder=C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield full");
     expect_read({"/?"}, windows, "help");
+    // The verbatim prefix that lifts the length limit names the same folder.
+    expect_read({"\\\\?\\C:\\Games\\Starfield"}, windows, "folder=C:\\Games\\Starfield");
+    expect_read({"\\\\?\\C:\\Games\\Starfield\\Starfield.exe"}, windows,
+                "folder=C:\\Games\\Starfield");
+    expect_read({"\\\\?\\UNC\\nas\\games\\Starfield"}, windows, "folder=\\\\nas\\games\\Starfield");
+    expect_read({"--documents", "\\\\?\\D:\\Docs", "C:\\Games\\Starfield"}, windows,
+                "folder=C:\\Games\\Starfield documents=D:\\Docs");
 }
 
 TEST(ReadingTheCommandLine, AsAShellHandsItOver) {

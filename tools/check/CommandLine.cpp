@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "PathIdentity.h"
+
 #include <algorithm>
 
 namespace check {
@@ -46,6 +48,12 @@ std::vector<std::string> AsMeant(std::span<const std::string> arguments, PathSty
     return meant;
 }
 
+// A folder as the player meant it: on Windows, without the \\?\ in front
+// that the C runtime's path grammar reads as a folder named "?".
+std::string Meant(const std::string& folder, PathStyle style) {
+    return style == PathStyle::windows ? WithoutVerbatimPrefix(folder) : folder;
+}
+
 } // namespace
 
 std::string FolderOf(std::string_view path, PathStyle style) {
@@ -83,7 +91,7 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
                                   "Starfield, in quotes if its name has spaces";
                 return arguments;
             }
-            arguments.documents = meant[++i];
+            arguments.documents = Meant(meant[++i], style);
         } else if (argument == "--full-paths") {
             arguments.full_paths = true;
         } else if (argument.starts_with("-") && argument != "-") {
@@ -101,6 +109,7 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
     for (const std::string& part : parts) {
         folder += (folder.empty() ? "" : " ") + part;
     }
+    folder = Meant(folder, style);
     switch (kind(folder)) {
     case PathKind::folder:
         arguments.folder = folder;

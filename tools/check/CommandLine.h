@@ -36,6 +36,8 @@ struct CommandLine {
 /// `arguments` (after the program's name, UTF-8) read with `style`'s rules:
 ///  - Windows: a quote in an argument ends it there; what follows it is read
 ///    as further arguments, split at spaces (the quotes had not ended yet).
+///    A folder given with the verbatim prefix (\\?\C:\Games, \\?\UNC\server\share)
+///    is the folder it names (C:\Games, \\server\share).
 ///  - POSIX: a leading "~" alone or before "/" is `home` (when known).
 ///  - Every argument that is not an option is part of the folder: several
 ///    are joined by single spaces. A file there means its folder. Anything

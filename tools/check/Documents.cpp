@@ -54,8 +54,11 @@ std::pair<fs::path, std::string> NewestPrefix(std::span<const fs::path> prefixes
         const auto documents = FirstFolder(PrefixDocuments(prefixes[i]));
         std::error_code error;
         const auto written =
-            documents ? fs::last_write_time(PluginLog(*documents / "My Games" / "Starfield"), error)
-                      : fs::file_time_type{};
+            documents
+                ? fs::last_write_time(
+                      PluginLog(FindIgnoringCase(*documents, fs::path("My Games") / "Starfield")),
+                      error)
+                : fs::file_time_type{};
         if (documents && !error && (!newest_time || written > *newest_time)) {
             newest = i;
             newest_time = written;
@@ -122,14 +125,21 @@ std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std:
     return candidates;
 }
 
+fs::path ExtenderFolder(const fs::path& starfield) {
+    return FindIgnoringCase(starfield, "SFSE");
+}
+
 fs::path PluginLog(const fs::path& starfield) {
-    return starfield / "SFSE" / "Logs" / (std::string(Plugin::NAME) + ".log");
+    return FindIgnoringCase(starfield,
+                            fs::path("SFSE") / "Logs" / (std::string(Plugin::NAME) + ".log"));
 }
 
 Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& game_folder,
                         std::span<const fs::path> prefixes, const OwnDocuments& own) {
+    // Wine finds the folders in a prefix in any letter case, and the game
+    // and the extender may have written them so.
     const auto in = [](const fs::path& documents) {
-        return Documents{documents / "My Games" / "Starfield", ""};
+        return Documents{FindIgnoringCase(documents, fs::path("My Games") / "Starfield"), ""};
     };
     if (given) {
         if (!IsFolder(*given)) {

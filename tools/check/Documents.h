@@ -47,7 +47,11 @@ namespace check {
 [[nodiscard]] std::vector<std::filesystem::path> WineDocuments(const std::filesystem::path& prefix,
                                                                std::span<const std::string> user_names);
 
-/// The plugin's log in the Documents' "My Games/Starfield" folder `starfield`.
+/// The script extender's folder, SFSE, in the Documents' "My Games/Starfield"
+/// folder `starfield`, found in any letter case as Wine finds it (GameFiles.h).
+[[nodiscard]] std::filesystem::path ExtenderFolder(const std::filesystem::path& starfield);
+
+/// The plugin's log, SFSE/Logs/<plugin>.log in `starfield`, in any letter case.
 [[nodiscard]] std::filesystem::path PluginLog(const std::filesystem::path& starfield);
 
 struct Documents {

@@ -92,7 +92,7 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
                        const std::optional<REL::Version>& game, Report& report) {
     const std::string wanted = SFSE::ascii_folded(dll);
     bool refused = false;
-    for (const fs::path& folder : {sfse_folder, sfse_folder / "Logs"}) {
+    for (const fs::path& folder : {sfse_folder, FindIgnoringCase(sfse_folder, "Logs")}) {
         for (const check::FolderEntry& entry : ListFolder(folder)) {
             const std::string name = SFSE::ascii_folded(entry.name);
             if (entry.is_folder || !name.starts_with("sfse") ||
@@ -176,7 +176,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(*documents.starfield / "SFSE", dll, WriteTimes(next.files), next.game,
+    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, WriteTimes(next.files), next.game,
                       report);
 }
 

@@ -14,6 +14,7 @@
 #include "GameView.h"
 #include "LibraryVersions.h"
 #include "ModManagers.h"
+#include "PathIdentity.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
@@ -21,6 +22,7 @@
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
+#include "WineDrives.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -140,8 +142,9 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         read.push_back(check::FindIgnoringCase(read.back(), segment));
     }
     if (documents.starfield) {
-        read.insert(read.end(), {*documents.starfield, *documents.starfield / "SFSE",
-                                 *documents.starfield / "SFSE" / "Logs"});
+        const fs::path sfse = check::ExtenderFolder(*documents.starfield);
+        read.insert(read.end(),
+                    {*documents.starfield, sfse, check::FindIgnoringCase(sfse, "Logs")});
     }
     if (check::AddUnreadableFolders(read, report)) {
         return;
@@ -283,6 +286,23 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
         }
         return {};
     }
+    const std::optional<fs::path> prefix = check::PrefixHolding(folder);
+    for (const std::string& setting : instance.unmapped) {
+        report.add(
+            {"mod organizer: " + setting + " in ModOrganizer.ini is a Windows path, and " +
+                 (prefix
+                      ? "the Wine prefix that holds the instance, " + Shown(*prefix) + ","
+                      : std::string("neither ~/.wine nor a Proton prefix in Steam's libraries")) +
+                 " has a drive for it",
+             Effect::not_checked,
+             "the Windows path that Mod Organizer 2's instance names cannot be found here",
+             "run stillfront-check.exe from the tools archive with Wine in the prefix that Mod "
+             "Organizer 2 runs in, so that it reads the instance's paths as Mod Organizer 2 does",
+             Subject::game});
+    }
+    if (!instance.unmapped.empty()) {
+        return {};
+    }
     if (!IsFolder(instance.game_folder)) {
         report.add({"game: not found: " + Shown(instance.game_folder) +
                         ", the game's folder that the instance's ModOrganizer.ini names, is not "
@@ -346,7 +366,11 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
         searched.libraries.push_back(folder);
         const fs::path game = check::FindIgnoringCase(folder, fs::path("Starfield") / "Content");
         std::error_code error;
-        if (fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
+        // A game that a Steam library holds too is checked once.
+        const bool known = std::any_of(games.begin(), games.end(), [&](const GameToCheck& checked) {
+            return check::SameFolder(checked.view.game_folder(), game);
+        });
+        if (!known && fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
             games.push_back({check::GameView(game),
                              {},
                              {"game folder: " + Shown(game) + " (in the Xbox app's folder " +
@@ -391,9 +415,11 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     if (const auto instance =
             check::FindModOrganizerInstance(on_game ? search.folder : start, global_instances)) {
         // Started on a game, only an instance of that very game counts.
-        const check::ModOrganizerInstance read = check::ReadModOrganizerInstance(*instance);
-        std::error_code error;
-        if (!on_game || fs::equivalent(read.game_folder, search.folder, error)) {
+        // Off Windows, a portable instance's Windows paths map through the usual prefixes.
+        const check::ModOrganizerInstance read = check::ReadModOrganizerInstance(
+            *instance, home && !check::PrefixHolding(*instance) ? check::UsualPrefixes(*home)
+                                                                : std::vector<fs::path>{});
+        if (!on_game || check::SameFolder(read.game_folder, search.folder)) {
             return ThroughModOrganizer(*instance, read, report);
         }
     }
@@ -412,9 +438,9 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         // A game in a Steam library may have its prefix in another one.
         return {{check::GameView(search.folder),
                  {},
-                 {search.folder == start ? "game folder: " + Shown(search.folder)
-                                         : "game folder: " + Shown(search.folder) + " (above " +
-                                               Shown(start) + ")"},
+                 {check::SameFolder(search.folder, start)
+                      ? "game folder: " + Shown(search.folder)
+                      : "game folder: " + Shown(search.folder) + " (above " + Shown(start) + ")"},
                  home && !check::ProtonDocuments(search.folder).empty()
                      ? check::PrefixesOf(check::FindSteamGames(*home), search.folder)
                      : std::vector<fs::path>{}}};

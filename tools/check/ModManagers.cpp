@@ -4,6 +4,7 @@
 #include "ModOrganizer.h"
 #include "SFSE/AsciiCase.h"
 #include "WholeFile.h"
+#include "WineDrives.h"
 
 #include <algorithm>
 
@@ -19,9 +20,18 @@ bool HoldsIni(const fs::path& folder) {
     return fs::is_regular_file(ini, error);
 }
 
+// Windows names a Windows path as it is; elsewhere it is Wine's view of a
+// Linux one, for the prefix's drive links to map.
+constexpr bool kWindowsPaths = fs::path::preferred_separator == '\\';
+
 // A path that Mod Organizer 2 wrote (either slash, as Qt does), relative
-// ones below `base`.
-fs::path WrittenPath(std::string_view text, const fs::path& base) {
+// ones below `base`; off Windows, an absolute Windows one through the drive
+// links of `prefixes` (WineDrives.h), and nothing when none maps it.
+std::optional<fs::path> WrittenPath(std::string_view text, const fs::path& base,
+                                    std::span<const fs::path> prefixes) {
+    if (!kWindowsPaths && IsWindowsAbsolute(text)) {
+        return MapThroughPrefixes(text, prefixes);
+    }
     std::string generic(text);
     std::replace(generic.begin(), generic.end(), '\\', '/');
     while (generic.size() > 1 && generic.back() == '/') {
@@ -76,7 +86,7 @@ std::optional<fs::path> FindModOrganizerInstance(const fs::path& start,
             continue;
         }
         const ModOrganizerInstance read = ReadModOrganizerInstance(instance);
-        if (read.errors.empty() &&
+        if (read.errors.empty() && read.unmapped.empty() &&
             (Within(start, read.game_folder) ||
              std::any_of(read.enabled.begin(), read.enabled.end(),
                          [&](const ModLayer& mod) { return Within(start, mod.folder); }) ||
@@ -88,7 +98,8 @@ std::optional<fs::path> FindModOrganizerInstance(const fs::path& start,
     return std::nullopt;
 }
 
-ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
+ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
+                                              std::span<const fs::path> usual_prefixes) {
     ModOrganizerInstance instance;
     instance.folder = folder;
     const fs::path ini_path = FindIgnoringCase(folder, ini_name);
@@ -102,23 +113,50 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
         instance.errors.push_back(Shown(ini_path) + ": " + *ini.error);
         return instance;
     }
-    instance.game_folder = WrittenPath(ini.game_path, folder);
+    // The instance ran in the prefix that holds it; one outside every
+    // prefix (a portable one) in one of the usual ones.
+    const std::optional<fs::path> own_prefix = PrefixHolding(folder);
+    const std::span<const fs::path> prefixes =
+        own_prefix ? std::span<const fs::path>(&*own_prefix, 1) : usual_prefixes;
+    // A path written in Windows' form that no prefix maps is said, never
+    // taken for a folder below the instance.
+    const auto written = [&](std::string_view key, const std::string& value,
+                             const fs::path& relative_to) -> std::optional<fs::path> {
+        std::optional<fs::path> path = WrittenPath(value, relative_to, prefixes);
+        if (!path) {
+            instance.unmapped.push_back(std::string(key) + "=" + value);
+        }
+        return path;
+    };
     instance.profile = ini.selected_profile;
-    const fs::path base =
-        ini.base_directory.empty() ? folder : WrittenPath(ini.base_directory, folder);
+    const std::optional<fs::path> game_folder = written("gamePath", ini.game_path, folder);
+    const std::optional<fs::path> base =
+        ini.base_directory.empty() ? folder : written("base_directory", ini.base_directory, folder);
+    if (!base) {
+        return instance;
+    }
+    instance.game_folder = game_folder.value_or(fs::path());
     // Each of the instance's folders: its own setting (which may start with
     // %BASE_DIR%), else its name in the base directory.
-    const auto directory = [&](const std::string& setting, std::string_view name) {
+    const auto directory = [&](std::string_view key, const std::string& setting,
+                               std::string_view name) -> std::optional<fs::path> {
         if (setting.empty()) {
-            return FindIgnoringCase(base, name);
+            return FindIgnoringCase(*base, name);
         }
         constexpr std::string_view base_dir = "%BASE_DIR%";
         return setting.starts_with(base_dir)
-                   ? WrittenPath(Utf8(base) + setting.substr(base_dir.size()), folder)
-                   : WrittenPath(setting, folder);
+                   ? written(key, Utf8(*base) + setting.substr(base_dir.size()), folder)
+                   : written(key, setting, folder);
     };
-    instance.profile_folder = FindIgnoringCase(directory(ini.profiles_directory, "profiles"),
-                                               fs::u8path(ini.selected_profile));
+    const std::optional<fs::path> profiles =
+        directory("profiles_directory", ini.profiles_directory, "profiles");
+    const std::optional<fs::path> mods = directory("mod_directory", ini.mod_directory, "mods");
+    const std::optional<fs::path> overwrite =
+        directory("overwrite_directory", ini.overwrite_directory, "overwrite");
+    if (!profiles || !mods || !overwrite) {
+        return instance;
+    }
+    instance.profile_folder = FindIgnoringCase(*profiles, fs::u8path(ini.selected_profile));
     if (!IsFolder(instance.profile_folder)) {
         instance.errors.push_back("no folder for the selected profile \"" + ini.selected_profile +
                                   "\": " + Shown(instance.profile_folder));
@@ -134,13 +172,12 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder) {
         instance.errors.push_back(Shown(modlist_path) + ": " + *list.error);
         return instance;
     }
-    const fs::path mods = directory(ini.mod_directory, "mods");
-    instance.enabled.push_back({"overwrite", directory(ini.overwrite_directory, "overwrite"), true});
+    instance.enabled.push_back({"overwrite", *overwrite, true});
     for (const ModListEntry& entry : list.entries) {
         if (entry.separator || entry.state == ModListEntry::State::unmanaged) {
             continue; // a heading, or files already in the game's own Data folder
         }
-        ModLayer layer{entry.name, FindIgnoringCase(mods, fs::u8path(entry.name)), false};
+        ModLayer layer{entry.name, FindIgnoringCase(*mods, fs::u8path(entry.name)), false};
         if (entry.state == ModListEntry::State::disabled) {
             instance.disabled.push_back(std::move(layer));
             continue;

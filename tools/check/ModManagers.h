@@ -32,6 +32,10 @@ struct ModOrganizerInstance {
     std::vector<std::string> errors;
     /// What is odd but leaves the rest readable (an enabled mod without its folder).
     std::vector<std::string> notes;
+    /// The settings whose Windows path no Wine prefix maps to a folder here
+    /// ("gamePath=C:\\Games\\Starfield", as written); when this is not empty,
+    /// the instance's folders are not known.
+    std::vector<std::string> unmapped{};
 };
 
 /// The folder that holds ModOrganizer.ini (in any letter case) among
@@ -43,9 +47,15 @@ FindModOrganizerInstance(const std::filesystem::path& start,
                          std::span<const std::filesystem::path> global_instances);
 
 /// The instance in `folder`: its ModOrganizer.ini, the selected profile's
-/// modlist.txt and settings.ini, the mods and overwrite folders. Never fails:
-/// what cannot be read is in `errors`.
-[[nodiscard]] ModOrganizerInstance ReadModOrganizerInstance(const std::filesystem::path& folder);
+/// modlist.txt and settings.ini, the mods and overwrite folders. Off Windows,
+/// a Windows path in ModOrganizer.ini (Mod Organizer 2 run through Wine or
+/// Proton) is mapped through the drive links of the Wine prefix that holds
+/// `folder`, or for an instance outside every prefix of `usual_prefixes`
+/// (WineDrives.h). Never fails: what cannot be read is in `errors`, what
+/// cannot be mapped in `unmapped`.
+[[nodiscard]] ModOrganizerInstance
+ReadModOrganizerInstance(const std::filesystem::path& folder,
+                         std::span<const std::filesystem::path> usual_prefixes = {});
 
 /// The game as the instance shows it to programs started through it.
 [[nodiscard]] GameView ViewThrough(const ModOrganizerInstance& instance);

@@ -2,6 +2,7 @@
 
 #include "Documents.h"
 #include "GameFiles.h"
+#include "PathIdentity.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
 #include "WholeFile.h"
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace check {
@@ -170,14 +169,6 @@ const Node* Child(const Node& block, std::string_view key) {
     return found == block.children.end() ? nullptr : &*found;
 }
 
-// `folder` with its links resolved, so that two names of one folder compare
-// equal; as written where it is not there.
-fs::path Resolved(const fs::path& folder) {
-    std::error_code error;
-    fs::path resolved = fs::canonical(folder, error);
-    return error ? folder.lexically_normal() : resolved;
-}
-
 // The libraries that one Steam lists, and the list they come from: its
 // steamapps/libraryfolders.vdf or, where that is missing or no list, the copy
 // Steam keeps in config/libraryfolders.vdf. What is wrong with them goes
@@ -288,38 +279,41 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
     struct Candidate {
         SteamLibrary library;
         fs::path list;  // the list that names it; empty for a Steam's own folder
-        fs::path steam; // that Steam's own folder, resolved
+        fs::path steam; // that Steam's own folder
     };
     std::vector<Candidate> candidates;
-    std::unordered_set<fs::path::string_type> steams_read;
+    std::vector<fs::path> steams_read;
     for (const fs::path& steam : steam_folders) {
         // ~/.steam/steam and ~/.steam/root are most often links to another: each Steam is read once.
-        fs::path resolved = Resolved(steam);
-        if (!IsFolder(steam) || !steams_read.insert(resolved.native()).second) {
+        if (!IsFolder(steam) ||
+            std::any_of(steams_read.begin(), steams_read.end(),
+                        [&](const fs::path& read) { return SameFolder(read, steam); })) {
             continue;
         }
-        candidates.push_back({{steam, false}, {}, resolved});
+        steams_read.push_back(steam);
+        candidates.push_back({{steam, false}, {}, steam});
         const auto [list, libraries] = ReadLists(steam, search.problems);
         for (const SteamLibrary& entry : libraries) {
-            candidates.push_back({entry, list, resolved});
+            candidates.push_back({entry, list, steam});
         }
     }
 
-    // Each library once, under the first name that leads to it; it lists
-    // Starfield when any entry for it does.
+    // Each library once, under the first name that leads to it (Steam's
+    // registry and its list spell its own folder differently on Windows);
+    // it lists Starfield when any entry for it does.
     struct Library {
         Candidate candidate;
-        fs::path resolved;
     };
     std::vector<Library> libraries;
-    std::unordered_map<fs::path::string_type, std::size_t> index; // by resolved path
     for (const Candidate& candidate : candidates) {
-        fs::path resolved = Resolved(candidate.library.path);
-        const auto [at, added] = index.try_emplace(resolved.native(), libraries.size());
-        if (added) {
-            libraries.push_back({candidate, std::move(resolved)});
+        const auto known =
+            std::find_if(libraries.begin(), libraries.end(), [&](const Library& library) {
+                return SameFolder(library.candidate.library.path, candidate.library.path);
+            });
+        if (known == libraries.end()) {
+            libraries.push_back({candidate});
         } else {
-            libraries[at->second].candidate.library.lists_starfield |= candidate.library.lists_starfield;
+            known->candidate.library.lists_starfield |= candidate.library.lists_starfield;
         }
     }
 
@@ -352,9 +346,10 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
             return library->candidate.library.path == game.library;
         });
         std::vector<const Library*> order;
-        const auto internal = std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
-            return library->resolved == (*own)->candidate.steam;
-        });
+        const auto internal =
+            std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
+                return SameFolder(library->candidate.library.path, (*own)->candidate.steam);
+            });
         if (internal != looked_into.end() && internal != own) {
             order.push_back(*internal);
         }
@@ -375,9 +370,10 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
 }
 
 std::vector<fs::path> PrefixesOf(const SteamSearch& search, const fs::path& game_folder) {
-    const fs::path wanted = Resolved(game_folder);
-    const auto found = std::find_if(search.games.begin(), search.games.end(),
-                                    [&](const FoundGame& game) { return Resolved(game.game_folder) == wanted; });
+    const auto found =
+        std::find_if(search.games.begin(), search.games.end(), [&](const FoundGame& game) {
+            return SameFolder(game.game_folder, game_folder);
+        });
     return found == search.games.end() ? std::vector<fs::path>{} : found->prefixes;
 }
 
