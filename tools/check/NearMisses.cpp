@@ -155,6 +155,44 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
     return misses;
 }
 
+std::vector<NearMissFix>
+PlanNearMissFixes(std::span<const NearMiss> misses,
+                  std::span<const std::filesystem::file_time_type> changed) {
+    const auto renamable = [](const NearMiss& miss) {
+        return miss.kind != NearMissKind::folder_at_name && miss.kind != NearMissKind::alternative;
+    };
+    // A miss with no time given is older than any.
+    const auto changed_at = [&](std::size_t i) {
+        return i < changed.size() ? changed[i] : std::filesystem::file_time_type::min();
+    };
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        if (renamable(misses[i]) && (!chosen || changed_at(i) > changed_at(*chosen))) {
+            chosen = i;
+        }
+    }
+    const std::string renamed = chosen ? misses[*chosen].name : std::string();
+    std::vector<NearMissFix> folders;
+    std::vector<NearMissFix> removed;
+    std::vector<NearMissFix> rest;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        const NearMiss& miss = misses[i];
+        if (miss.kind == NearMissKind::folder_at_name) {
+            folders.push_back(chosen ? NearMissFix{miss, NearMissAction::remove_folder, renamed}
+                                     : NearMissFix{miss, NearMissAction::replace_folder});
+        } else if (miss.kind == NearMissKind::alternative) {
+            rest.push_back({miss, NearMissAction::none});
+        } else if (i == chosen) {
+            rest.insert(rest.begin(), {miss, NearMissAction::rename});
+        } else {
+            removed.push_back({miss, NearMissAction::remove, renamed});
+        }
+    }
+    folders.insert(folders.end(), removed.begin(), removed.end());
+    folders.insert(folders.end(), rest.begin(), rest.end());
+    return folders;
+}
+
 std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder) {
     std::vector<NearMiss> downloads;
     for (const FolderEntry& entry : folder) {
