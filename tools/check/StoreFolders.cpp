@@ -36,4 +36,20 @@ std::string XboxGamesFolder(char letter) {
     return std::string(1, letter) + ":\\XboxGames";
 }
 
+StoreFolderNames StoreFoldersFrom(const std::optional<std::string>& steam_path,
+                                  const std::optional<std::string>& install_path,
+                                  const Drives& drives) {
+    StoreFolderNames names;
+    names.steam = steam_path ? SteamFolderFromRegistry(*steam_path) : std::nullopt;
+    if (!names.steam && install_path) {
+        names.steam = SteamFolderFromRegistry(*install_path);
+    }
+    for (std::size_t letter = 0; letter < drives.size(); ++letter) {
+        if (drives[letter] == DriveKind::fixed) {
+            names.xbox_games.push_back(XboxGamesFolder(static_cast<char>('A' + letter)));
+        }
+    }
+    return names;
+}
+
 } // namespace check
