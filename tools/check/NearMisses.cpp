@@ -172,25 +172,37 @@ PlanNearMissFixes(std::span<const NearMiss> misses,
         }
     }
     const std::string renamed = chosen ? misses[*chosen].name : std::string();
-    std::vector<NearMissFix> folders;
-    std::vector<NearMissFix> removed;
-    std::vector<NearMissFix> rest;
-    for (std::size_t i = 0; i < misses.size(); ++i) {
-        const NearMiss& miss = misses[i];
+    const auto fix = [&](const NearMiss& miss, NearMissAction action) {
+        NearMissFix planned;
+        planned.miss = miss;
+        planned.action = action;
+        if (action == NearMissAction::remove || action == NearMissAction::remove_folder) {
+            planned.renamed = renamed;
+        }
+        return planned;
+    };
+    // A folder at the name first, then what is deleted, the rename, and the alternatives.
+    std::vector<NearMissFix> fixes;
+    for (const NearMiss& miss : misses) {
         if (miss.kind == NearMissKind::folder_at_name) {
-            folders.push_back(chosen ? NearMissFix{miss, NearMissAction::remove_folder, renamed}
-                                     : NearMissFix{miss, NearMissAction::replace_folder});
-        } else if (miss.kind == NearMissKind::alternative) {
-            rest.push_back({miss, NearMissAction::none});
-        } else if (i == chosen) {
-            rest.insert(rest.begin(), {miss, NearMissAction::rename});
-        } else {
-            removed.push_back({miss, NearMissAction::remove, renamed});
+            fixes.push_back(
+                fix(miss, chosen ? NearMissAction::remove_folder : NearMissAction::replace_folder));
         }
     }
-    folders.insert(folders.end(), removed.begin(), removed.end());
-    folders.insert(folders.end(), rest.begin(), rest.end());
-    return folders;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        if (renamable(misses[i]) && i != chosen) {
+            fixes.push_back(fix(misses[i], NearMissAction::remove));
+        }
+    }
+    if (chosen) {
+        fixes.push_back(fix(misses[*chosen], NearMissAction::rename));
+    }
+    for (const NearMiss& miss : misses) {
+        if (miss.kind == NearMissKind::alternative) {
+            fixes.push_back(fix(miss, NearMissAction::none));
+        }
+    }
+    return fixes;
 }
 
 std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder) {
