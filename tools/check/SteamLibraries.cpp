@@ -4,6 +4,7 @@
 #include "GameFiles.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
+#include "TextEncoding.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -27,16 +28,10 @@ struct Token {
     std::size_t line{1};
 };
 
-// The byte order mark that some editors and tools put before UTF-8 text.
-constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
-
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {
-        if (text_.starts_with(utf8_bom)) {
-            at_ = utf8_bom.size();
-        }
-    }
+    // Some editors and tools put a byte order mark before UTF-8 text.
+    explicit Tokens(std::string_view text) : text_(SkipUtf8Bom(text)) {}
 
     /// The next token, or an error where a quoted string or a condition does
     /// not end. Conditions ("[$WIN32]", "[!$X360]") are passed over: they
