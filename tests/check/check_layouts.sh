@@ -189,9 +189,12 @@ do_step() { # do_step STEP
     [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
     put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
   elif [[ $step =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
-    local from
+    local from to
     from=$(linux_path "${BASH_REMATCH[1]}")
-    mv "$from" "$(dirname "$from")/${BASH_REMATCH[2]}"
+    to=$(dirname "$from")/${BASH_REMATCH[2]}
+    # As on Windows, a rename to a name another file has fails.
+    [ ! -e "$to" ] || [ "$from" -ef "$to" ] || { echo "$to is there already: the rename fails"; return 1; }
+    mv "$from" "$to"
   elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
     mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
   else

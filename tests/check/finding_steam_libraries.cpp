@@ -22,17 +22,18 @@ using check::SteamLibrary;
 
 namespace {
 
-// A Deck's list as Steam writes it: the internal library without the game,
-// an SD card's with it, a comment and Steam's other keys around them.
+// A Deck's list as Steam writes it, every key of it: the internal library
+// without the game, the SD card's (mounted at /run/media/deck/<label>) with it.
 constexpr std::string_view two_libraries = R"("libraryfolders"
 {
-	// written by Steam
 	"0"
 	{
 		"path"		"/home/deck/.local/share/Steam"
 		"label"		""
 		"contentid"		"6419238562717935489"
 		"totalsize"		"0"
+		"update_clean_bytes_tally"		"2174803392"
+		"time_last_update_verified"		"1700050321"
 		"apps"
 		{
 			"228980"		"363062424"
@@ -41,8 +42,12 @@ constexpr std::string_view two_libraries = R"("libraryfolders"
 	}
 	"1"
 	{
-		"path"		"/run/media/mmcblk0p1"
+		"path"		"/run/media/deck/SD \"Games\""
 		"label"		"SD \"Games\""
+		"contentid"		"3920474130290143275"
+		"totalsize"		"512110190592"
+		"update_clean_bytes_tally"		"125829120000"
+		"time_last_update_verified"		"1700050411"
 		"apps"
 		{
 			"1716740"		"125829120000"
@@ -54,8 +59,9 @@ constexpr std::string_view two_libraries = R"("libraryfolders"
 TEST(ParsingLibraryFolders, ListsEachNumberedBlocksPathAndWhetherItHoldsStarfield) {
     const check::LibraryFolders folders = ParseLibraryFolders(two_libraries);
     ASSERT_TRUE(folders) << check::to_string(*folders.error);
-    EXPECT_EQ(folders.libraries, (std::vector<SteamLibrary>{{"/home/deck/.local/share/Steam", false},
-                                                            {"/run/media/mmcblk0p1", true}}));
+    EXPECT_EQ(folders.libraries,
+              (std::vector<SteamLibrary>{{"/home/deck/.local/share/Steam", false},
+                                         {"/run/media/deck/SD \"Games\"", true}}));
 }
 
 void expect_paths(std::string_view text, const std::vector<SteamLibrary>& expected,
@@ -82,6 +88,19 @@ TEST(ParsingLibraryFolders, ReadsTheTextAsKeyValues) {
                  {{"/b", false}});
     // The id as an app's name only counts as the game, not as a size.
     expect_paths(R"("libraryfolders" { "0" { "path" "/c" "apps" { "1" "1716740" } } })", {{"/c", false}});
+    // What other tools that rewrite Steam's files write, as Valve's reader
+    // takes it: a UTF-8 byte order mark, C's other escapes, conditions.
+    expect_paths("\xEF\xBB\xBF\"libraryfolders\" { \"1\" { \"path\" \"E:\\\\Steam\" } }",
+                 {{"E:\\Steam", false}});
+    expect_paths(R"("libraryfolders" { "1" { "path" "/mnt/Player\'s \?games\\" } })",
+                 {{"/mnt/Player's ?games\\", false}});
+    expect_paths(R"("libraryfolders" { "1" { "path" "/mnt/a\tb\rc\vd\fe\bf\ag" } })",
+                 {{"/mnt/a\tb\rc\vd\fe\bf\ag", false}});
+    expect_paths(
+        R"("libraryfolders" [$WIN32] { "1" [!$X360] { "path" "/mnt/x" [$WIN32||$LINUX] } })",
+        {{"/mnt/x", false}});
+    // A backslash before anything else stands for itself, as in a list edited by hand.
+    expect_paths(R"("libraryfolders" { "1" { "path" "D:\Games\x" } })", {{"D:\\Games\\x", false}});
     // CR LF line ends, as a list copied from Windows has.
     expect_paths("\"libraryfolders\"\r\n{\r\n\t\"0\"\r\n\t{\r\n\t\t\"path\"\t\t\"D:\\\\SteamLibrary\"\r\n\t}\r\n}\r\n",
                  {{"D:\\SteamLibrary", false}});
@@ -104,6 +123,10 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
     expect_error("\"libraryfolders\" {\n\"0\" { \"path\" }\n}", {2, "\"path\" has no value"});
     expect_error("\"libraryfolders\"", {1, "\"libraryfolders\" has no value"});
     expect_error("{ \"0\" { \"path\" \"/a\" } }", {1, "a { where a name belongs"});
+    expect_error("\"libraryfolders\" {\n\"0\" [$WIN32 {\n}\n}",
+                 {2, "a [ condition that does not close on its line"});
+    // A byte order mark only counts at the start.
+    expect_error("\"libraryfolders\" \xEF\xBB\xBF{ }", {1, "a { where a name belongs"});
     expect_error("", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     expect_error("\"AppState\" { \"appid\" \"1716740\" }", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     expect_error("\"libraryfolders\" \"/a\"", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
@@ -112,6 +135,16 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
         deep += "\"libraryfolders\" {\n";
     }
     expect_error(deep, {32, "blocks nested too deep"});
+}
+
+// Entry `number` of a list as Steam writes it, every key of it: the library
+// at `path`, whose apps hold Starfield when `starfield`.
+std::string library_entry(std::size_t number, std::string_view path, bool starfield) {
+    return "\t\"" + std::to_string(number) + "\"\n\t{\n\t\t\"path\"\t\t\"" + std::string(path) +
+           "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"6419238562717935489\"\n"
+           "\t\t\"totalsize\"\t\t\"0\"\n\t\t\"update_clean_bytes_tally\"\t\t\"2174803392\"\n"
+           "\t\t\"time_last_update_verified\"\t\t\"1700050321\"\n\t\t\"apps\"\n\t\t{\n" +
+           (starfield ? "\t\t\t\"1716740\"\t\t\"125829120000\"\n" : "") + "\t\t}\n\t}\n";
 }
 
 // A home folder of its own for each test, removed after it.
@@ -136,14 +169,14 @@ protected:
     void write_list(std::string_view text) const {
         std::ofstream(steam_ / "steamapps/libraryfolders.vdf", std::ios::binary) << text;
     }
-    // A list of these libraries, each "path" or, with a '+' first, one that lists Starfield.
+    // A list of these libraries as Steam writes it, each "path" or, with a '+'
+    // first, one that lists Starfield.
     void write_list_of(const std::vector<fs::path>& libraries) const {
         std::string text = "\"libraryfolders\"\n{\n";
         for (std::size_t i = 0; i < libraries.size(); ++i) {
             const std::string path = libraries[i].string();
             const bool starfield = path.starts_with('+');
-            text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"" + path.substr(starfield ? 1 : 0) +
-                    "\"\n\t\t\"apps\"\n\t\t{\n" + (starfield ? "\t\t\t\"1716740\"\t\t\"1\"\n" : "") + "\t\t}\n\t}\n";
+            text += library_entry(i, path.substr(starfield ? 1 : 0), starfield);
         }
         write_list(text + "}\n");
     }
@@ -157,7 +190,7 @@ TEST_F(FindingSteamGames, LooksInEveryListedLibraryOnceAndFindsTheGameInAnyCase)
     // name of its own, then an SD card's library with the game in lower case.
     fs::create_directories(home_ / ".steam");
     fs::create_directory_symlink(steam_, home_ / ".steam/steam");
-    const fs::path card = home_ / "media/mmcblk0p1";
+    const fs::path card = home_ / "run/media/deck/SD-64G";
     add_game(card, "starfield");
     write_list_of({home_ / ".steam/steam", "+" + card.string()});
 
@@ -257,8 +290,7 @@ std::string list_of(const std::vector<std::string>& libraries) {
     std::string text = "\"libraryfolders\"\n{\n";
     for (std::size_t i = 0; i < libraries.size(); ++i) {
         const bool starfield = libraries[i].starts_with('+');
-        text += "\t\"" + std::to_string(i) + "\"\n\t{\n\t\t\"path\"\t\t\"{home}/" + libraries[i].substr(starfield ? 1 : 0) +
-                "\"\n\t\t\"apps\"\n\t\t{\n" + (starfield ? "\t\t\t\"1716740\"\t\t\"1\"\n" : "") + "\t\t}\n\t}\n";
+        text += library_entry(i, "{home}/" + libraries[i].substr(starfield ? 1 : 0), starfield);
     }
     return text + "}\n";
 }
@@ -329,6 +361,22 @@ TEST_F(SearchingHomes, FindsTheGamesPrefixWhereSteamPutIt) {
                   {std::string(internal), "card"}, {".local/share/Steam: .local/share/Steam card"});
     expect_search({plain, std::string(internal) + game, "card" + prefix}, {std::string(internal), "card"},
                   {".local/share/Steam: card"});
+}
+
+TEST_F(SearchingHomes, FindsTheGameOnADecksCardThroughAListAnotherToolRewrote) {
+    // A byte order mark and escapes that Steam itself does not write; the
+    // card mounted at /run/media/deck/<label>, the prefix on internal storage.
+    const std::string card = "run/media/deck/SD-64G";
+    const std::string list = list_of({std::string(internal), "+" + card});
+    expect_search(
+        {internal_list + "\xEF\xBB\xBF" + list, card + game, std::string(internal) + prefix},
+        {std::string(internal), card}, {card + ": .local/share/Steam"});
+    std::string escaped = list;
+    escaped.replace(escaped.find("SD-64G"), 6, "SD\\'s \\?");
+    expect_search(
+        {internal_list + escaped, "run/media/deck/SD's ?" + game, std::string(internal) + prefix},
+        {std::string(internal), "run/media/deck/SD's ?"},
+        {"run/media/deck/SD's ?: .local/share/Steam"});
 }
 
 TEST_F(SearchingHomes, FindsSteamWhereverItIsInstalled) {

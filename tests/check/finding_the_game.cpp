@@ -115,10 +115,18 @@ TEST(FindingTheGame, ProtonDocumentsFollowFromTheSteamLibrary) {
         "/home/deck/.local/share/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/My Documents"};
     expect_documents("/home/deck/.local/share/Steam/steamapps/common/Starfield", deck);
     expect_documents("/home/deck/.local/share/Steam/steamapps/common/Starfield/", deck);
-    // The library's own letter case is kept, as it is on disk.
-    expect_documents("/run/media/mmcblk0p1/SteamApps/Common/Starfield",
-                     {"/run/media/mmcblk0p1/SteamApps/compatdata/1716740/pfx/drive_c/users/steamuser/Documents",
-                      "/run/media/mmcblk0p1/SteamApps/compatdata/1716740/pfx/drive_c/users/steamuser/My Documents"});
+    // The library's own letter case is kept, as it is on disk: a Deck's card
+    // at /run/media/deck/<label>, and the link older Decks keep.
+    expect_documents("/run/media/deck/SD-64G/SteamApps/Common/Starfield",
+                     {"/run/media/deck/SD-64G/SteamApps/compatdata/1716740/pfx/drive_c/users/"
+                      "steamuser/Documents",
+                      "/run/media/deck/SD-64G/SteamApps/compatdata/1716740/pfx/drive_c/users/"
+                      "steamuser/My Documents"});
+    expect_documents(
+        "/run/media/mmcblk0p1/steamapps/common/Starfield",
+        {"/run/media/mmcblk0p1/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/Documents",
+         "/run/media/mmcblk0p1/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/My "
+         "Documents"});
     expect_documents("/games/Starfield", {});
     expect_documents("/steamapps/common", {});
     expect_documents("/steamapps/common/Starfield/Data", {});

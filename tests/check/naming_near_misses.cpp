@@ -5,6 +5,9 @@
 #include "NearMisses.h"
 #include "Row.h"
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <source_location>
@@ -97,6 +100,77 @@ TEST(NamingNearMisses, EveryMissOfAFolderInItsOrder) {
     EXPECT_EQ(misses[0].kind, NearMissKind::txt_appended);
     EXPECT_EQ(misses[1].name, "sfse-stillfront-custom.toml");
     EXPECT_EQ(misses[1].kind, NearMissKind::separator);
+}
+
+// The fixes planned for a folder of files (a folder's name ends in '/'), each
+// changed at its given second: "ACTION NAME", and "(for RENAMED)" after what
+// is deleted so that RENAMED can take the name.
+void expect_plan(const std::vector<std::pair<std::string, int>>& folder, std::string_view wanted,
+                 const std::vector<std::string>& expected,
+                 std::source_location where = std::source_location::current()) {
+    const Row row(where, "for ", wanted);
+    std::vector<check::FolderEntry> entries;
+    std::vector<std::filesystem::file_time_type> changed;
+    for (const auto& [name, second] : folder) {
+        const bool is_folder = name.ends_with('/');
+        entries.push_back({is_folder ? name.substr(0, name.size() - 1) : name, is_folder});
+    }
+    const std::vector<check::NearMiss> misses =
+        check::FindNearMisses(entries, wanted, {{std::string(library) + ".alt"}});
+    for (const check::NearMiss& miss : misses) {
+        const auto at = std::find_if(folder.begin(), folder.end(), [&](const auto& entry) {
+            return entry.first == miss.name || entry.first == miss.name + "/";
+        });
+        changed.push_back(std::filesystem::file_time_type(std::chrono::seconds(at->second)));
+    }
+    std::vector<std::string> plan;
+    for (const check::NearMissFix& fix : check::PlanNearMissFixes(misses, changed)) {
+        using enum check::NearMissAction;
+        const char* action = fix.action == none            ? "keep "
+                             : fix.action == rename        ? "rename "
+                             : fix.action == remove        ? "delete "
+                             : fix.action == remove_folder ? "delete folder "
+                                                           : "replace folder ";
+        plan.push_back(action + fix.miss.name +
+                       (fix.renamed.empty() ? "" : " (for " + fix.renamed + ")"));
+    }
+    EXPECT_EQ(plan, expected);
+}
+
+TEST(PlanningNearMissFixes, OneRenameToTheNameAndTheRestOutOfItsWay) {
+    // One near miss: its rename; a folder alone at the name: replaced by the file.
+    expect_plan({{"sfse-stillfront_custom.toml.txt", 1}}, custom,
+                {"rename sfse-stillfront_custom.toml.txt"});
+    expect_plan({{"sfse-stillfront_custom.toml/", 1}}, custom,
+                {"replace folder sfse-stillfront_custom.toml"});
+    // Two: the one changed last is renamed, the other deleted first, whatever the folder's order.
+    expect_plan({{"sfse-stillfront_custom (1).toml", 5}, {"sfse-stillfront_custom.toml.txt", 9}},
+                custom,
+                {"delete sfse-stillfront_custom (1).toml (for sfse-stillfront_custom.toml.txt)",
+                 "rename sfse-stillfront_custom.toml.txt"});
+    expect_plan({{"sfse-stillfront_custom (1).toml", 9}, {"sfse-stillfront_custom.toml.txt", 5}},
+                custom,
+                {"delete sfse-stillfront_custom.toml.txt (for sfse-stillfront_custom (1).toml)",
+                 "rename sfse-stillfront_custom (1).toml"});
+    // Equal times: the first in the folder's order.
+    expect_plan({{"sfse-stillfront (1).dll", 3},
+                 {"sfse-stillfront - Copy.dll", 3},
+                 {"sfse-stillfront.dll.bak", 2}},
+                dll,
+                {"delete sfse-stillfront - Copy.dll (for sfse-stillfront (1).dll)",
+                 "delete sfse-stillfront.dll.bak (for sfse-stillfront (1).dll)",
+                 "rename sfse-stillfront (1).dll"});
+    // A folder at the name goes first, and the rename fills its place.
+    expect_plan({{"sfse-stillfront-custom.toml", 1},
+                 {"sfse-stillfront_custom.toml/", 7},
+                 {"SFSE-Stillfront_Custom.toml", 4}},
+                custom,
+                {"delete folder sfse-stillfront_custom.toml (for SFSE-Stillfront_Custom.toml)",
+                 "delete sfse-stillfront-custom.toml (for SFSE-Stillfront_Custom.toml)",
+                 "rename SFSE-Stillfront_Custom.toml"});
+    // Another platform's name is another file: kept, after the rest, and never the one renamed.
+    expect_plan({{std::string(library) + ".alt", 9}, {"versionlib-1-11-36-0 (1).bin", 1}}, library,
+                {"rename versionlib-1-11-36-0 (1).bin", "keep versionlib-1-11-36-0.bin.alt"});
 }
 
 void expect_download(check::FolderEntry entry, Kind expected,

@@ -63,6 +63,28 @@ TEST(ReadingModOrganizerIni, UndoesQtsEscapesAndSaysWhatIsWrong) {
     expect_ini({"[general]\nGAMEPATH=@ByteArray(C:\\\\Caf\\xc3\\xa9)\n", "C:\\Caf\xc3\xa9", "Default", ""});
     // Text (not a byte array) has a UTF-16 unit after \x: "é" and "€".
     expect_ini({"[General]\ngamePath=D:/Caf\\xe9\nselected_profile=\\x20ac\n", "D:/Caf\xc3\xa9", "\xe2\x82\xac", ""});
+    // A character past the BMP is a surrogate pair, two \x: one character
+    // (the rocket U+1F680), however its hex digits are spelt.
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=Space \\xd83d\\xde80\n", "C:/Games",
+                "Space \xf0\x9f\x9a\x80", ""});
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=\\xD83D\\xDE80x\n", "C:/Games",
+                "\xf0\x9f\x9a\x80x", ""});
+    // Half a pair is no character: an error that says so, never bytes that are not UTF-8.
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=a\\xd83d\n", "", "",
+                "line 3: selected_profile: \\xd83d: half of a character (a lone UTF-16 surrogate), "
+                "no character"});
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=\\xd83d\\x41\n", "", "",
+                "line 3: selected_profile: \\xd83d: half of a character (a lone UTF-16 surrogate), "
+                "no character"});
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=\\xd83dx\n", "", "",
+                "line 3: selected_profile: \\xd83d: half of a character (a lone UTF-16 surrogate), "
+                "no character"});
+    expect_ini({"[General]\ngamePath=C:/Games\nselected_profile=\\xde80\\xd83d\n", "", "",
+                "line 3: selected_profile: \\xde80: half of a character (a lone UTF-16 surrogate), "
+                "no character"});
+    // In a byte array \x is a byte, whatever follows.
+    expect_ini({"[General]\ngamePath=@ByteArray(C:\\\\\\xf0\\x9f\\x9a\\x80)\n",
+                "C:\\\xf0\x9f\x9a\x80", "Default", ""});
     // gamePath outside [General] is not the instance's game.
     expect_ini({"[Settings]\ngamePath=C:\\\\Starfield\n", "", "",
                 "no gamePath in [General]: not an instance's ModOrganizer.ini"});

@@ -1,4 +1,5 @@
-// Steam's folder on Windows from the registry's value, in each form it takes.
+// Steam's folder on Windows from the registry's value, in each form it
+// takes, and the stores' folders from the registry and the drives.
 
 #include "Row.h"
 #include "StoreFolders.h"
@@ -7,6 +8,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,57 @@ TEST(ReadingSteamsFolderFromTheRegistry, GivesTheFolderInWindowsForm) {
     expect_steam("c:steam", std::nullopt);
     expect_steam(R"(\\server\share\Steam)", std::nullopt);
     expect_steam("1:/Steam", std::nullopt);
+}
+
+using check::DriveKind;
+
+// Drives given as "LETTER KIND" pairs (every other letter has none).
+check::Drives drives_of(const std::vector<std::pair<char, DriveKind>>& given) {
+    check::Drives drives{};
+    for (const auto& [letter, kind] : given) {
+        drives[static_cast<std::size_t>(letter - 'A')] = kind;
+    }
+    return drives;
+}
+
+void expect_stores(const std::optional<std::string>& steam_path,
+                   const std::optional<std::string>& install_path,
+                   const std::vector<std::pair<char, DriveKind>>& drives,
+                   const std::optional<std::string>& steam,
+                   const std::vector<std::string>& xbox_games,
+                   std::source_location where = std::source_location::current()) {
+    const Row row(where);
+    const check::StoreFolderNames names =
+        check::StoreFoldersFrom(steam_path, install_path, drives_of(drives));
+    EXPECT_EQ(names.steam, steam);
+    EXPECT_EQ(names.xbox_games, xbox_games);
+}
+
+TEST(SearchingTheStoresFolders, SteamFromHKCUThenHKLMAndTheXboxAppsFolderOnEachFixedDrive) {
+    const std::string hkcu = "c:/program files (x86)/steam";
+    const std::string hklm = R"(D:\Steam)";
+    // SteamPath first; InstallPath where SteamPath is missing, empty or names no folder.
+    expect_stores(hkcu, hklm, {}, R"(C:\program files (x86)\steam)", {});
+    expect_stores(std::nullopt, hklm, {}, R"(D:\Steam)", {});
+    expect_stores("", hklm, {}, R"(D:\Steam)", {});
+    expect_stores("steam", hklm, {}, R"(D:\Steam)", {});
+    expect_stores(std::nullopt, std::nullopt, {}, std::nullopt, {});
+    expect_stores(std::nullopt, "relative", {}, std::nullopt, {});
+    // Every letter A to Z, Z: (Wine's Linux root) and A: included, fixed drives alone.
+    expect_stores(std::nullopt, std::nullopt,
+                  {{'A', DriveKind::fixed},
+                   {'C', DriveKind::fixed},
+                   {'D', DriveKind::removable},
+                   {'E', DriveKind::network},
+                   {'F', DriveKind::cd},
+                   {'G', DriveKind::ram},
+                   {'H', DriveKind::unknown},
+                   {'Y', DriveKind::fixed},
+                   {'Z', DriveKind::fixed}},
+                  std::nullopt,
+                  {R"(A:\XboxGames)", R"(C:\XboxGames)", R"(Y:\XboxGames)", R"(Z:\XboxGames)"});
+    expect_stores(hkcu, std::nullopt, {{'Z', DriveKind::fixed}}, R"(C:\program files (x86)\steam)",
+                  {R"(Z:\XboxGames)"});
 }
 
 } // namespace

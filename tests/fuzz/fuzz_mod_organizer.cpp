@@ -3,8 +3,8 @@
 // an error line or what it read, never both; what it read keeps its promises.
 
 #include "FuzzCheck.h"
-
 #include "ModOrganizer.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -22,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const check::ModOrganizerIni ini = check::ParseModOrganizerIni(ini_text);
     FUZZ_CHECK(ini.error || !ini.game_path.empty());
     FUZZ_CHECK(!ini.error || !ini.error->empty());
+    // Qt's escapes of text (outside a byte array) name characters: UTF-8
+    // text in, UTF-8 paths out, a surrogate pair as its one character.
+    const auto utf8 = [](std::string_view text) {
+        return check::CheckTextEncoding(text).encoding == check::TextEncoding::utf8;
+    };
+    if (!ini.error && utf8(ini_text) && ini_text.find("@ByteArray(") == std::string_view::npos) {
+        FUZZ_CHECK(utf8(ini.game_path) && utf8(ini.selected_profile) && utf8(ini.base_directory));
+    }
 
     const check::ModList list = check::ParseModList(list_text);
     FUZZ_CHECK(!list.error || list.entries.empty());

@@ -5,6 +5,7 @@
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
 #include "SFSE/AsciiCase.h"
+#include "System.h"
 #include "TextEncoding.h"
 #include "WholeFile.h"
 
@@ -195,20 +196,37 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
 void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder,
                    std::string_view wanted, Report& report,
                    std::span<const std::string> alternatives) {
-    for (const NearMiss& miss : FindNearMisses(ListFolder(folder), wanted, alternatives)) {
+    const std::vector<NearMiss> misses = FindNearMisses(ListFolder(folder), wanted, alternatives);
+    std::vector<fs::file_time_type> changed;
+    for (const NearMiss& miss : misses) {
+        changed.push_back(
+            sys::last_changed(folder / fs::u8path(miss.name)).value_or(fs::file_time_type::min()));
+    }
+    for (const NearMissFix& planned : PlanNearMissFixes(misses, changed)) {
+        const NearMiss& miss = planned.miss;
         const std::string path = Shown(folder / fs::u8path(miss.name));
+        std::string line =
+            fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind));
         std::string fix;
-        if (miss.kind == NearMissKind::folder_at_name) {
-            fix = fmt::format("delete the folder {} and put the file {} there", path, wanted);
-        } else if (miss.kind != NearMissKind::alternative) {
+        switch (planned.action) {
+        case NearMissAction::none:
+            break;
+        case NearMissAction::rename:
             fix = fmt::format("rename {} to {}", path, wanted);
+            break;
+        case NearMissAction::remove:
+            line += fmt::format("; only one can have the name, and {} (changed last) gets it",
+                                planned.renamed);
+            fix = fmt::format("delete {}", path);
+            break;
+        case NearMissAction::remove_folder:
+            fix = fmt::format("delete the folder {}", path);
+            break;
+        case NearMissAction::replace_folder:
+            fix = fmt::format("delete the folder {} and put the file {} there", path, wanted);
+            break;
         }
-        report.add({fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind)),
-                    Effect::none,
-                    {},
-                    std::move(fix),
-                    subject,
-                    true});
+        report.add({std::move(line), Effect::none, {}, std::move(fix), subject, true});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "SFSE/AsciiDigits.h"
 
 #include <fmt/format.h>
+#include <optional>
 
 namespace check {
 namespace {
@@ -22,18 +23,49 @@ int HexDigit(char c) {
     return -1;
 }
 
-// One escaped unit: a byte as it is, or a UTF-16 unit in UTF-8.
-void AppendUnit(unsigned unit, bool byte, std::string& out) {
-    if (byte || unit < 0x80) {
-        out += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        out += static_cast<char>(0xC0 | (unit >> 6));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
+// A character (a code point of the BMP or past it) in UTF-8.
+void AppendCharacter(unsigned code, std::string& out) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (unit >> 12));
-        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (unit & 0x3F));
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+bool IsHighSurrogate(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(unsigned unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A surrogate not in a pair stands for no character: a name with it is no
+// folder's on the disk.
+std::string LoneSurrogate(unsigned unit) {
+    return fmt::format("\\x{:x}: half of a character (a lone UTF-16 surrogate), no character",
+                       unit);
+}
+
+// The hex digits of a \x escape whose x is at value[i], at most `most`;
+// `i` left on the last digit. Nothing for none.
+std::optional<unsigned> HexEscape(std::string_view value, std::size_t& i, std::size_t most) {
+    unsigned unit = 0;
+    std::size_t digits = 0;
+    while (digits < most && i + 1 < value.size() && HexDigit(value[i + 1]) >= 0) {
+        unit = unit * 16 + static_cast<unsigned>(HexDigit(value[++i]));
+        ++digits;
+    }
+    return digits == 0 ? std::nullopt : std::optional<unsigned>(unit);
 }
 
 // A value as Qt's QSettings writes it, or an error.
@@ -58,18 +90,32 @@ std::optional<std::string> QtValue(std::string_view value, std::string& out) {
         const char next = value[++i];
         if (next == 'x') {
             // In a byte array \x gives a byte (two hex digits); in text, a
-            // UTF-16 unit (up to four), which is written here in UTF-8.
-            unsigned unit = 0;
-            std::size_t digits = 0;
-            while (digits < (bytes ? 2u : 4u) && i + 1 < value.size() &&
-                   HexDigit(value[i + 1]) >= 0) {
-                unit = unit * 16 + static_cast<unsigned>(HexDigit(value[++i]));
-                ++digits;
-            }
-            if (digits == 0) {
+            // UTF-16 unit (up to four), which is written here in UTF-8: a
+            // character past the BMP is two units, a surrogate pair, each
+            // its own \x.
+            const std::optional<unsigned> unit = HexEscape(value, i, bytes ? 2 : 4);
+            if (!unit) {
                 return "a \\x without hex digits";
             }
-            AppendUnit(unit, bytes, out);
+            if (bytes) {
+                out += static_cast<char>(*unit);
+                continue;
+            }
+            unsigned code = *unit;
+            if (IsHighSurrogate(code)) {
+                std::size_t low_at = i + 2;
+                const std::optional<unsigned> low = value.substr(i + 1).starts_with("\\x")
+                                                        ? HexEscape(value, low_at, 4)
+                                                        : std::nullopt;
+                if (!low || !IsLowSurrogate(*low)) {
+                    return LoneSurrogate(code);
+                }
+                code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
+                i = low_at;
+            } else if (IsLowSurrogate(code)) {
+                return LoneSurrogate(code);
+            }
+            AppendCharacter(code, out);
         } else {
             out += next; // \\ and \" stand for the character itself
         }

@@ -30,9 +30,10 @@ struct ModOrganizerIni {
 
 /// The settings of a ModOrganizer.ini text. Values in Qt's form:
 /// `@ByteArray(...)` around the bytes, `\\` for a backslash and `\"` for a
-/// quote, `\xHH` for a byte in a byte array and `\xHHHH` for a character
-/// elsewhere; a value in quotes has them removed. An error
-/// for a `@ByteArray(` that does not close, or a text without gamePath.
+/// quote, `\xHH` for a byte in a byte array and `\xHHHH` for a UTF-16 unit
+/// elsewhere (a character past the BMP is a pair of them, `\xd83d\xde80`);
+/// a value in quotes has them removed. An error for a `@ByteArray(` that
+/// does not close, a surrogate not in a pair, or a text without gamePath.
 [[nodiscard]] ModOrganizerIni ParseModOrganizerIni(std::string_view text);
 
 /// One line of modlist.txt.

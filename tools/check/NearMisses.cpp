@@ -155,6 +155,56 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
     return misses;
 }
 
+std::vector<NearMissFix>
+PlanNearMissFixes(std::span<const NearMiss> misses,
+                  std::span<const std::filesystem::file_time_type> changed) {
+    const auto renamable = [](const NearMiss& miss) {
+        return miss.kind != NearMissKind::folder_at_name && miss.kind != NearMissKind::alternative;
+    };
+    // A miss with no time given is older than any.
+    const auto changed_at = [&](std::size_t i) {
+        return i < changed.size() ? changed[i] : std::filesystem::file_time_type::min();
+    };
+    std::optional<std::size_t> chosen;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        if (renamable(misses[i]) && (!chosen || changed_at(i) > changed_at(*chosen))) {
+            chosen = i;
+        }
+    }
+    const std::string renamed = chosen ? misses[*chosen].name : std::string();
+    const auto fix = [&](const NearMiss& miss, NearMissAction action) {
+        NearMissFix planned;
+        planned.miss = miss;
+        planned.action = action;
+        if (action == NearMissAction::remove || action == NearMissAction::remove_folder) {
+            planned.renamed = renamed;
+        }
+        return planned;
+    };
+    // A folder at the name first, then what is deleted, the rename, and the alternatives.
+    std::vector<NearMissFix> fixes;
+    for (const NearMiss& miss : misses) {
+        if (miss.kind == NearMissKind::folder_at_name) {
+            fixes.push_back(
+                fix(miss, chosen ? NearMissAction::remove_folder : NearMissAction::replace_folder));
+        }
+    }
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        if (renamable(misses[i]) && i != chosen) {
+            fixes.push_back(fix(misses[i], NearMissAction::remove));
+        }
+    }
+    if (chosen) {
+        fixes.push_back(fix(misses[*chosen], NearMissAction::rename));
+    }
+    for (const NearMiss& miss : misses) {
+        if (miss.kind == NearMissKind::alternative) {
+            fixes.push_back(fix(miss, NearMissAction::none));
+        }
+    }
+    return fixes;
+}
+
 std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder) {
     std::vector<NearMiss> downloads;
     for (const FolderEntry& entry : folder) {

@@ -9,6 +9,7 @@
 // compare them. Platform-free: the caller lists the folder.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,11 +49,41 @@ struct NearMiss {
 /// file named like one of `alternatives` (other files' names the caller wants
 /// named too) is `alternative`. A name with several marks gets the outermost:
 /// "name (1).txt" is `txt_appended`, "name-custom (1).toml" `second_download`.
-/// A file's one fix is a rename to `wanted`.
+/// A file's fix is a rename to `wanted`, one of them at most (PlanNearMissFixes).
 /// Folders other than at the name, and names that merely share a stem
 /// ("sfse-stillfront.toml" for "sfse-stillfront_custom.toml"), are not near misses.
 [[nodiscard]] std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::string_view wanted,
                                                    std::span<const std::string> alternatives = {});
+
+/// What to do with a near miss so that the wanted file is in its place.
+enum class NearMissAction : std::uint8_t {
+    none,           // an `alternative`: another file, left as it is
+    rename,         // rename it to the wanted name
+    remove,         // delete it: another near miss is renamed to the name
+    remove_folder,  // delete the folder at the name: a near miss is renamed to it
+    replace_folder, // delete the folder at the name and put the file there
+};
+
+struct NearMissFix {
+    NearMiss miss;
+    NearMissAction action{NearMissAction::none};
+    /// For `remove` and `remove_folder`: the near miss renamed instead.
+    std::string renamed{};
+};
+
+/// The fixes of one name's near misses (FindNearMisses' `misses`, with
+/// `changed[i]` when misses[i] last changed), in the order that makes every
+/// one of them work when all are done: two renames to one name would leave
+/// the second in place of the first, so of the files a rename would put in
+/// place only one is renamed, the one changed last (a player's newest
+/// download or edit is the one meant; of equal times, the first in folder
+/// order), and each other one is deleted before it (a DLL left beside it
+/// would be loaded as well). A folder at the name comes first: deleted, and
+/// the file put there when no near miss is renamed to it. Alternatives keep
+/// their place, after the rest, with no action.
+[[nodiscard]] std::vector<NearMissFix>
+PlanNearMissFixes(std::span<const NearMiss> misses,
+                  std::span<const std::filesystem::file_time_type> changed);
 
 /// The downloads left in `folder` as they came: archives (.zip, .7z, .rar)
 /// and extracted folders of the plugin (a name with "stillfront" in it, not

@@ -5,6 +5,7 @@
 #include "PathIdentity.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
+#include "TextEncoding.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -28,11 +29,17 @@ struct Token {
 
 class Tokens {
 public:
-    explicit Tokens(std::string_view text) : text_(text) {}
+    // Some editors and tools put a byte order mark before UTF-8 text.
+    explicit Tokens(std::string_view text) : text_(SkipUtf8Bom(text)) {}
 
-    /// The next token, or an error where a quoted string does not end.
+    /// The next token, or an error where a quoted string or a condition does
+    /// not end. Conditions ("[$WIN32]", "[!$X360]") are passed over: they
+    /// choose between platforms, and a library on any platform may hold the
+    /// game, so none is left out.
     std::optional<KeyValuesError> next(Token& token) {
-        skip_space_and_comments();
+        if (auto error = skip_space_comments_and_conditions()) {
+            return error;
+        }
         token = {Token::Kind::end, {}, line_};
         if (at_ >= text_.size()) {
             return std::nullopt;
@@ -57,7 +64,7 @@ public:
 private:
     static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-    void skip_space_and_comments() {
+    std::optional<KeyValuesError> skip_space_comments_and_conditions() {
         while (at_ < text_.size()) {
             if (text_[at_] == '\n') {
                 ++line_;
@@ -66,9 +73,48 @@ private:
                 ++at_;
             } else if (text_.substr(at_).starts_with("//")) {
                 at_ = std::min(text_.find('\n', at_), text_.size());
+            } else if (text_[at_] == '[') {
+                // A condition ends on its line.
+                const std::size_t close = text_.find_first_of("]\n", at_);
+                if (close == std::string_view::npos || text_[close] != ']') {
+                    return KeyValuesError{line_, "a [ condition that does not close on its line"};
+                }
+                at_ = close + 1;
             } else {
-                return;
+                return std::nullopt;
             }
+        }
+        return std::nullopt;
+    }
+
+    // C's simple escapes, as Valve's KeyValues reader undoes them; nothing
+    // for any other character, whose backslash then stands for itself.
+    static std::optional<char> simple_escape(char c) {
+        switch (c) {
+        case '\\':
+            return '\\';
+        case '"':
+            return '"';
+        case '\'':
+            return '\'';
+        case '?':
+            return '?';
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case 'v':
+            return '\v';
+        case 'f':
+            return '\f';
+        case 'b':
+            return '\b';
+        case 'a':
+            return '\a';
+        default:
+            return std::nullopt;
         }
     }
 
@@ -84,14 +130,10 @@ private:
                 ++line_;
             }
             if (c == '\\' && at_ + 1 < text_.size()) {
-                switch (text_[at_ + 1]) {
-                case '\\': c = '\\'; break;
-                case '"': c = '"'; break;
-                case 'n': c = '\n'; break;
-                case 't': c = '\t'; break;
-                default: token.text += c; continue; // a lone backslash stands for itself
+                if (const std::optional<char> unescaped = simple_escape(text_[at_ + 1])) {
+                    c = *unescaped;
+                    ++at_;
                 }
-                ++at_;
             }
             token.text += c;
         }

@@ -50,10 +50,13 @@ struct LibraryFolders {
     explicit operator bool() const noexcept { return !error; }
 };
 
-/// The libraries in the text of a libraryfolders.vdf: Valve's KeyValues text
-/// of "key" "value" pairs and "key" { ... } blocks, with \\ and \" (and \n,
-/// \t) escaped in quoted strings, bare words for unquoted tokens, and //
-/// comments to the end of the line. The outer block is "libraryfolders" (in
+/// The libraries in the text of a libraryfolders.vdf, read as Valve's
+/// KeyValues reader reads it: "key" "value" pairs and "key" { ... } blocks;
+/// in quoted strings C's simple escapes undone (\\, \", \', \?, \n, \t, \r,
+/// \v, \f, \b, \a) and a backslash before anything else kept; bare words for
+/// unquoted tokens; // comments to the end of the line; a UTF-8 byte order
+/// mark at the start skipped; platform conditions ("[$WIN32]") passed over,
+/// so that what they guard counts on every platform. The outer block is "libraryfolders" (in
 /// any letter case); each block in it with a number for its name is one
 /// library, with its "path" and its "apps" block of app ids. A number with a
 /// plain string value is a library's path in the older form of the file.

@@ -1,5 +1,7 @@
 #include "StoreFolders.h"
 
+#include "GamingRoot.h"
+
 #include <algorithm>
 
 namespace check {
@@ -34,6 +36,28 @@ std::optional<std::string> SteamFolderFromRegistry(std::string_view value) {
 
 std::string XboxGamesFolder(char letter) {
     return std::string(1, letter) + ":\\XboxGames";
+}
+
+StoreFolderNames StoreFoldersFrom(const std::optional<std::string>& steam_path,
+                                  const std::optional<std::string>& install_path,
+                                  const Drives& drives, const GamingRoots& gaming_roots) {
+    StoreFolderNames names;
+    names.steam = steam_path ? SteamFolderFromRegistry(*steam_path) : std::nullopt;
+    if (!names.steam && install_path) {
+        names.steam = SteamFolderFromRegistry(*install_path);
+    }
+    for (std::size_t letter = 0; letter < drives.size(); ++letter) {
+        if (drives[letter] != DriveKind::fixed) {
+            continue;
+        }
+        const char drive = static_cast<char>('A' + letter);
+        std::vector<std::string> folders = GamingRootFolders(drive, gaming_roots[letter]);
+        if (folders.empty()) {
+            folders.push_back(XboxGamesFolder(drive));
+        }
+        names.xbox_games.insert(names.xbox_games.end(), folders.begin(), folders.end());
+    }
+    return names;
 }
 
 } // namespace check

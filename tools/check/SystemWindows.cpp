@@ -3,7 +3,6 @@
 // Documents folder the plugin's log goes to.
 
 #include "GameFiles.h"
-#include "GamingRoot.h"
 #include "SFSE/Logger.h"
 #include "StoreFolders.h"
 #include "System.h"
@@ -203,39 +202,58 @@ std::optional<std::string> RegistryString(HKEY root, const wchar_t* key, const w
 } // namespace
 
 StoreFolders windows_store_folders() {
-    StoreFolders stores;
-    const std::optional<std::string> steam_path =
-        RegistryString(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath");
-    std::optional<std::string> steam = steam_path ? SteamFolderFromRegistry(*steam_path) : std::nullopt;
-    if (!steam) {
-        const std::optional<std::string> install_path = RegistryString(
-            HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath");
-        steam = install_path ? SteamFolderFromRegistry(*install_path) : std::nullopt;
-    }
-    if (steam) {
-        stores.steam.push_back(std::filesystem::u8path(*steam));
-    }
     // Each letter is asked of itself rather than of GetLogicalDrives' mask:
     // Wine's mask is its mount manager's list, which misses a drive that was
     // linked in after it started; a letter with no drive gives
     // DRIVE_NO_ROOT_DIR either way.
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const wchar_t root[] = {static_cast<wchar_t>(letter), L':', L'\\', L'\0'};
-        if (::GetDriveTypeW(root) != DRIVE_FIXED) {
-            continue;
+    Drives drives{};
+    for (std::size_t letter = 0; letter < drives.size(); ++letter) {
+        const wchar_t root[] = {static_cast<wchar_t>(L'A' + letter), L':', L'\\', L'\0'};
+        switch (::GetDriveTypeW(root)) {
+        case DRIVE_FIXED:
+            drives[letter] = DriveKind::fixed;
+            break;
+        case DRIVE_REMOVABLE:
+            drives[letter] = DriveKind::removable;
+            break;
+        case DRIVE_REMOTE:
+            drives[letter] = DriveKind::network;
+            break;
+        case DRIVE_CDROM:
+            drives[letter] = DriveKind::cd;
+            break;
+        case DRIVE_RAMDISK:
+            drives[letter] = DriveKind::ram;
+            break;
+        case DRIVE_NO_ROOT_DIR:
+            drives[letter] = DriveKind::none;
+            break;
+        default:
+            drives[letter] = DriveKind::unknown;
+            break;
         }
-        // The app's marker names the drive's games folders; without one it
-        // readably names, the app's default is where to look.
-        const tools::whole_file marker =
-            tools::read_whole_file(std::filesystem::path(root) / L".GamingRoot");
-        std::vector<std::string> folders =
-            marker ? GamingRootFolders(letter, marker.bytes) : std::vector<std::string>{};
-        if (folders.empty()) {
-            folders.push_back(XboxGamesFolder(letter));
+    }
+    // The Xbox app's marker at each fixed drive's root names its games folders.
+    GamingRoots markers;
+    for (std::size_t letter = 0; letter < drives.size(); ++letter) {
+        if (drives[letter] == DriveKind::fixed) {
+            const wchar_t marker[] = {static_cast<wchar_t>(L'A' + letter), L':', L'\\', L'\0'};
+            if (tools::whole_file read =
+                    tools::read_whole_file(std::filesystem::path(marker) / L".GamingRoot")) {
+                markers[letter] = std::move(read.bytes);
+            }
         }
-        for (const std::string& folder : folders) {
-            stores.xbox_games.push_back(std::filesystem::u8path(folder));
-        }
+    }
+    const StoreFolderNames names = StoreFoldersFrom(
+        RegistryString(HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath"),
+        RegistryString(HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath"),
+        drives, markers);
+    StoreFolders stores;
+    if (names.steam) {
+        stores.steam.push_back(std::filesystem::u8path(*names.steam));
+    }
+    for (const std::string& folder : names.xbox_games) {
+        stores.xbox_games.push_back(std::filesystem::u8path(folder));
     }
     return stores;
 }
