@@ -4,10 +4,12 @@
 #include "Row.h"
 #include "StoreFolders.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,6 +87,29 @@ TEST(SearchingTheStoresFolders, SteamFromHKCUThenHKLMAndTheXboxAppsFolderOnEachF
                   {R"(A:\XboxGames)", R"(C:\XboxGames)", R"(Y:\XboxGames)", R"(Z:\XboxGames)"});
     expect_stores(hkcu, std::nullopt, {{'Z', DriveKind::fixed}}, R"(C:\program files (x86)\steam)",
                   {R"(Z:\XboxGames)"});
+}
+
+// A .GamingRoot naming one folder "Games": "RGBX", a count of 1, the name in UTF-16 LE.
+std::vector<std::byte> gaming_root_naming_games() {
+    std::vector<std::byte> bytes;
+    for (const char c : std::string_view("RGBX\1\0\0\0G\0a\0m\0e\0s\0\0\0", 20)) {
+        bytes.push_back(static_cast<std::byte>(c));
+    }
+    return bytes;
+}
+
+TEST(SearchingTheStoresFolders, TheXboxAppsFoldersOnADriveAsItsMarkerNamesThem) {
+    check::GamingRoots markers{};
+    markers['D' - 'A'] = gaming_root_naming_games();
+    markers['E' - 'A'] = gaming_root_naming_games(); // a drive that is not fixed: not looked into
+    markers['F' - 'A'] = {std::byte{'R'}};             // a marker that names nothing: the default
+    const check::StoreFolderNames names = check::StoreFoldersFrom(
+        std::nullopt, std::nullopt,
+        drives_of({{'C', DriveKind::fixed}, {'D', DriveKind::fixed}, {'E', DriveKind::removable},
+                   {'F', DriveKind::fixed}}),
+        markers);
+    EXPECT_EQ(names.xbox_games,
+              (std::vector<std::string>{R"(C:\XboxGames)", R"(D:\Games)", R"(F:\XboxGames)"}));
 }
 
 } // namespace
