@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace REL {
 namespace {
@@ -41,17 +42,74 @@ std::span<const std::byte> at_rva(std::span<const std::byte> file,
     return {};
 }
 
-// The text at `rva` up to its zero, or none when its bytes end first.
-std::optional<std::string_view> text_at(std::span<const std::byte> file,
-                                        std::span<const section> sections, std::uint32_t rva) {
-    const std::span<const std::byte> bytes = at_rva(file, sections, rva);
-    const auto* start = reinterpret_cast<const char*>(bytes.data());
-    const void* end = bytes.empty() ? nullptr : std::memchr(start, 0, bytes.size());
-    if (!end) {
-        return std::nullopt;
+// The exported names' texts, each up to its zero and at most max_export_name
+// bytes long. A long text once searched is remembered by the zero that ends
+// it, so that a name starting inside it is answered at once and a search
+// stops where it begins: a file of millions of names pointing into one long
+// text costs its size, not its size for each name.
+class name_reader {
+public:
+    explicit name_reader(std::span<const std::byte> file) : file_(file) {}
+
+    struct read {
+        std::string_view text;
+        std::optional<dll_fault> fault;
+    };
+
+    // The text that starts `bytes` (a name's bytes to its section's end in
+    // the file): damaged when the section ends first, too long past the limit.
+    read text(std::span<const std::byte> bytes) {
+        if (bytes.empty()) {
+            return {{}, dll_fault::damaged};
+        }
+        const auto start = static_cast<std::size_t>(bytes.data() - file_.data());
+        const auto next =
+            texts_.lower_bound(start); // the first remembered text ending at or after it
+        std::size_t zero = 0;
+        if (next != texts_.end() && next->second <= start) {
+            zero = next->first;
+        } else {
+            const bool before_next =
+                next != texts_.end() &&
+                next->second - start <= std::min(bytes.size(), max_export_name);
+            const std::size_t searched =
+                before_next ? next->second - start : std::min(bytes.size(), max_export_name + 1);
+            const void* found = std::memchr(bytes.data(), 0, searched);
+            if (found) {
+                zero = start + static_cast<std::size_t>(static_cast<const std::byte*>(found) -
+                                                        bytes.data());
+            } else if (before_next) {
+                zero = next->first; // its bytes up to that text's have no zero
+            } else {
+                return {{},
+                        searched > max_export_name ? dll_fault::name_too_long : dll_fault::damaged};
+            }
+        }
+        const std::size_t length = zero - start;
+        // A remembered text may belong to another section that runs on further.
+        if (length >= bytes.size()) {
+            return {{}, dll_fault::damaged};
+        }
+        if (length > max_export_name) {
+            return {{}, dll_fault::name_too_long};
+        }
+        if (length >= remembered_length) {
+            auto [text, added] = texts_.try_emplace(zero, start);
+            text->second = std::min(text->second, start);
+        }
+        return {std::string_view(reinterpret_cast<const char*>(bytes.data()), length),
+                std::nullopt};
     }
-    return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
-}
+
+private:
+    // Shorter texts are searched again: their cost is bounded, and keeping
+    // each would cost memory for every name.
+    static constexpr std::size_t remembered_length = 64;
+
+    std::span<const std::byte> file_;
+    std::map<std::size_t, std::size_t>
+        texts_; // a zero's offset: the first offset of the text it ends
+};
 
 } // namespace
 
@@ -148,17 +206,21 @@ dll_file read_dll_file(std::span<const std::byte> file) {
         at_rva(file, sections, *read_le<std::uint32_t>(exports, names_field));
     const std::span<const std::byte> ordinal_table =
         at_rva(file, sections, *read_le<std::uint32_t>(exports, ordinals_field));
+    name_reader reader(file);
     for (std::size_t i = 0; i < names; ++i) {
         const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
         const auto ordinal = read_le<std::uint16_t>(ordinal_table, 2 * i);
-        const auto name = name_rva ? text_at(file, sections, *name_rva) : std::nullopt;
         const auto function = ordinal && *ordinal < functions
                                   ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
                                   : std::nullopt;
-        if (!name || !function) {
+        if (!name_rva || !function) {
             return fail(dll_fault::damaged);
         }
-        result.exports.push_back({*name, at_rva(file, sections, *function)});
+        const name_reader::read name = reader.text(at_rva(file, sections, *name_rva));
+        if (name.fault) {
+            return fail(*name.fault);
+        }
+        result.exports.push_back({name.text, at_rva(file, sections, *function)});
     }
     return result;
 }
