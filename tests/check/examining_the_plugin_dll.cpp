@@ -127,6 +127,14 @@ TEST(ExaminingThePluginDll, NamesAreReadUpToTheLongestRealName) {
     const std::string too_long = "damaged (an exported name runs on past 4096 bytes)";
     expect_plugin(plugin().crowd(1, REL::max_export_name).build());
     expect_fault(plugin().crowd(1, REL::max_export_name + 1).build(), too_long);
+    // Its section ending first: at the limit it is cut short, past it too long.
+    expect_fault(plugin().apart().crowd(1, REL::max_export_name).last_name_cut().build(),
+                 "damaged (its table of exports lies outside the file)");
+    expect_fault(plugin().apart().crowd(1, REL::max_export_name + 1).last_name_cut().build(),
+                 too_long);
+    // A name that starts before a long one read already, and runs one past the limit to its zero.
+    expect_plugin(plugin().crowd(2, REL::max_export_name).tails().build());
+    expect_fault(plugin().crowd(2, REL::max_export_name + 1).tails().build(), too_long);
     // A million names pointing at one text that runs on for 4 MB: refused at
     // the first after the limit, where reading each to its end takes hours.
     expect_fault(plugin().crowd(1'000'000, 4'000'000).build(), too_long);
@@ -142,6 +150,13 @@ TEST(ExaminingThePluginDll, ManyNamesOfOneText) {
     const std::string text(200, 'a');
     EXPECT_TRUE(std::all_of(dll.exports.begin() + 2, dll.exports.end(),
                             [&](const REL::dll_export& e) { return e.name == text; }));
+    // Each a tail of the next, read before it: the last is the whole text.
+    const REL::dll_file tails = REL::read_dll_file(plugin().crowd(300, 400).tails().build());
+    ASSERT_EQ(tails.fault, std::nullopt);
+    ASSERT_EQ(tails.exports.size(), 302U);
+    EXPECT_EQ(tails.exports[2].name, std::string(101, 'a'));
+    EXPECT_EQ(tails.exports[101].name, std::string(200, 'a'));
+    EXPECT_EQ(tails.exports[301].name, std::string(400, 'a'));
 }
 
 TEST(ExaminingThePluginDll, ThePluginsOwnRecordGivesItsVersion) {

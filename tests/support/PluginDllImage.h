@@ -63,6 +63,7 @@ struct image {
     bool last_name_zero{true};                          // false: (apart) its section ends before it
     std::size_t crowd_names{0};                         // more names, all of one text
     std::size_t crowd_length{0};                        // that text's letters
+    bool crowd_tails{false};                            // each crowd name a letter further in
 
     [[nodiscard]] image& named(std::string name) {
         record_name = std::move(name);
@@ -104,7 +105,7 @@ struct image {
         function_count = count;
         return *this;
     }
-    /// The names' section ends just before the last name's zero (with `apart()`).
+    /// The names' section ends just before the last text's zero (with `apart()`).
     [[nodiscard]] image& last_name_cut() {
         last_name_zero = false;
         return *this;
@@ -118,6 +119,12 @@ struct image {
     [[nodiscard]] image& crowd(std::size_t names, std::size_t length) {
         crowd_names = names;
         crowd_length = length;
+        return *this;
+    }
+    /// The crowd's names as tails of the one text: the first starts as many
+    /// letters into it as there are names after it, the last is all of it.
+    [[nodiscard]] image& tails() {
+        crowd_tails = true;
         return *this;
     }
     [[nodiscard]] image& cut_at(std::size_t size) {
@@ -211,8 +218,9 @@ struct image {
                 put(table, t + functions + 4 * i,
                     is_record ? rva_of(record_place) : rva_of(code_place), 4);
             }
-            put(table, t + names + 4 * i, rva_of(texts_place, crowd_name ? crowd_at : name_at[i]),
-                4);
+            const std::size_t tail = crowd_tails && crowd_name ? named - 1 - i : 0;
+            put(table, t + names + 4 * i,
+                rva_of(texts_place, crowd_name ? crowd_at + tail : name_at[i]), 4);
             put(table, t + ordinals + 2 * i, crowd_name ? 0 : i, 2);
         }
 
@@ -222,7 +230,7 @@ struct image {
         if (sections_apart) {
             sections[directory_place.section].resize(
                 directory_place.offset + std::min(directory_size, export_directory_bytes));
-            if (!last_name_zero && crowd_names == 0 && !texts.empty()) {
+            if (!last_name_zero && !texts.empty()) {
                 sections[texts_place.section].pop_back();
             }
         }
@@ -244,7 +252,9 @@ struct image {
             put(out, optional_header + 108,
                 std::min<std::size_t>((optional_size - 112 + 7) / 8, 16), 4);
         }
-        if (export_directory && optional_size >= smallest_with_exports) {
+        // The export directory's entry, as far as its address fits: the section
+        // table written next takes the bytes past the header's end.
+        if (export_directory && optional_size >= 116) {
             put(out, optional_header + 112, rva_of(directory_place), 4);
             put(out, optional_header + 116, export_directory_bytes, 4);
         }

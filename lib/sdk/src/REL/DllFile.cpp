@@ -16,12 +16,11 @@ constexpr std::size_t export_directory_field =
 constexpr std::uint16_t amd64 = 0x8664;
 constexpr std::uint16_t i386 = 0x014C;
 constexpr std::uint16_t file_dll = 0x2000;
-constexpr std::size_t export_directory_size = 40;
 constexpr std::size_t function_count_field = 20; // in the export directory
 constexpr std::size_t name_count_field = 24;
 constexpr std::size_t functions_field = 28;
 constexpr std::size_t names_field = 32;
-constexpr std::size_t ordinals_field = 36;
+constexpr std::size_t ordinals_field = 36; // its last field, to the directory's 40th byte
 
 struct section {
     std::uint32_t address;
@@ -194,23 +193,25 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     if (directory == 0) {
         return fail(dll_fault::no_exports);
     }
+    // Each field read where the directory's bytes hold it: one cut short
+    // within its 40 bytes lacks the last of them.
     const std::span<const std::byte> exports = at_rva(file, sections, directory);
-    if (exports.size() < export_directory_size) {
+    const auto functions = read_le<std::uint32_t>(exports, function_count_field);
+    const auto names = read_le<std::uint32_t>(exports, name_count_field);
+    const auto functions_rva = read_le<std::uint32_t>(exports, functions_field);
+    const auto names_rva = read_le<std::uint32_t>(exports, names_field);
+    const auto ordinals_rva = read_le<std::uint32_t>(exports, ordinals_field);
+    if (!functions || !names || !functions_rva || !names_rva || !ordinals_rva) {
         return fail(dll_fault::damaged);
     }
-    const std::uint32_t functions = *read_le<std::uint32_t>(exports, function_count_field);
-    const std::uint32_t names = *read_le<std::uint32_t>(exports, name_count_field);
-    const std::span<const std::byte> function_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, functions_field));
-    const std::span<const std::byte> name_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, names_field));
-    const std::span<const std::byte> ordinal_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, ordinals_field));
+    const std::span<const std::byte> function_table = at_rva(file, sections, *functions_rva);
+    const std::span<const std::byte> name_table = at_rva(file, sections, *names_rva);
+    const std::span<const std::byte> ordinal_table = at_rva(file, sections, *ordinals_rva);
     name_reader reader(file);
-    for (std::size_t i = 0; i < names; ++i) {
+    for (std::size_t i = 0; i < *names; ++i) {
         const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
         const auto ordinal = read_le<std::uint16_t>(ordinal_table, 2 * i);
-        const auto function = ordinal && *ordinal < functions
+        const auto function = ordinal && *ordinal < *functions
                                   ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
                                   : std::nullopt;
         if (!name_rva || !function) {
