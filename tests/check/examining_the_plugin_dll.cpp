@@ -111,6 +111,15 @@ TEST(ExaminingThePluginDll, EachBoundaryOfTheFile) {
                  "cut short (a download or a copy that did not finish)");
 }
 
+// Where two sections hold an address, the first in the table gives its bytes.
+TEST(ExaminingThePluginDll, SectionsOverOneAnother) {
+    expect_plugin(plugin().apart().zeros_over_all(image::listed_last).build());
+    expect_plugin(plugin().zeros_over_all(image::listed_last).build());
+    // The export directory of zeros: no names at all.
+    expect_fault(plugin().apart().zeros_over_all(image::listed_first).build(),
+                 "a DLL without SFSEPlugin_Version: not a plugin of the script extender");
+}
+
 TEST(ExaminingThePluginDll, AnotherPluginsRecordUnderThisName) {
     for (const std::string name :
          {"lightfront", "stillfrost", "stillfronts", "stillfron", "Stillfront", ""}) {

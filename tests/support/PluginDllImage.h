@@ -64,6 +64,8 @@ struct image {
     std::size_t crowd_names{0};                         // more names, all of one text
     std::size_t crowd_length{0};                        // that text's letters
     bool crowd_tails{false};                            // each crowd name a letter further in
+    enum listing : std::uint8_t { listed_first, listed_last };
+    std::optional<listing> zeros_over; // a section of zeros at the others' addresses
 
     [[nodiscard]] image& named(std::string name) {
         record_name = std::move(name);
@@ -125,6 +127,12 @@ struct image {
     /// letters into it as there are names after it, the last is all of it.
     [[nodiscard]] image& tails() {
         crowd_tails = true;
+        return *this;
+    }
+    /// One more section, of zeros, at the addresses of all the others: the
+    /// loader's reading of an RVA takes the first in the table that holds it.
+    [[nodiscard]] image& zeros_over_all(listing where) {
+        zeros_over = where;
         return *this;
     }
     [[nodiscard]] image& cut_at(std::size_t size) {
@@ -235,14 +243,34 @@ struct image {
             }
         }
 
+        // The section table in its order: the parts, and the zeros over all of them.
+        struct listed {
+            std::string_view name;
+            std::uint32_t rva;
+            const bytes* raw;
+        };
+        static constexpr std::string_view section_names[] = {".edata", ".names", ".text", ".data"};
+        std::vector<listed> listing_order;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            listing_order.push_back(
+                {sections_apart ? section_names[i] : ".rdata", section_rva[i], &sections[i]});
+        }
+        const bytes zeros(section_rva.back() + sections.back().size() - first_rva);
+        if (zeros_over) {
+            const listed over{".zeros", first_rva, &zeros};
+            listing_order.insert(
+                *zeros_over == listed_first ? listing_order.begin() : listing_order.end(), over);
+        }
+
         const std::size_t table_at = optional_header + optional_size;
-        const std::size_t headers = (table_at + 40 * sections.size() + 0x1FF) & ~std::size_t{0x1FF};
+        const std::size_t headers =
+            (table_at + 40 * listing_order.size() + 0x1FF) & ~std::size_t{0x1FF};
         bytes out(headers);
         put(out, 0, mz ? 0x5A4D : 0, 2);
         put(out, 0x3C, nt, 4);
         put(out, nt, 0x00004550, 4);
         put(out, nt + 4, machine, 2);
-        put(out, nt + 6, sections.size(), 2);
+        put(out, nt + 6, listing_order.size(), 2);
         put(out, nt + 20, optional_size, 2);
         put(out, nt + 22, 0x0022 | (dll ? 0x2000 : 0), 2); // executable, large addresses
         put(out, optional_header, magic, 2);
@@ -258,19 +286,19 @@ struct image {
             put(out, optional_header + 112, rva_of(directory_place), 4);
             put(out, optional_header + 116, export_directory_bytes, 4);
         }
-        static constexpr std::string_view section_names[] = {".edata", ".names", ".text", ".data"};
-        for (std::size_t i = 0; i < sections.size(); ++i) {
+        for (std::size_t i = 0; i < listing_order.size(); ++i) {
             const std::size_t header = table_at + 40 * i;
-            const std::string_view name = sections_apart ? section_names[i] : ".rdata";
+            const listed& section = listing_order[i];
             for (std::size_t c = 0; c < 8; ++c) {
-                out[header + c] = static_cast<std::byte>(c < name.size() ? name[c] : '\0');
+                out[header + c] =
+                    static_cast<std::byte>(c < section.name.size() ? section.name[c] : '\0');
             }
-            put(out, header + 8, sections[i].size(), 4);
-            put(out, header + 12, section_rva[i], 4);
-            put(out, header + 16, sections[i].size(), 4);
+            put(out, header + 8, section.raw->size(), 4);
+            put(out, header + 12, section.rva, 4);
+            put(out, header + 16, section.raw->size(), 4);
             put(out, header + 20, out.size(), 4);
-            put(out, header + 36, name == ".text" ? 0x60000020 : 0x40000040, 4);
-            out.insert(out.end(), sections[i].begin(), sections[i].end());
+            put(out, header + 36, section.name == ".text" ? 0x60000020 : 0x40000040, 4);
+            out.insert(out.end(), section.raw->begin(), section.raw->end());
         }
         if (cut) {
             out.resize(std::min(out.size(), *cut));

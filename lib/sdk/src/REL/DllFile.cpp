@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
+#include <set>
+#include <utility>
 
 namespace REL {
 namespace {
@@ -28,18 +31,73 @@ struct section {
     std::uint32_t raw_offset;
 };
 
-// The file's bytes at `rva` to the end of its section's bytes in the file;
-// empty when no section holds it in the file.
-std::span<const std::byte> at_rva(std::span<const std::byte> file,
-                                  std::span<const section> sections, std::uint32_t rva) {
-    for (const section& s : sections) {
-        if (rva >= s.address && rva - s.address < s.raw_size) {
-            const std::size_t offset = std::size_t{s.raw_offset} + (rva - s.address);
-            return file.subspan(offset, s.raw_size - (rva - s.address));
+// Which section holds each RVA in the file's bytes: the first in the table
+// where several do. The address space is cut once into pieces, each held by
+// one section or none, so that each lookup is a binary search: a file of
+// thousands of sections and millions of names costs their sum, not their
+// product.
+class section_map {
+public:
+    section_map(std::span<const std::byte> file, std::vector<section> sections)
+        : file_(file), sections_(std::move(sections)) {
+        struct edge {
+            std::uint64_t at;
+            std::size_t index;
+            bool starts;
+        };
+        std::vector<edge> edges;
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const section& s = sections_[i];
+            if (s.raw_size != 0) {
+                edges.push_back({s.address, i, true});
+                edges.push_back({std::uint64_t{s.address} + s.raw_size, i, false});
+            }
+        }
+        std::sort(edges.begin(), edges.end(),
+                  [](const edge& a, const edge& b) { return a.at < b.at; });
+        std::set<std::size_t> open; // the sections holding the addresses from this edge on
+        for (std::size_t e = 0; e < edges.size();) {
+            const std::uint64_t at = edges[e].at;
+            for (; e < edges.size() && edges[e].at == at; ++e) {
+                if (edges[e].starts) {
+                    open.insert(edges[e].index);
+                } else {
+                    open.erase(edges[e].index);
+                }
+            }
+            const std::size_t holder = open.empty() ? none : *open.begin();
+            if (pieces_.empty() || pieces_.back().holder != holder) {
+                pieces_.push_back({at, holder});
+            }
         }
     }
-    return {};
-}
+
+    // The file's bytes at `rva` to the end of its section's bytes in the
+    // file; empty when no section holds it in the file.
+    [[nodiscard]] std::span<const std::byte> at(std::uint32_t rva) const {
+        const auto after =
+            std::upper_bound(pieces_.begin(), pieces_.end(), rva,
+                             [](std::uint32_t value, const piece& p) { return value < p.start; });
+        if (after == pieces_.begin() || std::prev(after)->holder == none) {
+            return {};
+        }
+        const section& s = sections_[std::prev(after)->holder];
+        const std::size_t into = rva - s.address;
+        return file_.subspan(std::size_t{s.raw_offset} + into, s.raw_size - into);
+    }
+
+private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    struct piece {
+        std::uint64_t start; // to the next piece's start
+        std::size_t holder;  // the section's index, or none
+    };
+
+    std::span<const std::byte> file_;
+    std::vector<section> sections_;
+    std::vector<piece> pieces_;
+};
 
 // The exported names' texts, each up to its zero and at most max_export_name
 // bytes long. A long text once searched is remembered by the zero that ends
@@ -195,7 +253,8 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     }
     // Each field read where the directory's bytes hold it: one cut short
     // within its 40 bytes lacks the last of them.
-    const std::span<const std::byte> exports = at_rva(file, sections, directory);
+    const section_map map(file, std::move(sections));
+    const std::span<const std::byte> exports = map.at(directory);
     const auto functions = read_le<std::uint32_t>(exports, function_count_field);
     const auto names = read_le<std::uint32_t>(exports, name_count_field);
     const auto functions_rva = read_le<std::uint32_t>(exports, functions_field);
@@ -204,9 +263,9 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     if (!functions || !names || !functions_rva || !names_rva || !ordinals_rva) {
         return fail(dll_fault::damaged);
     }
-    const std::span<const std::byte> function_table = at_rva(file, sections, *functions_rva);
-    const std::span<const std::byte> name_table = at_rva(file, sections, *names_rva);
-    const std::span<const std::byte> ordinal_table = at_rva(file, sections, *ordinals_rva);
+    const std::span<const std::byte> function_table = map.at(*functions_rva);
+    const std::span<const std::byte> name_table = map.at(*names_rva);
+    const std::span<const std::byte> ordinal_table = map.at(*ordinals_rva);
     name_reader reader(file);
     for (std::size_t i = 0; i < *names; ++i) {
         const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
@@ -217,11 +276,11 @@ dll_file read_dll_file(std::span<const std::byte> file) {
         if (!name_rva || !function) {
             return fail(dll_fault::damaged);
         }
-        const name_reader::read name = reader.text(at_rva(file, sections, *name_rva));
+        const name_reader::read name = reader.text(map.at(*name_rva));
         if (name.fault) {
             return fail(*name.fault);
         }
-        result.exports.push_back({name.text, at_rva(file, sections, *function)});
+        result.exports.push_back({name.text, map.at(*function)});
     }
     return result;
 }
