@@ -53,7 +53,8 @@ PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plu
                 std::nullopt};
     }
     if (identity->name != plugin) {
-        return {fmt::format("the DLL of another plugin, \"{}\"", identity->name), std::nullopt};
+        return {fmt::format("the DLL of another plugin, \"{}\"", identity->name), std::nullopt,
+                std::string(identity->name)};
     }
     return {std::nullopt, identity->version};
 }
