@@ -1,6 +1,6 @@
 // The plugin DLL's examination over any bytes: it never reads outside them,
-// every export it gives lies in them, and a file is either the plugin (with
-// a version) or has one fault in words.
+// every export it gives lies in them, each name whole and within the limit, and a file is either
+// the plugin (with a version) or has one fault in words.
 
 #include "FuzzCheck.h"
 #include "PluginDll.h"
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = std::as_bytes(std::span(data, size));
@@ -20,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     for (const REL::dll_export& e : dll.exports) {
         FUZZ_CHECK(e.bytes.empty() || inside(e.bytes.data(), e.bytes.size()));
-        // The name and its terminating zero.
+        // The name and its terminating zero, and no zero before it, however
+        // it was found (searched, or inside a longer name read before).
         FUZZ_CHECK(inside(e.name.data(), e.name.size() + 1));
+        FUZZ_CHECK(e.name.data()[e.name.size()] == '\0');
+        FUZZ_CHECK(e.name.find('\0') == std::string_view::npos);
+        FUZZ_CHECK(e.name.size() <= REL::max_export_name);
     }
     const check::PluginDll examined = check::ExaminePluginDll(file, "stillfront");
     FUZZ_CHECK(examined.fault.has_value() != examined.version.has_value());
