@@ -6,10 +6,29 @@
 #include "PluginDll.h"
 #include "REL/DllFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+// Inputs as large as the largest seed (a few MB): a reader slower than linear
+// in the file shows only on such, and libFuzzer's default stops at 1 MB and
+// cuts longer seeds there. A -max_len on the command line wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<char*> arguments(*argv, *argv + *argc);
+    static char max_len[] = "-max_len=4194304";
+    if (std::none_of(arguments.begin(), arguments.end(), [](const char* argument) {
+            return std::string_view(argument).starts_with("-max_len=");
+        })) {
+        arguments.push_back(max_len);
+    }
+    *argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    *argv = arguments.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto file = std::as_bytes(std::span(data, size));

@@ -53,8 +53,9 @@ struct dll_file {
 /// bytes within the file, then the export directory and its names. The first
 /// fault found is given, with the exports read before it (none but for
 /// `damaged` and `name_too_long`). The views point into `file`. The work is
-/// linear in the file's size: no byte of a section is searched for a name's
-/// end more than once, however many names point into it.
+/// linear in the file's size: each name's end is searched for at most
+/// max_export_name bytes on, a long name once however many names point into
+/// it, and each address's section found by a binary search.
 [[nodiscard]] dll_file read_dll_file(std::span<const std::byte> file);
 
 /// The bytes at the export `name`, or none when `file` exports no such name.

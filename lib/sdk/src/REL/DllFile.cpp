@@ -120,8 +120,8 @@ public:
             return {{}, dll_fault::damaged};
         }
         const auto start = static_cast<std::size_t>(bytes.data() - file_.data());
-        const auto next =
-            texts_.lower_bound(start); // the first remembered text ending at or after it
+        // The first remembered text that ends at or after the start.
+        const auto next = texts_.lower_bound(start);
         std::size_t zero = 0;
         if (next != texts_.end() && next->second <= start) {
             zero = next->first;
@@ -164,8 +164,8 @@ private:
     static constexpr std::size_t remembered_length = 64;
 
     std::span<const std::byte> file_;
-    std::map<std::size_t, std::size_t>
-        texts_; // a zero's offset: the first offset of the text it ends
+    // By the offset of a text's zero: the first offset of that text.
+    std::map<std::size_t, std::size_t> texts_;
 };
 
 } // namespace
