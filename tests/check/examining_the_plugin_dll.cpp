@@ -48,6 +48,9 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
     expect_fault(with([](image& i) { i.cut = 0x30; }).build(),
                  "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.mz = false; }).build(), "not a Windows DLL");
+    expect_fault(plugin().nt_headers_at(-0x40).build(), "not a Windows DLL");
+    expect_fault(plugin().nt_headers_at(0x10'0000).build(),
+                 "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.machine = 0x014C; }).build(),
                  "a DLL for 32-bit Windows, and the game is 64-bit");
     expect_fault(with([](image& i) { i.magic = 0x10B; }).build(),

@@ -46,6 +46,7 @@ struct image {
     static constexpr std::size_t export_directory_bytes = 40;
 
     bool mz{true};
+    std::optional<std::int32_t> nt_said; // where the DOS header says the NT headers are
     std::uint16_t machine{0x8664};
     std::uint16_t magic{0x20B}; // PE32+; 0x10B is PE32
     bool dll{true};
@@ -88,6 +89,11 @@ struct image {
         machine = 0x014C;
         magic = 0x10B;
         optional_size = 224;
+        return *this;
+    }
+    /// The DOS header's pointer to the NT headers, which stay where they are.
+    [[nodiscard]] image& nt_headers_at(std::int32_t offset) {
+        nt_said = offset;
         return *this;
     }
     [[nodiscard]] image& optional_header(std::size_t size) {
@@ -267,7 +273,7 @@ struct image {
             (table_at + 40 * listing_order.size() + 0x1FF) & ~std::size_t{0x1FF};
         bytes out(headers);
         put(out, 0, mz ? 0x5A4D : 0, 2);
-        put(out, 0x3C, nt, 4);
+        put(out, 0x3C, static_cast<std::uint32_t>(nt_said.value_or(nt)), 4);
         put(out, nt, 0x00004550, 4);
         put(out, nt + 4, machine, 2);
         put(out, nt + 6, listing_order.size(), 2);
