@@ -163,7 +163,8 @@ TEST(ExaminingThePluginDll, ManyNamesOfOneText) {
     EXPECT_TRUE(std::all_of(dll.exports.begin() + 2, dll.exports.end(),
                             [&](const REL::dll_export& e) { return e.name == text; }));
     // Each a tail of the next, read before it: the last is the whole text.
-    const REL::dll_file tails = REL::read_dll_file(plugin().crowd(300, 400).tails().build());
+    const plugin_dll::bytes tails_file = plugin().crowd(300, 400).tails().build();
+    const REL::dll_file tails = REL::read_dll_file(tails_file);
     ASSERT_EQ(tails.fault, std::nullopt);
     ASSERT_EQ(tails.exports.size(), 302U);
     EXPECT_EQ(tails.exports[2].name, std::string(101, 'a'));
