@@ -4,10 +4,12 @@
 
 #include "PluginDll.h"
 #include "PluginDllImage.h"
+#include "REL/DllFile.h"
 #include "Report.h"
 #include "Row.h"
 #include "WholeFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,6 +48,9 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
     expect_fault(with([](image& i) { i.cut = 0x30; }).build(),
                  "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.mz = false; }).build(), "not a Windows DLL");
+    expect_fault(plugin().nt_headers_at(-0x40).build(), "not a Windows DLL");
+    expect_fault(plugin().nt_headers_at(0x10'0000).build(),
+                 "cut short (a download or a copy that did not finish)");
     expect_fault(with([](image& i) { i.machine = 0x014C; }).build(),
                  "a DLL for 32-bit Windows, and the game is 64-bit");
     expect_fault(with([](image& i) { i.magic = 0x10B; }).build(),
@@ -67,6 +72,104 @@ TEST(ExaminingThePluginDll, FilesTheExtenderCannotLoadAsThisPlugin) {
     // One byte short of the whole: the last section lacks its end.
     expect_fault(with([whole](image& i) { i.cut = whole - 1; }).build(),
                  "cut short (a download or a copy that did not finish)");
+}
+
+void expect_plugin(const plugin_dll::bytes& file,
+                   std::source_location where = std::source_location::current()) {
+    const Row row(where);
+    const check::PluginDll dll = check::ExaminePluginDll(file, "stillfront");
+    EXPECT_EQ(dll.fault.value_or("(none)"), "(none)");
+    EXPECT_EQ(dll.version, kTool);
+}
+
+// Each pair: the file at a boundary of the reader's, and a byte past it.
+TEST(ExaminingThePluginDll, EachBoundaryOfTheFile) {
+    const std::string no_exports =
+        "a DLL that offers the script extender nothing to call: not a plugin of it";
+    const std::string damaged = "damaged (its table of exports lies outside the file)";
+    const std::string record_cut = "damaged (its SFSEPlugin_Version record is cut short)";
+    // Each part in a section that ends where the next starts.
+    expect_plugin(plugin().apart().build());
+    expect_plugin(plugin().optional_header(image::smallest_with_exports).build());
+    expect_fault(plugin().optional_header(image::smallest_with_exports - 1).build(), no_exports);
+    expect_fault(plugin().apart().directory_bytes(image::export_directory_bytes - 1).build(),
+                 damaged);
+    // SFSEPlugin_Version's ordinal is 1: the last of two functions, one past one.
+    expect_plugin(plugin().functions_declared(2).build());
+    expect_fault(plugin().functions_declared(1).build(), damaged);
+    expect_fault(plugin().apart().functions_declared(1).build(), damaged);
+    // An empty name: its address is the last byte of the names' section.
+    expect_plugin(
+        plugin().apart().exporting({"SFSEPlugin_Load", "SFSEPlugin_Version", ""}).build());
+    expect_fault(plugin().apart().last_name_cut().build(), damaged);
+    expect_plugin(plugin().record_bytes(sizeof(SFSE::PluginVersionRecord)).build());
+    expect_fault(plugin().record_bytes(sizeof(SFSE::PluginVersionRecord) - 1).build(), record_cut);
+    expect_fault(plugin().record_bytes(sizeof(SFSE::PluginVersionRecord) - 4).build(), record_cut);
+    expect_fault(plugin().apart().record_bytes(sizeof(SFSE::PluginVersionRecord) - 1).build(),
+                 record_cut);
+    // The whole file, and a byte less: the last section lacks its end.
+    const plugin_dll::bytes whole = plugin().apart().build();
+    expect_plugin(plugin().apart().cut_at(whole.size()).build());
+    expect_fault(plugin().apart().cut_at(whole.size() - 1).build(),
+                 "cut short (a download or a copy that did not finish)");
+}
+
+// Where two sections hold an address, the first in the table gives its bytes.
+TEST(ExaminingThePluginDll, SectionsOverOneAnother) {
+    expect_plugin(plugin().apart().zeros_over_all(image::listed_last).build());
+    expect_plugin(plugin().zeros_over_all(image::listed_last).build());
+    // The export directory of zeros: no names at all.
+    expect_fault(plugin().apart().zeros_over_all(image::listed_first).build(),
+                 "a DLL without SFSEPlugin_Version: not a plugin of the script extender");
+}
+
+TEST(ExaminingThePluginDll, AnotherPluginsRecordUnderThisName) {
+    for (const std::string name :
+         {"lightfront", "stillfrost", "stillfronts", "stillfron", "Stillfront", ""}) {
+        SCOPED_TRACE(name);
+        expect_fault(plugin().named(name).build(), "the DLL of another plugin, \"" + name + "\"");
+    }
+}
+
+TEST(ExaminingThePluginDll, A32BitImage) {
+    expect_fault(plugin().for_32_bit().build(), "a DLL for 32-bit Windows, and the game is 64-bit");
+}
+
+TEST(ExaminingThePluginDll, NamesAreReadUpToTheLongestRealName) {
+    const std::string too_long = "damaged (an exported name runs on past 4096 bytes)";
+    expect_plugin(plugin().crowd(1, REL::max_export_name).build());
+    expect_fault(plugin().crowd(1, REL::max_export_name + 1).build(), too_long);
+    // Its section ending first: at the limit it is cut short, past it too long.
+    expect_fault(plugin().apart().crowd(1, REL::max_export_name).last_name_cut().build(),
+                 "damaged (its table of exports lies outside the file)");
+    expect_fault(plugin().apart().crowd(1, REL::max_export_name + 1).last_name_cut().build(),
+                 too_long);
+    // A name that starts before a long one read already, and runs one past the limit to its zero.
+    expect_plugin(plugin().crowd(2, REL::max_export_name).tails().build());
+    expect_fault(plugin().crowd(2, REL::max_export_name + 1).tails().build(), too_long);
+    // A million names pointing at one text that runs on for 4 MB: refused at
+    // the first after the limit, where reading each to its end takes hours.
+    expect_fault(plugin().crowd(1'000'000, 4'000'000).build(), too_long);
+}
+
+TEST(ExaminingThePluginDll, ManyNamesOfOneText) {
+    const plugin_dll::bytes file = plugin().crowd(100'000, 200).build();
+    const REL::dll_file dll = REL::read_dll_file(file);
+    ASSERT_EQ(dll.fault, std::nullopt);
+    ASSERT_EQ(dll.exports.size(), 100'002U);
+    EXPECT_EQ(dll.exports[0].name, "SFSEPlugin_Load");
+    EXPECT_EQ(dll.exports[1].name, "SFSEPlugin_Version");
+    const std::string text(200, 'a');
+    EXPECT_TRUE(std::all_of(dll.exports.begin() + 2, dll.exports.end(),
+                            [&](const REL::dll_export& e) { return e.name == text; }));
+    // Each a tail of the next, read before it: the last is the whole text.
+    const plugin_dll::bytes tails_file = plugin().crowd(300, 400).tails().build();
+    const REL::dll_file tails = REL::read_dll_file(tails_file);
+    ASSERT_EQ(tails.fault, std::nullopt);
+    ASSERT_EQ(tails.exports.size(), 302U);
+    EXPECT_EQ(tails.exports[2].name, std::string(101, 'a'));
+    EXPECT_EQ(tails.exports[101].name, std::string(200, 'a'));
+    EXPECT_EQ(tails.exports[301].name, std::string(400, 'a'));
 }
 
 TEST(ExaminingThePluginDll, ThePluginsOwnRecordGivesItsVersion) {

@@ -121,17 +121,103 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
     }
 }
 
+// A DLL under the plugin's name or one meant for it, examined as the script
+// extender loads it.
+PluginDll ExamineDllFile(const fs::path& path) {
+    const tools::whole_file read = tools::read_whole_file(path);
+    return read ? ExaminePluginDll(read.bytes, Plugin::NAME)
+                : PluginDll{"cannot be read (" + read.error + ")", std::nullopt};
+}
+
 // The DLL the script extender loads, examined as it loads it, beside the
 // plugin of this tool's own version.
 void ExamineDll(const fs::path& path, Report& report) {
-    const tools::whole_file read = tools::read_whole_file(path);
-    const PluginDll dll = read ? ExaminePluginDll(read.bytes, Plugin::NAME)
-                               : PluginDll{"cannot be read (" + read.error + ")", std::nullopt};
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
                             static_cast<std::uint16_t>(Plugin::VERSION_BUILD)};
-    CheckPluginDll(Shown(path), dll, {Plugin::NAME, tool}, report);
+    CheckPluginDll(Shown(path), ExamineDllFile(path), {Plugin::NAME, tool}, report);
+}
+
+// A file beside the plugin's DLL that the script extender loads as well: a
+// second copy of the plugin to delete, or what else it is.
+void AddDllCopy(const fs::path& path, Report& report) {
+    const std::string shown = Shown(path);
+    const PluginDll dll = ExamineDllFile(path);
+    if (!dll.fault) {
+        report.add(
+            {fmt::format("dll: {}: a second copy, which the script extender loads as well", shown),
+             Effect::none,
+             {},
+             fmt::format("delete {}", shown),
+             Subject::dll});
+        return;
+    }
+    // Another plugin's DLL is that plugin's to keep, whatever its name.
+    report.add({fmt::format("dll: {}: {}, not a second copy of this plugin", shown, *dll.fault),
+                Effect::none,
+                {},
+                dll.other_plugin ? std::string{} : fmt::format("delete {}", shown),
+                Subject::dll});
+}
+
+// The names beside the DLL's missing place that look meant for it, each file
+// among them examined as the script extender would load it once renamed: a
+// cut or foreign DLL is said for what it is, and its fix is no rename (a
+// fresh copy from the archive when no whole one is among them).
+// `examined` is the one the extender loads as the plugin, said already.
+void AddDllNearMisses(const fs::path& folder, std::string_view dll_name, std::string_view examined,
+                      Report& report) {
+    Report beside;
+    AddNearMisses("dll", Subject::dll, folder, dll_name, beside);
+    const std::vector<NearMiss> misses = FindNearMisses(ListFolder(folder), dll_name);
+    // AddNearMisses words each name in one finding, in this order.
+    if (misses.size() != beside.findings.size()) {
+        for (Finding& finding : beside.findings) {
+            report.add(std::move(finding));
+        }
+        return;
+    }
+    std::vector<Finding> said;
+    bool whole_among_them = false;
+    std::optional<std::size_t> last_deleted;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        Finding finding = std::move(beside.findings[i]);
+        const NearMiss& miss = misses[i];
+        if (miss.kind == NearMissKind::folder_at_name || miss.kind == NearMissKind::alternative) {
+            said.push_back(std::move(finding));
+            continue;
+        }
+        const fs::path path = folder / fs::u8path(miss.name);
+        const PluginDll dll = ExamineDllFile(path);
+        if (!dll.fault) {
+            whole_among_them = true;
+            said.push_back(std::move(finding));
+            continue;
+        }
+        finding.fix = dll.other_plugin ? std::string{} : fmt::format("delete {}", Shown(path));
+        if (!finding.fix.empty()) {
+            last_deleted = said.size();
+        }
+        said.push_back(std::move(finding));
+        if (miss.name != examined) {
+            said.push_back({fmt::format("dll: {}: {}; renamed, the script extender could not load "
+                                        "it as this plugin either",
+                                        Shown(path), *dll.fault),
+                            Effect::none,
+                            {},
+                            {},
+                            Subject::dll,
+                            true});
+        }
+    }
+    if (!whole_among_them && last_deleted) {
+        said[*last_deleted].fix +=
+            fmt::format(", then put {} from the plugin's archive into {}", dll_name, Shown(folder));
+    }
+    for (Finding& finding : said) {
+        report.add(std::move(finding));
+    }
 }
 
 } // namespace
@@ -267,21 +353,15 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
         ExamineDll(present ? expected : places.plugins / fs::u8path(copies.front()), report);
     }
     if (!present) {
-        AddNearMisses("dll", Subject::dll, dll_folder, places.dll, report);
+        AddDllNearMisses(dll_folder, places.dll, copies.empty() ? std::string{} : copies.front(),
+                         report);
         AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
                           "the plugin's archive", report);
     }
     for (const std::string& copy : copies) {
         // The DLL itself is among them, by its name on disk.
         if (copy != Utf8(expected.filename()) && present) {
-            const std::string path = Shown(dll_folder / fs::u8path(copy));
-            report.add(
-                {fmt::format("dll: {}: a second copy, which the script extender loads as well",
-                             path),
-                 Effect::none,
-                 {},
-                 fmt::format("delete {}", path),
-                 Subject::dll});
+            AddDllCopy(dll_folder / fs::u8path(copy), report);
         }
     }
     for (Finding& finding : downloads.findings) {

@@ -26,6 +26,9 @@ std::string FaultText(const REL::dll_file& dll) {
         return "a DLL that offers the script extender nothing to call: not a plugin of it";
     case damaged:
         return "damaged (its table of exports lies outside the file)";
+    case name_too_long:
+        return fmt::format("damaged (an exported name runs on past {} bytes)",
+                           REL::max_export_name);
     }
     return "not a Windows DLL";
 }
@@ -50,7 +53,8 @@ PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plu
                 std::nullopt};
     }
     if (identity->name != plugin) {
-        return {fmt::format("the DLL of another plugin, \"{}\"", identity->name), std::nullopt};
+        return {fmt::format("the DLL of another plugin, \"{}\"", identity->name), std::nullopt,
+                std::string(identity->name)};
     }
     return {std::nullopt, identity->version};
 }

@@ -21,6 +21,7 @@ namespace check {
 struct PluginDll {
     std::optional<std::string> fault; // why it cannot load it as the plugin, in the report's words
     std::optional<REL::Version> version; // the record's, when the DLL is the plugin's
+    std::optional<std::string> other_plugin{}; // the record's name, when it names another plugin
 };
 
 /// `file` examined as the DLL of the plugin `plugin` (its record's name): an

@@ -25,7 +25,14 @@ enum class dll_fault : std::uint8_t {
     not_a_dll,     // the file header lacks IMAGE_FILE_DLL: a program
     no_exports,    // no export directory
     damaged,       // the export directory or a name in it lies outside the sections' bytes
+    name_too_long, // an exported name runs on past max_export_name bytes without its zero
 };
+
+/// The longest exported name read, in bytes before its zero: MSVC cuts a
+/// decorated name at 4096 characters, and a real plugin's names are a few
+/// dozen. Reading stops there, so a crafted file costs at most this much per
+/// name instead of a scan to its section's end.
+inline constexpr std::size_t max_export_name = 4096;
 
 /// One exported name and the file's bytes from its address to the end of
 /// its section's bytes in the file (empty when the address lies in no
@@ -45,7 +52,10 @@ struct dll_file {
 /// optional-header kind (PE32+ for AMD64), IMAGE_FILE_DLL, every section's
 /// bytes within the file, then the export directory and its names. The first
 /// fault found is given, with the exports read before it (none but for
-/// `damaged`). The views point into `file`.
+/// `damaged` and `name_too_long`). The views point into `file`. The work is
+/// linear in the file's size: each name's end is searched for at most
+/// max_export_name bytes on, a long name once however many names point into
+/// it, and each address's section found by a binary search.
 [[nodiscard]] dll_file read_dll_file(std::span<const std::byte> file);
 
 /// The bytes at the export `name`, or none when `file` exports no such name.

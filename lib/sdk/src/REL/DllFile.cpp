@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace REL {
 namespace {
@@ -15,12 +19,11 @@ constexpr std::size_t export_directory_field =
 constexpr std::uint16_t amd64 = 0x8664;
 constexpr std::uint16_t i386 = 0x014C;
 constexpr std::uint16_t file_dll = 0x2000;
-constexpr std::size_t export_directory_size = 40;
 constexpr std::size_t function_count_field = 20; // in the export directory
 constexpr std::size_t name_count_field = 24;
 constexpr std::size_t functions_field = 28;
 constexpr std::size_t names_field = 32;
-constexpr std::size_t ordinals_field = 36;
+constexpr std::size_t ordinals_field = 36; // its last field, to the directory's 40th byte
 
 struct section {
     std::uint32_t address;
@@ -28,30 +31,142 @@ struct section {
     std::uint32_t raw_offset;
 };
 
-// The file's bytes at `rva` to the end of its section's bytes in the file;
-// empty when no section holds it in the file.
-std::span<const std::byte> at_rva(std::span<const std::byte> file,
-                                  std::span<const section> sections, std::uint32_t rva) {
-    for (const section& s : sections) {
-        if (rva >= s.address && rva - s.address < s.raw_size) {
-            const std::size_t offset = std::size_t{s.raw_offset} + (rva - s.address);
-            return file.subspan(offset, s.raw_size - (rva - s.address));
+// Which section holds each RVA in the file's bytes: the first in the table
+// where several do. The address space is cut once into pieces, each held by
+// one section or none, so that each lookup is a binary search: a file of
+// thousands of sections and millions of names costs their sum, not their
+// product.
+class section_map {
+public:
+    section_map(std::span<const std::byte> file, std::vector<section> sections)
+        : file_(file), sections_(std::move(sections)) {
+        struct edge {
+            std::uint64_t at;
+            std::size_t index;
+            bool starts;
+        };
+        std::vector<edge> edges;
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const section& s = sections_[i];
+            if (s.raw_size != 0) {
+                edges.push_back({s.address, i, true});
+                edges.push_back({std::uint64_t{s.address} + s.raw_size, i, false});
+            }
+        }
+        std::sort(edges.begin(), edges.end(),
+                  [](const edge& a, const edge& b) { return a.at < b.at; });
+        std::set<std::size_t> open; // the sections holding the addresses from this edge on
+        for (std::size_t e = 0; e < edges.size();) {
+            const std::uint64_t at = edges[e].at;
+            for (; e < edges.size() && edges[e].at == at; ++e) {
+                if (edges[e].starts) {
+                    open.insert(edges[e].index);
+                } else {
+                    open.erase(edges[e].index);
+                }
+            }
+            const std::size_t holder = open.empty() ? none : *open.begin();
+            if (pieces_.empty() || pieces_.back().holder != holder) {
+                pieces_.push_back({at, holder});
+            }
         }
     }
-    return {};
-}
 
-// The text at `rva` up to its zero, or none when its bytes end first.
-std::optional<std::string_view> text_at(std::span<const std::byte> file,
-                                        std::span<const section> sections, std::uint32_t rva) {
-    const std::span<const std::byte> bytes = at_rva(file, sections, rva);
-    const auto* start = reinterpret_cast<const char*>(bytes.data());
-    const void* end = bytes.empty() ? nullptr : std::memchr(start, 0, bytes.size());
-    if (!end) {
-        return std::nullopt;
+    // The file's bytes at `rva` to the end of its section's bytes in the
+    // file; empty when no section holds it in the file.
+    [[nodiscard]] std::span<const std::byte> at(std::uint32_t rva) const {
+        const auto after =
+            std::upper_bound(pieces_.begin(), pieces_.end(), rva,
+                             [](std::uint32_t value, const piece& p) { return value < p.start; });
+        if (after == pieces_.begin() || std::prev(after)->holder == none) {
+            return {};
+        }
+        const section& s = sections_[std::prev(after)->holder];
+        const std::size_t into = rva - s.address;
+        return file_.subspan(std::size_t{s.raw_offset} + into, s.raw_size - into);
     }
-    return std::string_view(start, static_cast<std::size_t>(static_cast<const char*>(end) - start));
-}
+
+private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    struct piece {
+        std::uint64_t start; // to the next piece's start
+        std::size_t holder;  // the section's index, or none
+    };
+
+    std::span<const std::byte> file_;
+    std::vector<section> sections_;
+    std::vector<piece> pieces_;
+};
+
+// The exported names' texts, each up to its zero and at most max_export_name
+// bytes long. A long text once searched is remembered by the zero that ends
+// it, so that a name starting inside it is answered at once and a search
+// stops where it begins: a file of millions of names pointing into one long
+// text costs its size, not its size for each name.
+class name_reader {
+public:
+    explicit name_reader(std::span<const std::byte> file) : file_(file) {}
+
+    struct read {
+        std::string_view text;
+        std::optional<dll_fault> fault;
+    };
+
+    // The text that starts `bytes` (a name's bytes to its section's end in
+    // the file): damaged when the section ends first, too long past the limit.
+    read text(std::span<const std::byte> bytes) {
+        if (bytes.empty()) {
+            return {{}, dll_fault::damaged};
+        }
+        const auto start = static_cast<std::size_t>(bytes.data() - file_.data());
+        // The first remembered text that ends at or after the start.
+        const auto next = texts_.lower_bound(start);
+        std::size_t zero = 0;
+        if (next != texts_.end() && next->second <= start) {
+            zero = next->first;
+        } else {
+            const bool before_next =
+                next != texts_.end() &&
+                next->second - start <= std::min(bytes.size(), max_export_name);
+            const std::size_t searched =
+                before_next ? next->second - start : std::min(bytes.size(), max_export_name + 1);
+            const void* found = std::memchr(bytes.data(), 0, searched);
+            if (found) {
+                zero = start + static_cast<std::size_t>(static_cast<const std::byte*>(found) -
+                                                        bytes.data());
+            } else if (before_next) {
+                zero = next->first; // its bytes up to that text's have no zero
+            } else {
+                return {{},
+                        searched > max_export_name ? dll_fault::name_too_long : dll_fault::damaged};
+            }
+        }
+        const std::size_t length = zero - start;
+        // A remembered text may belong to another section that runs on further.
+        if (length >= bytes.size()) {
+            return {{}, dll_fault::damaged};
+        }
+        if (length > max_export_name) {
+            return {{}, dll_fault::name_too_long};
+        }
+        if (length >= remembered_length) {
+            auto [text, added] = texts_.try_emplace(zero, start);
+            text->second = std::min(text->second, start);
+        }
+        return {std::string_view(reinterpret_cast<const char*>(bytes.data()), length),
+                std::nullopt};
+    }
+
+private:
+    // Shorter texts are searched again: their cost is bounded, and keeping
+    // each would cost memory for every name.
+    static constexpr std::size_t remembered_length = 64;
+
+    std::span<const std::byte> file_;
+    // By the offset of a text's zero: the first offset of that text.
+    std::map<std::size_t, std::size_t> texts_;
+};
 
 } // namespace
 
@@ -136,29 +251,36 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     if (directory == 0) {
         return fail(dll_fault::no_exports);
     }
-    const std::span<const std::byte> exports = at_rva(file, sections, directory);
-    if (exports.size() < export_directory_size) {
+    // Each field read where the directory's bytes hold it: one cut short
+    // within its 40 bytes lacks the last of them.
+    const section_map map(file, std::move(sections));
+    const std::span<const std::byte> exports = map.at(directory);
+    const auto functions = read_le<std::uint32_t>(exports, function_count_field);
+    const auto names = read_le<std::uint32_t>(exports, name_count_field);
+    const auto functions_rva = read_le<std::uint32_t>(exports, functions_field);
+    const auto names_rva = read_le<std::uint32_t>(exports, names_field);
+    const auto ordinals_rva = read_le<std::uint32_t>(exports, ordinals_field);
+    if (!functions || !names || !functions_rva || !names_rva || !ordinals_rva) {
         return fail(dll_fault::damaged);
     }
-    const std::uint32_t functions = *read_le<std::uint32_t>(exports, function_count_field);
-    const std::uint32_t names = *read_le<std::uint32_t>(exports, name_count_field);
-    const std::span<const std::byte> function_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, functions_field));
-    const std::span<const std::byte> name_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, names_field));
-    const std::span<const std::byte> ordinal_table =
-        at_rva(file, sections, *read_le<std::uint32_t>(exports, ordinals_field));
-    for (std::size_t i = 0; i < names; ++i) {
+    const std::span<const std::byte> function_table = map.at(*functions_rva);
+    const std::span<const std::byte> name_table = map.at(*names_rva);
+    const std::span<const std::byte> ordinal_table = map.at(*ordinals_rva);
+    name_reader reader(file);
+    for (std::size_t i = 0; i < *names; ++i) {
         const auto name_rva = read_le<std::uint32_t>(name_table, 4 * i);
         const auto ordinal = read_le<std::uint16_t>(ordinal_table, 2 * i);
-        const auto name = name_rva ? text_at(file, sections, *name_rva) : std::nullopt;
-        const auto function = ordinal && *ordinal < functions
+        const auto function = ordinal && *ordinal < *functions
                                   ? read_le<std::uint32_t>(function_table, 4 * *ordinal)
                                   : std::nullopt;
-        if (!name || !function) {
+        if (!name_rva || !function) {
             return fail(dll_fault::damaged);
         }
-        result.exports.push_back({*name, at_rva(file, sections, *function)});
+        const name_reader::read name = reader.text(map.at(*name_rva));
+        if (name.fault) {
+            return fail(*name.fault);
+        }
+        result.exports.push_back({name.text, map.at(*function)});
     }
     return result;
 }
