@@ -104,9 +104,11 @@ TEST(NamingNearMisses, EveryMissOfAFolderInItsOrder) {
 
 // The fixes planned for a folder of files (a folder's name ends in '/'), each
 // changed at its given second: "ACTION NAME", and "(for RENAMED)" after what
-// is deleted so that RENAMED can take the name.
+// is deleted so that RENAMED can take the name; `examined` names the files
+// that would not serve under the wanted name, and how.
 void expect_plan(const std::vector<std::pair<std::string, int>>& folder, std::string_view wanted,
                  const std::vector<std::string>& expected,
+                 const std::vector<std::pair<std::string, check::NearMissUse>>& examined = {},
                  std::source_location where = std::source_location::current()) {
     const Row row(where, "for ", wanted);
     std::vector<check::FolderEntry> entries;
@@ -123,8 +125,14 @@ void expect_plan(const std::vector<std::pair<std::string, int>>& folder, std::st
         });
         changed.push_back(std::filesystem::file_time_type(std::chrono::seconds(at->second)));
     }
+    std::vector<check::NearMissUse> uses;
+    for (const check::NearMiss& miss : misses) {
+        const auto seen = std::find_if(examined.begin(), examined.end(),
+                                       [&](const auto& entry) { return entry.first == miss.name; });
+        uses.push_back(seen == examined.end() ? check::NearMissUse::serves : seen->second);
+    }
     std::vector<std::string> plan;
-    for (const check::NearMissFix& fix : check::PlanNearMissFixes(misses, changed)) {
+    for (const check::NearMissFix& fix : check::PlanNearMissFixes(misses, changed, uses)) {
         using enum check::NearMissAction;
         const char* action = fix.action == none            ? "keep "
                              : fix.action == rename        ? "rename "
@@ -171,6 +179,20 @@ TEST(PlanningNearMissFixes, OneRenameToTheNameAndTheRestOutOfItsWay) {
     // Another platform's name is another file: kept, after the rest, and never the one renamed.
     expect_plan({{std::string(library) + ".alt", 9}, {"versionlib-1-11-36-0 (1).bin", 1}}, library,
                 {"rename versionlib-1-11-36-0 (1).bin", "keep versionlib-1-11-36-0.bin.alt"});
+}
+
+TEST(PlanningNearMissFixes, AFileThatWouldNotServeIsNeverTheOneRenamed) {
+    using enum check::NearMissUse;
+    // The newest is cut short: the whole one is renamed, the cut one deleted.
+    expect_plan({{"sfse-stillfront (1).dll", 3}, {"sfse-stillfront (2).dll", 9}}, dll,
+                {"delete sfse-stillfront (2).dll (for sfse-stillfront (1).dll)",
+                 "rename sfse-stillfront (1).dll"},
+                {{"sfse-stillfront (2).dll", damaged}});
+    // None would serve: each cut one deleted, nothing renamed; another
+    // plugin's DLL is left where it is.
+    expect_plan({{"sfse-stillfront (1).dll", 3}, {"sfse-stillfront (2).dll", 9}}, dll,
+                {"delete sfse-stillfront (1).dll", "keep sfse-stillfront (2).dll"},
+                {{"sfse-stillfront (1).dll", damaged}, {"sfse-stillfront (2).dll", other_file}});
 }
 
 void expect_download(check::FolderEntry entry, Kind expected,

@@ -163,61 +163,25 @@ void AddDllCopy(const fs::path& path, Report& report) {
 
 // The names beside the DLL's missing place that look meant for it, each file
 // among them examined as the script extender would load it once renamed: a
-// cut or foreign DLL is said for what it is, and its fix is no rename (a
-// fresh copy from the archive when no whole one is among them).
+// cut or foreign DLL is said for what it is, and is never the one renamed.
 // `examined` is the one the extender loads as the plugin, said already.
 void AddDllNearMisses(const fs::path& folder, std::string_view dll_name, std::string_view examined,
                       Report& report) {
-    Report beside;
-    AddNearMisses("dll", Subject::dll, folder, dll_name, beside);
-    const std::vector<NearMiss> misses = FindNearMisses(ListFolder(folder), dll_name);
-    // AddNearMisses words each name in one finding, in this order.
-    if (misses.size() != beside.findings.size()) {
-        for (Finding& finding : beside.findings) {
-            report.add(std::move(finding));
-        }
-        return;
-    }
-    std::vector<Finding> said;
-    bool whole_among_them = false;
-    std::optional<std::size_t> last_deleted;
-    for (std::size_t i = 0; i < misses.size(); ++i) {
-        Finding finding = std::move(beside.findings[i]);
-        const NearMiss& miss = misses[i];
-        if (miss.kind == NearMissKind::folder_at_name || miss.kind == NearMissKind::alternative) {
-            said.push_back(std::move(finding));
-            continue;
-        }
-        const fs::path path = folder / fs::u8path(miss.name);
-        const PluginDll dll = ExamineDllFile(path);
-        if (!dll.fault) {
-            whole_among_them = true;
-            said.push_back(std::move(finding));
-            continue;
-        }
-        finding.fix = dll.other_plugin ? std::string{} : fmt::format("delete {}", Shown(path));
-        if (!finding.fix.empty()) {
-            last_deleted = said.size();
-        }
-        said.push_back(std::move(finding));
-        if (miss.name != examined) {
-            said.push_back({fmt::format("dll: {}: {}; renamed, the script extender could not load "
-                                        "it as this plugin either",
-                                        Shown(path), *dll.fault),
-                            Effect::none,
-                            {},
-                            {},
-                            Subject::dll,
-                            true});
-        }
-    }
-    if (!whole_among_them && last_deleted) {
-        said[*last_deleted].fix +=
-            fmt::format(", then put {} from the plugin's archive into {}", dll_name, Shown(folder));
-    }
-    for (Finding& finding : said) {
-        report.add(std::move(finding));
-    }
+    AddNearMisses("dll", Subject::dll, folder, dll_name, report, {},
+                  [examined](const fs::path& path) -> NearMissExamined {
+                      const PluginDll dll = ExamineDllFile(path);
+                      if (!dll.fault) {
+                          return {};
+                      }
+                      const NearMissUse use =
+                          dll.other_plugin ? NearMissUse::other_file : NearMissUse::damaged;
+                      if (Utf8(path.filename()) == examined) {
+                          return {use, {}};
+                      }
+                      return {use, fmt::format("dll: {}: {}; renamed, the script extender could not "
+                                               "load it as this plugin either",
+                                               Shown(path), *dll.fault)};
+                  });
 }
 
 } // namespace
@@ -281,15 +245,38 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
 
 void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder,
                    std::string_view wanted, Report& report,
-                   std::span<const std::string> alternatives) {
+                   std::span<const std::string> alternatives, const NearMissExaminer& examine) {
     const std::vector<NearMiss> misses = FindNearMisses(ListFolder(folder), wanted, alternatives);
     std::vector<fs::file_time_type> changed;
-    for (const NearMiss& miss : misses) {
-        changed.push_back(
-            sys::last_changed(folder / fs::u8path(miss.name)).value_or(fs::file_time_type::min()));
+    std::vector<NearMissExamined> examined(misses.size());
+    std::vector<NearMissUse> uses;
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+        const fs::path path = folder / fs::u8path(misses[i].name);
+        changed.push_back(sys::last_changed(path).value_or(fs::file_time_type::min()));
+        const bool a_file = misses[i].kind != NearMissKind::folder_at_name &&
+                            misses[i].kind != NearMissKind::alternative;
+        if (examine && a_file) {
+            examined[i] = examine(path);
+        }
+        uses.push_back(examined[i].use);
     }
-    for (const NearMissFix& planned : PlanNearMissFixes(misses, changed)) {
+    const auto examined_of = [&](const NearMiss& miss) -> const NearMissExamined& {
+        for (std::size_t i = 0; i < misses.size(); ++i) {
+            if (misses[i].name == miss.name) {
+                return examined[i];
+            }
+        }
+        return examined.front();
+    };
+    const std::vector<NearMissFix> plan = PlanNearMissFixes(misses, changed, uses);
+    const bool renames = std::any_of(plan.begin(), plan.end(), [](const NearMissFix& planned) {
+        return planned.action == NearMissAction::rename;
+    });
+    std::optional<std::size_t> last_deleted;
+    std::vector<Finding> said;
+    for (const NearMissFix& planned : plan) {
         const NearMiss& miss = planned.miss;
+        const NearMissExamined& seen = examined_of(miss);
         const std::string path = Shown(folder / fs::u8path(miss.name));
         std::string line =
             fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind));
@@ -301,9 +288,12 @@ void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder
             fix = fmt::format("rename {} to {}", path, wanted);
             break;
         case NearMissAction::remove:
-            line += fmt::format("; only one can have the name, and {} (changed last) gets it",
-                                planned.renamed);
+            if (seen.use == NearMissUse::serves) {
+                line += fmt::format("; only one can have the name, and {} (changed last) gets it",
+                                    planned.renamed);
+            }
             fix = fmt::format("delete {}", path);
+            last_deleted = said.size();
             break;
         case NearMissAction::remove_folder:
             fix = fmt::format("delete the folder {}", path);
@@ -312,7 +302,17 @@ void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder
             fix = fmt::format("delete the folder {} and put the file {} there", path, wanted);
             break;
         }
-        report.add({std::move(line), Effect::none, {}, std::move(fix), subject, true});
+        said.push_back({std::move(line), Effect::none, {}, std::move(fix), subject, true});
+        if (!seen.line.empty()) {
+            said.push_back({seen.line, Effect::none, {}, {}, subject, true});
+        }
+    }
+    if (examine && !renames && last_deleted) {
+        said[*last_deleted].fix += fmt::format(", then put {} from the plugin's archive into {}",
+                                               wanted, Shown(folder));
+    }
+    for (Finding& finding : said) {
+        report.add(std::move(finding));
     }
 }
 

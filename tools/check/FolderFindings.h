@@ -8,9 +8,11 @@
 // TextEncoding); this reads the folders for them.
 
 #include "GameView.h"
+#include "NearMisses.h"
 #include "Report.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,12 +35,25 @@ struct Places {
 /// What is at the library's path (anything there counts, as the plugin's test does).
 [[nodiscard]] LibraryFile ReadLibrary(const std::filesystem::path& path);
 
+/// A near miss's file as its caller examined it: whether it would serve
+/// under the wanted name, and a line that says why not (empty: none).
+struct NearMissExamined {
+    NearMissUse use{NearMissUse::serves};
+    std::string line;
+};
+using NearMissExaminer = std::function<NearMissExamined(const std::filesystem::path&)>;
+
 /// "KEY: beside it: NAME: WHY" for each name in `folder` that looks meant for
-/// `wanted` (NearMisses), with its fix: a rename to `wanted` (none for an
-/// `alternatives` name, another file).
+/// `wanted` (NearMisses), with its fix (PlanNearMissFixes: one rename to
+/// `wanted`, the rest deleted first; none for an `alternatives` name,
+/// another file). With `examine`, each file is examined first: one that
+/// would not serve is never renamed, and its line follows; when none is
+/// renamed and one is deleted, the last deletion's fix puts `wanted` from
+/// the plugin's archive in its place.
 void AddNearMisses(std::string_view key, Subject subject, const std::filesystem::path& folder,
                    std::string_view wanted, Report& report,
-                   std::span<const std::string> alternatives = {});
+                   std::span<const std::string> alternatives = {},
+                   const NearMissExaminer& examine = {});
 
 /// For a game seen through a mod manager, where nothing is at `relative`:
 /// "KEY: PATH: in the mod "NAME", which is disabled in the mod manager" when

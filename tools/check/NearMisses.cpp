@@ -157,17 +157,20 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
 
 std::vector<NearMissFix>
 PlanNearMissFixes(std::span<const NearMiss> misses,
-                  std::span<const std::filesystem::file_time_type> changed) {
+                  std::span<const std::filesystem::file_time_type> changed,
+                  std::span<const NearMissUse> uses) {
     const auto renamable = [](const NearMiss& miss) {
         return miss.kind != NearMissKind::folder_at_name && miss.kind != NearMissKind::alternative;
     };
+    const auto use = [&](std::size_t i) { return i < uses.size() ? uses[i] : NearMissUse::serves; };
     // A miss with no time given is older than any.
     const auto changed_at = [&](std::size_t i) {
         return i < changed.size() ? changed[i] : std::filesystem::file_time_type::min();
     };
     std::optional<std::size_t> chosen;
     for (std::size_t i = 0; i < misses.size(); ++i) {
-        if (renamable(misses[i]) && (!chosen || changed_at(i) > changed_at(*chosen))) {
+        if (renamable(misses[i]) && use(i) == NearMissUse::serves &&
+            (!chosen || changed_at(i) > changed_at(*chosen))) {
             chosen = i;
         }
     }
@@ -191,7 +194,8 @@ PlanNearMissFixes(std::span<const NearMiss> misses,
     }
     for (std::size_t i = 0; i < misses.size(); ++i) {
         if (renamable(misses[i]) && i != chosen) {
-            fixes.push_back(fix(misses[i], NearMissAction::remove));
+            fixes.push_back(fix(misses[i], use(i) == NearMissUse::other_file ? NearMissAction::none
+                                                                              : NearMissAction::remove));
         }
     }
     if (chosen) {

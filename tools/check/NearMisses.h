@@ -64,6 +64,14 @@ enum class NearMissAction : std::uint8_t {
     replace_folder, // delete the folder at the name and put the file there
 };
 
+/// Whether a near miss's file would serve under the wanted name, as its
+/// caller examined it: one that would not is never the one renamed.
+enum class NearMissUse : std::uint8_t {
+    serves,     // it would (or was not examined)
+    damaged,    // it would not, and is deleted (a cut copy)
+    other_file, // it would not, being another's file: left as it is
+};
+
 struct NearMissFix {
     NearMiss miss;
     NearMissAction action{NearMissAction::none};
@@ -80,10 +88,13 @@ struct NearMissFix {
 /// order), and each other one is deleted before it (a DLL left beside it
 /// would be loaded as well). A folder at the name comes first: deleted, and
 /// the file put there when no near miss is renamed to it. Alternatives keep
-/// their place, after the rest, with no action.
+/// their place, after the rest, with no action. With `uses` (uses[i] for
+/// misses[i]; serves where not given), only a file that serves is renamed: a
+/// damaged one is deleted, another's file left with no action.
 [[nodiscard]] std::vector<NearMissFix>
 PlanNearMissFixes(std::span<const NearMiss> misses,
-                  std::span<const std::filesystem::file_time_type> changed);
+                  std::span<const std::filesystem::file_time_type> changed,
+                  std::span<const NearMissUse> uses = {});
 
 /// The downloads left in `folder` as they came: archives (.zip, .7z, .rar)
 /// and extracted folders of the plugin (a name with "stillfront" in it, not
