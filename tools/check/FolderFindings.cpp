@@ -5,6 +5,7 @@
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
 #include "SFSE/AsciiCase.h"
+#include "System.h"
 #include "TextEncoding.h"
 #include "WholeFile.h"
 
@@ -124,6 +125,20 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
 // plugin of this tool's own version.
 void ExamineDll(const fs::path& path, Report& report) {
     const tools::whole_file read = tools::read_whole_file(path);
+    std::error_code error;
+    if (!read && fs::is_regular_file(path, error)) {
+        // A file this account may not read may load all the same for the
+        // account that plays the game.
+        report.add({fmt::format("dll: {}: cannot be read ({}); whether the script extender "
+                                "can load it is unknown",
+                                Shown(path), read.error),
+                    Effect::unknown,
+                    fmt::format("whether the script extender can load {} is unknown (this "
+                                "account may not read it)",
+                                Shown(path)),
+                    sys::permission_fix(Shown(path)), Subject::dll});
+        return;
+    }
     const PluginDll dll = read ? ExaminePluginDll(read.bytes, Plugin::NAME)
                                : PluginDll{"cannot be read (" + read.error + ")", std::nullopt};
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),

@@ -133,6 +133,10 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
 void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
                     const SFSE::PluginIdentity& tool, Report& report);
 
+/// The fix for a DLL the script extender cannot load: the plugin's own,
+/// from a new download, at `path_utf8`.
+[[nodiscard]] std::string DownloadPluginAgain(std::string_view path_utf8);
+
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).
 [[nodiscard]] std::string OneLine(std::string_view message);
