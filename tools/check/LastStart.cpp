@@ -88,6 +88,15 @@ std::optional<PluginLine> ReadPluginLine(std::string_view line) {
     if (!StartsWith(line, prefix)) {
         return std::nullopt;
     }
+    // The record's version, " HHHHHHHH)": every place it may end, in order.
+    std::vector<std::size_t> closes;
+    for (std::size_t close = line.find(')', 9); close != std::string_view::npos;
+         close = line.find(')', close + 1)) {
+        if (line[close - 9] == ' ' && Hex8(line.substr(close - 8, 8))) {
+            closes.push_back(close);
+        }
+    }
+    auto close = closes.begin();
     for (std::size_t open = line.find(" (", prefix.size()); open != std::string_view::npos;
          open = line.find(" (", open + 1)) {
         const std::size_t layout = open + 2;
@@ -95,25 +104,23 @@ std::optional<PluginLine> ReadPluginLine(std::string_view line) {
             continue;
         }
         const std::size_t name = layout + 9;
-        for (std::size_t close = line.find(')', name); close != std::string_view::npos;
-             close = line.find(')', close + 1)) {
-            if (close < name + 9 || line[close - 9] != ' ' || !Hex8(line.substr(close - 8, 8))) {
-                continue;
-            }
-            std::string_view result = Trimmed(line.substr(close + 1));
-            if (const std::size_t handle = SFSE::ascii_folded(result).rfind("(handle ");
-                handle != std::string_view::npos && result.ends_with(')')) {
-                const std::string_view number =
-                    result.substr(handle + 8, result.size() - 1 - handle - 8);
-                if (!number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
-                        return SFSE::is_ascii_digit(c);
-                    })) {
-                    result = Trimmed(result.substr(0, handle));
-                }
-            }
-            return PluginLine{Trimmed(line.substr(prefix.size(), open - prefix.size())),
-                              line.substr(name, close - 9 - name), result};
+        close =
+            std::find_if(close, closes.end(), [name](std::size_t at) { return at >= name + 9; });
+        if (close == closes.end()) {
+            break;
         }
+        std::string_view result = Trimmed(line.substr(*close + 1));
+        if (const std::size_t handle = SFSE::ascii_folded(result).rfind("(handle ");
+            handle != std::string_view::npos && result.ends_with(')')) {
+            const std::string_view number =
+                result.substr(handle + 8, result.size() - 1 - handle - 8);
+            if (!number.empty() && std::all_of(number.begin(), number.end(),
+                                               [](char c) { return SFSE::is_ascii_digit(c); })) {
+                result = Trimmed(result.substr(0, handle));
+            }
+        }
+        return PluginLine{Trimmed(line.substr(prefix.size(), open - prefix.size())),
+                          line.substr(name, *close - 9 - name), result};
     }
     return std::nullopt;
 }
@@ -194,16 +201,20 @@ bool Names(std::string_view line, std::string_view dll, std::string_view record_
         }
         at = end + 1;
     }
-    const auto holds_separator = [](std::string_view word) {
-        return word.find_first_of("\\/") != std::string_view::npos;
-    };
+    // The first and the last word that hold a separator.
+    std::size_t first = words.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].find_first_of("\\/") != std::string_view::npos) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (SFSE::equal_ignoring_ascii_case(FileName(words[i]), dll)) {
             return true;
         }
-        const auto before = words.begin() + static_cast<std::ptrdiff_t>(i);
-        const bool in_path = std::any_of(words.begin(), before, holds_separator) &&
-                             std::any_of(before + 1, words.end(), holds_separator);
+        const bool in_path = first < i && i < last;
         if (!record_name.empty() && !in_path &&
             SFSE::equal_ignoring_ascii_case(words[i], record_name)) {
             return true;
