@@ -158,6 +158,9 @@ TEST(ReadingTheLastStart, TheLinesThatBelongToThePlugin) {
     ASSERT_EQ(log.entries.size(), 2U);
     EXPECT_EQ(log.entries[0].result, "won't load on this runtime");
     EXPECT_EQ(log.entries[1].says, Says::loaded);
+    // Another plugin's "checking plugin" line is not the plugin's.
+    EXPECT_EQ(read({"checking plugin other.dll", plugin("loaded correctly")}).plugin_lines,
+              (std::vector<std::size_t>{1}));
 }
 
 TEST(ReadingTheLastStart, TheExtendersFirstLine) {

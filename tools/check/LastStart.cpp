@@ -234,6 +234,7 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
     enum class Open : std::uint8_t { none, checking, result } open{Open::none};
     bool ours = false;
     std::size_t opened_at = 0;
+    std::string_view checked; // the file of the last "checking plugin" line
     const auto is_ours = [dll](std::string_view path) {
         return SFSE::equal_ignoring_ascii_case(FileName(path), dll);
     };
@@ -256,7 +257,8 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
         }
         if (StartsWith(line, "checking plugin ")) {
             open = Open::checking;
-            ours = is_ours(Trimmed(line.substr(16)));
+            checked = FileName(Trimmed(line.substr(16)));
+            ours = is_ours(checked);
             opened_at = i;
             if (ours) {
                 belongs(i);
@@ -271,8 +273,9 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
                                         !SFSE::equal_ignoring_ascii_case(read.name, record_name))) {
                 continue;
             }
-            if (before == Open::checking) {
-                belongs(opened_at); // a copy's "checking plugin" line, named by its file
+            if (before == Open::checking &&
+                SFSE::equal_ignoring_ascii_case(checked, FileName(read.path))) {
+                belongs(opened_at); // a copy's, named by its file alone
             }
             belongs(i);
             if (plugin && read.result.empty()) {
