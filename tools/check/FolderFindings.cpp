@@ -303,12 +303,23 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
     const fs::path& path = seen.path;
     const fs::path folder = path.parent_path();
     ConfigFile file{Shown(fs::absolute(path)) + Origin(seen), IsFolder(path)};
+    const Subject subject =
+        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
+    std::error_code error;
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    } else if (fs::is_regular_file(path, error)) {
+        // The account that plays the game may read it all the same.
+        file.unreadable = Finding{
+            fmt::format("config: {} ({}): cannot be read ({}); whether the plugin reads its keys "
+                        "is unknown",
+                        file.shown, relative, read.error),
+            Effect::unknown,
+            fmt::format("whether the plugin reads {} is unknown (this account may not read it)",
+                        file.shown),
+            sys::permission_fix(file.shown), subject};
     }
-    const Subject subject =
-        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
     Report beside;
     if (!Present(path)) {
         AddNearMisses("config", subject, folder, name, beside);

@@ -67,7 +67,9 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
     case ConfigFileState::failed: {
         constexpr std::string_view ignored = "every key of this file is ignored";
         const EncodingCheck& encoding = file.encoding;
-        if (file.is_folder) {
+        if (file.unreadable) {
+            report.add(*file.unreadable);
+        } else if (file.is_folder) {
             report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored),
                         Effect::none,
                         {},
