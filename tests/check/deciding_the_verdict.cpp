@@ -74,6 +74,29 @@ TEST(DecidingTheVerdict, OneVerdictFromTheFindings) {
                     "dll: missing\ngame: not found\nverdict: nothing checked: no game here\n", 3);
 }
 
+TEST(DecidingTheVerdict, AnUnknownFactIsNeverAnAllClear) {
+    const Finding unknown{"extender log: x:2: odd", Effect::unknown, "whether it loads is unknown",
+                          "start the game once"};
+    // What the run would do is still said; whether the game stops hangs on
+    // the fact too.
+    expect_rendered(kActive + std::vector{unknown},
+                    "plugin: active\nintro: removed\nskip delay: kept\nextender log: x:2: odd\n"
+                    "verdict: cannot tell: whether it loads is unknown\nfix: start the game once\n",
+                    5);
+    expect_rendered(
+        std::vector{stop("would stop: BOX", "no address library", "download it"), unknown},
+        "would stop: BOX\nextender log: x:2: odd\nverdict: cannot tell: whether it loads is "
+        "unknown\n"
+        "fix: download it\nfix: start the game once\n",
+        5);
+    // A fact that decides does, whatever else is unknown.
+    expect_rendered(
+        std::vector{unknown, not_run("dll: missing", "no DLL")},
+        "extender log: x:2: odd\ndll: missing\nverdict: the plugin will not run: no DLL\n"
+        "fix: start the game once\n",
+        3);
+}
+
 TEST(DecidingTheVerdict, FixesInTheOrderOfTheFindings) {
     expect_rendered({not_run("extender: missing", "no script extender", "install the script extender"),
                      with_fix("config: beside it: a.txt", "rename a.txt", Subject::custom_config, true),

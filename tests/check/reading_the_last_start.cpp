@@ -1,55 +1,183 @@
-// The script extender's lines about the plugin's DLL in several wordings,
-// read as a player reads them, and a log that is older than a file that
-// decides the next start.
+// The script extender's log read by its structure: the plugin's entries in
+// the family's shape and its variations, what decides, the lines that belong
+// to them, the extender's first line; and a log that is older than a file
+// that decides the next start.
 
 #include "LastStart.h"
 #include "Row.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <source_location>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using Says = check::ExtenderLine::Says;
+using check::Refusal;
+using Says = check::PluginEntry::Says;
+using Log = std::vector<std::string>;
 
-void expect_line(std::string_view line, Says says, bool blames_a_version = false,
-                 std::source_location where = std::source_location::current()) {
-    const Row row(where, line);
-    const check::ExtenderLine read = check::ReadExtenderLine(line, "sfse-stillfront.dll");
-    EXPECT_EQ(read.says, says);
-    EXPECT_EQ(read.blames_a_version, blames_a_version);
+check::ExtenderLog read(const Log& log) {
+    return check::ReadExtenderLog(log, "sfse-stillfront.dll", "stillfront");
 }
 
-TEST(ReadingTheLastStart, TheExtendersLineAboutTheDll) {
-    expect_line("plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll (00000001 stillfront 00000001) "
-                "loaded correctly",
-                Says::loaded);
-    expect_line("Loaded sfse-stillfront.dll, no errors", Says::loaded);
-    expect_line("sfse-stillfront.dll loaded with 0 errors", Says::loaded);
-    expect_line("sfse-stillfront.dll loaded with 10 errors", Says::not_loaded);
-    expect_line("checking plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll", Says::nothing);
-    // A folder's name is no wording of the extender's.
-    expect_line("plugin D:\\Failed Mods\\Error Copy\\sfse-stillfront.dll loaded correctly",
-                Says::loaded);
-    expect_line("couldn't load plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll (Last Error: 193)",
-                Says::not_loaded);
-    expect_line("SFSE-Stillfront.DLL: Failed to load (error 126)", Says::not_loaded);
-    expect_line("plugin sfse-stillfront.dll disabled, address library needs to be updated",
-                Says::not_loaded);
-    expect_line("plugin Data/SFSE/Plugins/sfse-stillfront.dll loaded with errors",
-                Says::not_loaded);
-    expect_line("plugin sfse-stillfront.dll not loaded", Says::not_loaded);
-    expect_line("plugin Data\\SFSE\\Plugins\\sfse-stillfront.dll (00000001 stillfront 00000001) "
-                "reported as incompatible during query",
-                Says::not_loaded, true);
-    expect_line("plugin sfse-stillfront.dll refused: built for runtime 1.10.32", Says::not_loaded,
-                true);
-    expect_line("sfse-stillfront.dll: unsupported game version 1.11.36.0", Says::not_loaded, true);
-    expect_line("plugin sfse-stillfront.dll was skipped: requires SFSE 0.2.17 or newer",
-                Says::not_loaded, true);
+// What `log` says of the plugin: `says` at line `line` (from 1), or nothing.
+void expect_says(const Log& log, std::optional<Says> says, std::size_t line = 0,
+                 Refusal refusal = Refusal::unknown,
+                 std::source_location where = std::source_location::current()) {
+    const Row row(where, log.back());
+    const check::ExtenderLog read_log = read(log);
+    const check::PluginEntry* entry = check::DecidingEntry(read_log);
+    ASSERT_EQ(entry != nullptr, says.has_value());
+    if (!says) {
+        return;
+    }
+    EXPECT_EQ(entry->says, *says);
+    EXPECT_EQ(entry->line + 1, line);
+    EXPECT_EQ(entry->refusal, refusal);
+}
+
+constexpr std::string_view kChecking =
+    "checking plugin C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll";
+constexpr std::string_view kPlugin =
+    "plugin C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll (00000001 stillfront "
+    "00000001)";
+
+std::string plugin(std::string_view result) {
+    return std::string(kPlugin) + " " + std::string(result);
+}
+
+TEST(ReadingTheLastStart, WhatTheEntryOfThePluginSays) {
+    const std::string checking(kChecking);
+    // The family's shape, with a full path or the file alone.
+    expect_says({checking, plugin("loaded correctly (handle 3)")}, Says::loaded, 2);
+    expect_says(
+        {"checking plugin sfse-stillfront.dll",
+         "plugin sfse-stillfront.dll (00000001 stillfront 00000001) loaded correctly (handle 1)"},
+        Says::loaded, 2);
+    expect_says({checking, plugin("loaded correctly (error code 0)")}, Says::loaded, 2);
+    expect_says(
+        {checking, "PLUGIN SFSE-Stillfront.DLL (00000001 stillfront 00000001) loaded correctly"},
+        Says::loaded, 2);
+    // The result on the line after.
+    expect_says({checking, std::string(kPlugin), "  loaded correctly (handle 2)"}, Says::loaded, 3);
+    expect_says({checking, std::string(kPlugin), "won't load on this runtime"}, Says::refused, 3,
+                Refusal::game_version);
+    // Any other result is a refusal, with its meaning where it is known.
+    expect_says({checking, plugin("won't load on this runtime (handle 0)")}, Says::refused, 2,
+                Refusal::game_version);
+    expect_says({checking, plugin("version mismatch")}, Says::refused, 2, Refusal::game_version);
+    expect_says({checking, plugin("reported as incompatible during query")}, Says::refused, 2,
+                Refusal::game_version);
+    expect_says({checking, plugin("disabled, not loading (handle 0)")}, Says::refused, 2);
+    expect_says({checking, plugin("loaded with errors")}, Says::refused, 2);
+    expect_says(
+        {checking, "plugin sfse-stillfront.dll (00000000  00000000) no version data 0 (handle 0)"},
+        Says::refused, 2, Refusal::no_version_data);
+    expect_says(
+        {checking,
+         "plugin sfse-stillfront.dll (00000000  00000000) couldn't load plugin 126 (handle 0)"},
+        Says::refused, 2, Refusal::dll_missing);
+    expect_says({checking, "couldn't load plugin "
+                           "C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll (Last "
+                           "Error: 126)"},
+                Says::refused, 2, Refusal::dll_missing);
+    expect_says({checking, "couldn't load plugin sfse-stillfront.dll (Last Error: 193)"},
+                Says::refused, 2, Refusal::damaged_dll);
+    // A copy under another file name is the plugin by its record's name.
+    expect_says({"checking plugin Data\\SFSE\\Plugins\\sfse-stillfront (1).dll",
+                 "plugin Data\\SFSE\\Plugins\\sfse-stillfront (1).dll (00000001 stillfront "
+                 "00000001) won't load on "
+                 "this runtime"},
+                Says::refused, 2, Refusal::game_version);
+}
+
+TEST(ReadingTheLastStart, FolderNamesAreNeverReadAsWords) {
+    expect_says({"checking plugin D:\\My Failed Mods\\Error 126\\sfse-stillfront.dll",
+                 "plugin D:\\My Failed Mods\\Error 126\\sfse-stillfront.dll (00000001 stillfront "
+                 "00000001) loaded "
+                 "correctly (handle 4)"},
+                Says::loaded, 2);
+    expect_says({"plugin D:\\version mismatch\\not loading\\sfse-stillfront.dll (00000001 "
+                 "stillfront 00000001) "
+                 "loaded correctly"},
+                Says::loaded, 1);
+    expect_says({"couldn't load plugin D:\\Mods 193\\sfse-stillfront.dll (Last Error: 126)"},
+                Says::refused, 1, Refusal::dll_missing);
+    // Nor is a folder named like the plugin's record another plugin's.
+    expect_says({"plugin directory = C:\\My stillfront copy\\Data\\SFSE\\Plugins\\",
+                 "checking plugin C:\\My stillfront copy\\Data\\SFSE\\Plugins\\other.dll",
+                 "plugin C:\\My stillfront copy\\Data\\SFSE\\Plugins\\other.dll (00000001 other "
+                 "00000001) couldn't "
+                 "load"},
+                std::nullopt);
+    expect_says({"dispatch message to C:\\My stillfront copy\\other.dll from D:\\x"}, std::nullopt);
+}
+
+TEST(ReadingTheLastStart, ALineAboutThePluginInAShapeNotKnownDecidesNothingForSure) {
+    const std::string checking(kChecking);
+    expect_says({checking, "sfse-stillfront.dll: skipped, it needs a newer runtime"},
+                Says::unknown_shape, 2);
+    expect_says({checking, "init complete"}, Says::unknown_shape, 2);
+    expect_says({"Failed to load C:\\Games\\My Mods\\sfse-stillfront.dll"}, Says::unknown_shape, 1);
+    expect_says({"stillfront: won't load"}, Says::unknown_shape, 1);
+    // A "checking plugin" line with no result line after it says nothing.
+    expect_says({checking}, std::nullopt);
+    expect_says({checking, "", "checking plugin other.dll",
+                 "plugin other.dll (00000001 other 00000001) loaded correctly"},
+                std::nullopt);
+    expect_says({checking, "plugin other.dll (00000001 other 00000001) loaded correctly"},
+                std::nullopt);
+}
+
+TEST(ReadingTheLastStart, TheEntryThatDecides) {
+    const std::string checking(kChecking);
+    const std::string copy = "plugin sfse-stillfront (1).dll (00000001 stillfront 00000001) ";
+    // A copy that loaded runs the plugin, whatever the other says; a refusal
+    // decides over a line not understood, which decides over a load.
+    expect_says({checking, plugin("loaded correctly"), copy + "version mismatch"}, Says::loaded, 2);
+    expect_says({"stillfront: odd", checking, plugin("won't load on this runtime")}, Says::refused,
+                3, Refusal::game_version);
+    expect_says({checking, plugin("loaded correctly"), "stillfront: odd"}, Says::unknown_shape, 3);
+}
+
+TEST(ReadingTheLastStart, TheLinesThatBelongToThePlugin) {
+    const check::ExtenderLog log = read(
+        {"sfse runtime: initialize (version = 0.2.17 01070170 01DA3B6C9A0E2F10, os = 6.2 (9200))",
+         "plugin directory = C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\",
+         "checking plugin other.dll",
+         "plugin other.dll (00000001 other 00000001) loaded correctly (handle 0)",
+         "checking plugin sfse-stillfront (1).dll",
+         "plugin sfse-stillfront (1).dll (00000001 stillfront 00000001)",
+         "won't load on this runtime", std::string(kChecking),
+         plugin("loaded correctly (handle 2)"), "init complete"});
+    EXPECT_EQ(log.plugin_lines, (std::vector<std::size_t>{4, 5, 6, 7, 8}));
+    ASSERT_EQ(log.entries.size(), 2U);
+    EXPECT_EQ(log.entries[0].result, "won't load on this runtime");
+    EXPECT_EQ(log.entries[1].says, Says::loaded);
+    // Another plugin's "checking plugin" line is not the plugin's.
+    EXPECT_EQ(read({"checking plugin other.dll", plugin("loaded correctly")}).plugin_lines,
+              (std::vector<std::size_t>{1}));
+}
+
+TEST(ReadingTheLastStart, TheExtendersFirstLine) {
+    const auto start = [](std::string line) { return read({std::move(line)}).start; };
+    const auto first = start(
+        "sfse runtime: initialize (version = 0.2.17 01070170 01DA3B6C9A0E2F10, os = 6.2 (9200))");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->extender, "0.2.17");
+    EXPECT_EQ(first->game, (REL::Version{1, 7, 23, 0}));
+    const auto update = start("SFSE runtime: initialize (version = 0.3.1 010B0241)");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->extender, "0.3.1");
+    EXPECT_EQ(update->game, (REL::Version{1, 11, 36, 1}));
+    EXPECT_FALSE(start("sfse runtime: initialize (version = 0.2.17 0107017)"));
+    EXPECT_FALSE(start("sfse runtime: initialize (version = 0.2.17 0107017G ...)"));
+    EXPECT_FALSE(start("sfse runtime: initialize (version = beta 01070170 ...)"));
+    EXPECT_FALSE(start("runtime initialize version = 0.2.17 01070170"));
 }
 
 TEST(ReadingTheLastStart, ALogOlderThanAFileThatDecides) {

@@ -123,20 +123,38 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
 
 // A DLL under the plugin's name or one meant for it, examined as the script
 // extender loads it.
-PluginDll ExamineDllFile(const fs::path& path) {
-    const tools::whole_file read = tools::read_whole_file(path);
+PluginDll ExamineDllRead(const tools::whole_file& read) {
     return read ? ExaminePluginDll(read.bytes, Plugin::NAME)
                 : PluginDll{"cannot be read (" + read.error + ")", std::nullopt};
+}
+
+PluginDll ExamineDllFile(const fs::path& path) {
+    return ExamineDllRead(tools::read_whole_file(path));
 }
 
 // The DLL the script extender loads, examined as it loads it, beside the
 // plugin of this tool's own version.
 void ExamineDll(const fs::path& path, Report& report) {
+    const tools::whole_file read = tools::read_whole_file(path);
+    std::error_code error;
+    if (!read && fs::is_regular_file(path, error)) {
+        // A file this account may not read may load all the same for the
+        // account that plays the game.
+        report.add({fmt::format("dll: {}: cannot be read ({}); whether the script extender "
+                                "can load it is unknown",
+                                Shown(path), read.error),
+                    Effect::unknown,
+                    fmt::format("whether the script extender can load {} is unknown (this "
+                                "account may not read it)",
+                                Shown(path)),
+                    sys::permission_fix(Shown(path)), Subject::dll});
+        return;
+    }
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
                             static_cast<std::uint16_t>(Plugin::VERSION_BUILD)};
-    CheckPluginDll(Shown(path), ExamineDllFile(path), {Plugin::NAME, tool}, report);
+    CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
 }
 
 // A file beside the plugin's DLL that the script extender loads as well: a
@@ -386,12 +404,23 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
     const fs::path& path = seen.path;
     const fs::path folder = path.parent_path();
     ConfigFile file{Shown(fs::absolute(path)) + Origin(seen), IsFolder(path)};
+    const Subject subject =
+        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
+    std::error_code error;
     if (const tools::whole_file read = tools::read_whole_file(path)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    } else if (fs::is_regular_file(path, error)) {
+        // The account that plays the game may read it all the same.
+        file.unreadable = Finding{
+            fmt::format("config: {} ({}): cannot be read ({}); whether the plugin reads its keys "
+                        "is unknown",
+                        file.shown, relative, read.error),
+            Effect::unknown,
+            fmt::format("whether the plugin reads {} is unknown (this account may not read it)",
+                        file.shown),
+            sys::permission_fix(file.shown), subject};
     }
-    const Subject subject =
-        relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
     Report beside;
     if (!Present(path)) {
         AddNearMisses("config", subject, folder, name, beside);

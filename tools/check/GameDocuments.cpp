@@ -2,8 +2,10 @@
 
 #include "GameFiles.h"
 #include "LastStart.h"
+#include "Plugin/Version.h"
 #include "SFSE/AsciiCase.h"
 #include "System.h"
+#include "WholeFile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 namespace check {
 namespace fs = std::filesystem;
@@ -65,33 +69,94 @@ const DecidingFile* ChangedSinceWritten(const fs::path& log, std::span<const Dec
     return written ? ChangedSince(*written, files) : nullptr;
 }
 
-// The finding of the extender's line `text` at `where` that says the DLL did
-// not load, with its fix where the line makes it clear.
-Finding NotLoaded(const std::string& shown_line, std::string_view text, std::string_view where,
-                  const ExtenderLine& read, const std::optional<REL::Version>& game) {
-    const std::string version =
-        game ? fmt::format("game version {}.{}.{}", game->major, game->minor, game->patch)
-             : std::string("the game's version");
-    return {shown_line, Effect::not_run,
-            fmt::format("the script extender did not load it at its last start (\"{}\")", text),
-            read.blames_a_version
-                ? fmt::format("update the plugin and the script extender (SFSE) to their "
-                              "releases for {}",
-                              version)
-                : fmt::format("send this line of the script extender's log to the plugin's "
-                              "page: {}",
-                              where),
-            Subject::log};
+// What a refusal means and its fix, where the tool knows them.
+struct RefusalAdvice {
+    std::string_view meaning; // empty where it is not known
+    std::string fix;
+};
+
+RefusalAdvice Advise(const PluginEntry& refused, std::string_view where, const NextStart& next) {
+    const std::string download = DownloadPluginAgain(Shown(next.dll));
+    switch (refused.refusal) {
+    case Refusal::game_version:
+        return {"it is made for another game version or script extender",
+                fmt::format("update the plugin and the script extender (SFSE) to their releases "
+                            "for {}",
+                            next.game ? fmt::format("game version {}.{}.{}", next.game->major,
+                                                    next.game->minor, next.game->patch)
+                                      : std::string("the game's version"))};
+    case Refusal::dll_missing:
+        return {"a DLL it needs is missing (Windows' error 126)", download};
+    case Refusal::damaged_dll:
+        return {"the DLL is damaged or not a 64-bit DLL (Windows' error 193)", download};
+    case Refusal::no_version_data:
+        return {"the script extender found no version record in the DLL", download};
+    case Refusal::unknown:
+        break;
+    }
+    return {
+        {},
+        fmt::format("send this line of the script extender's log to the plugin's page: {}", where)};
 }
 
+// The finding of the log's line `text` at `where`, which decides what the
+// last start says: a refusal means the plugin will not run; a line not
+// understood leaves it unknown.
+Finding Deciding(const std::string& shown_line, std::string_view text, std::string_view where,
+                 const PluginEntry& entry, std::string_view dll, const NextStart& next) {
+    if (entry.says == PluginEntry::Says::unknown_shape) {
+        return {shown_line, Effect::unknown,
+                fmt::format("whether the script extender loads the plugin is unknown (its log's "
+                            "line {} about it is in a form this tool does not know)",
+                            where),
+                fmt::format("start the game once through sfse_loader.exe, then run the check "
+                            "again; if the script extender's log says the same of {} again, send "
+                            "that line to the plugin's page",
+                            dll),
+                Subject::log};
+    }
+    const RefusalAdvice advice = Advise(entry, where, next);
+    return {shown_line, Effect::not_run,
+            fmt::format("the script extender did not load it at its last start (\"{}\"){}{}", text,
+                        advice.meaning.empty() ? "" : ": ", advice.meaning),
+            advice.fix, Subject::log};
+}
+
+// The lines of `bytes`, without their line ends.
+std::vector<std::string> Lines(std::span<const std::byte> bytes) {
+    std::vector<std::string> lines;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = text.substr(at, end - at);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// One of the extender's logs, read for the plugin.
+struct ExtenderLogFile {
+    fs::path path;
+    std::vector<std::string> lines{};
+    ExtenderLog read{};
+    const DecidingFile* changed{nullptr}; // why it is from an earlier start
+    std::optional<std::string> unreadable{};
+};
+
 // The script extender's own logs beside the plugin's (their names are the
-// extender's, "sfse.txt" and the like): each line that names the DLL, and
-// the first that says it did not load, when the log is of the last start.
+// extender's, "sfse.txt" and the like): its versions, each line of the
+// plugin's entries, and the one that decides when the log is of the last
+// start: the first refusal (LastStart's DecidingEntry in each log), else the
+// first line not understood. A log the tool may not read leaves the last
+// start unknown.
 void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
-                       std::span<const DecidingFile> deciding,
-                       const std::optional<REL::Version>& game, Report& report) {
-    const std::string wanted = SFSE::ascii_folded(dll);
-    bool refused = false;
+                       std::span<const DecidingFile> deciding, const NextStart& next,
+                       Report& report) {
+    std::vector<ExtenderLogFile> logs;
     for (const fs::path& folder : {sfse_folder, FindIgnoringCase(sfse_folder, "Logs")}) {
         for (const check::FolderEntry& entry : ListFolder(folder)) {
             const std::string name = SFSE::ascii_folded(entry.name);
@@ -99,33 +164,68 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
                 !(name.ends_with(".txt") || name.ends_with(".log"))) {
                 continue;
             }
-            const fs::path path = folder / fs::u8path(entry.name);
-            const std::vector<std::string> lines = TextLines(path);
-            const DecidingFile* changed = nullptr;
-            bool first = true;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                if (SFSE::ascii_folded(lines[i]).find(wanted) == std::string::npos) {
-                    continue;
-                }
-                if (first) {
-                    first = false;
-                    changed = ChangedSinceWritten(path, deciding);
-                    if (changed) {
-                        report.add(fmt::format("extender log: {}: written before {} changed, so "
-                                               "its lines are from an earlier start and decide "
-                                               "nothing",
-                                               Shown(path), changed->shown));
-                    }
-                }
-                const std::string where = fmt::format("{}:{}", Shown(path), i + 1);
-                const std::string line = fmt::format("extender log: {}: {}", where, lines[i]);
-                const ExtenderLine read = ReadExtenderLine(lines[i], dll);
-                if (!changed && !refused && read.says == ExtenderLine::Says::not_loaded) {
-                    refused = true;
-                    report.add(NotLoaded(line, lines[i], where, read, game));
-                } else {
-                    report.add(line);
-                }
+            ExtenderLogFile log{folder / fs::u8path(entry.name)};
+            const tools::whole_file file = tools::read_whole_file(log.path);
+            if (file) {
+                log.lines = Lines(file.bytes);
+                log.read = ReadExtenderLog(log.lines, dll, Plugin::NAME);
+            } else {
+                log.unreadable = file.error;
+            }
+            if (log.unreadable || !log.read.plugin_lines.empty()) {
+                log.changed = ChangedSinceWritten(log.path, deciding);
+            }
+            logs.push_back(std::move(log));
+        }
+    }
+    // The finding that decides, of the logs of the last start.
+    const auto decides =
+        [&logs](PluginEntry::Says says) -> std::pair<const ExtenderLogFile*, const PluginEntry*> {
+        for (const ExtenderLogFile& log : logs) {
+            const PluginEntry* entry = log.changed ? nullptr : DecidingEntry(log.read);
+            if (entry && entry->says == says) {
+                return {&log, entry};
+            }
+        }
+        return {nullptr, nullptr};
+    };
+    auto [deciding_log, deciding_entry] = decides(PluginEntry::Says::refused);
+    const bool refused = deciding_entry != nullptr;
+    if (!refused) {
+        std::tie(deciding_log, deciding_entry) = decides(PluginEntry::Says::unknown_shape);
+    }
+    for (const ExtenderLogFile& log : logs) {
+        if (log.changed) {
+            report.add(fmt::format("extender log: {}: written before {} changed, so its lines are "
+                                   "from an earlier start and decide nothing",
+                                   Shown(log.path), log.changed->shown));
+        }
+        if (log.unreadable) {
+            const std::string line = fmt::format("extender log: {}: cannot be read ({})",
+                                                 Shown(log.path), *log.unreadable);
+            if (log.changed || refused) {
+                report.add(line);
+            } else {
+                report.add({line, Effect::unknown,
+                            fmt::format("what the script extender's log {} says of the plugin's "
+                                        "last start is unknown (this account may not read it)",
+                                        Shown(log.path)),
+                            sys::permission_fix(Shown(log.path)), Subject::log});
+            }
+            continue;
+        }
+        if (log.read.start) {
+            report.add(fmt::format("extender log: {}: script extender {}, run for game version {}",
+                                   Shown(log.path), log.read.start->extender,
+                                   log.read.start->game.to_string(".")));
+        }
+        for (const std::size_t i : log.read.plugin_lines) {
+            const std::string where = fmt::format("{}:{}", Shown(log.path), i + 1);
+            const std::string line = fmt::format("extender log: {}: {}", where, log.lines[i]);
+            if (&log == deciding_log && deciding_entry && i == deciding_entry->line) {
+                report.add(Deciding(line, log.lines[i], where, *deciding_entry, dll, next));
+            } else {
+                report.add(line);
             }
         }
     }
@@ -176,8 +276,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, WriteTimes(next.files), next.game,
-                      report);
+    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, WriteTimes(next.files), next, report);
 }
 
 } // namespace check

@@ -5,94 +5,315 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace check {
 namespace {
 
-bool Has(std::string_view text, std::string_view word) {
-    return text.find(word) != std::string_view::npos;
-}
-
-// Words of a plugin that did not load, as extenders and loaders word it.
-constexpr std::array<std::string_view, 27> kNotLoaded{
-    "fail",     "could not",  "couldn't",      "couldnt",  "cannot",       "can't",
-    "unable",   "refus",      "reject",        "disabled", "incompatible", "not compatible",
-    "error",    "not loaded", "wasn't loaded", "skipp",    "unsupported",  "not supported",
-    "outdated", "mismatch",   "invalid",       "denied",   "blocked",      "ignored",
-    "wrong",    "too old",    "too new"};
-
-// Of those, the ones that blame a version.
-constexpr std::array<std::string_view, 11> kVersionWords{
-    "version", "incompatible", "not compatible", "outdated", "unsupported", "not supported",
-    "runtime", "too old",      "too new",        "or newer", "or older"};
-
-// "no errors" and the like say that nothing went wrong.
-constexpr std::array<std::string_view, 4> kNoError{"no error", "0 error", "without error",
-                                                   "no problem"};
-
-bool HasSeparator(std::string_view word) {
-    return word.find_first_of("\\/") != std::string_view::npos;
-}
-
-// Where the path that ends in the name at `at` starts: back over the words
-// before it that hold a separator ("D:\Failed Mods\sfse-stillfront.dll").
-std::size_t PathStart(std::string_view text, std::size_t at) {
-    if (at == 0 || (text[at - 1] != '\\' && text[at - 1] != '/')) {
-        return at;
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
     }
-    const std::size_t space = text.rfind(' ', at);
-    std::size_t start = space == std::string_view::npos ? 0 : space + 1;
-    while (start > 1) {
-        const std::size_t before = text.rfind(' ', start - 2);
-        const std::size_t word = before == std::string_view::npos ? 0 : before + 1;
-        if (!HasSeparator(text.substr(word, start - 1 - word))) {
+    return text.substr(first, text.find_last_not_of(blanks) + 1 - first);
+}
+
+// Whether `text` starts with `prefix` (lower case) in any letter case.
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           SFSE::equal_ignoring_ascii_case(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view FileName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+std::optional<std::uint32_t> Hex8(std::string_view text) {
+    if (text.size() != 8) {
+        return std::nullopt;
+    }
+    std::uint32_t value = 0;
+    for (const char c : text) {
+        const char lower = SFSE::ascii_lower(c);
+        if (SFSE::is_ascii_digit(c)) {
+            value = value << 4 | static_cast<std::uint32_t>(c - '0');
+        } else if (lower >= 'a' && lower <= 'f') {
+            value = value << 4 | static_cast<std::uint32_t>(lower - 'a' + 10);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+// "... runtime: initialize (version = X.Y.Z HHHHHHHH ...)".
+std::optional<ExtenderStart> ReadStart(std::string_view line) {
+    constexpr std::string_view marker = "runtime: initialize (version = ";
+    const std::size_t at = SFSE::ascii_folded(line).find(marker);
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view rest = line.substr(at + marker.size());
+    const std::size_t space = rest.find(' ');
+    const std::string_view version = rest.substr(0, space);
+    if (space == std::string_view::npos || version.empty() ||
+        !std::all_of(version.begin(), version.end(),
+                     [](char c) { return c == '.' || SFSE::is_ascii_digit(c); })) {
+        return std::nullopt;
+    }
+    const std::string_view after = rest.substr(space + 1);
+    const auto packed = Hex8(after.substr(0, 8));
+    if (!packed || (after.size() > 8 && after[8] != ' ' && after[8] != ')')) {
+        return std::nullopt;
+    }
+    return ExtenderStart{std::string(version),
+                         {static_cast<std::uint16_t>(*packed >> 24),
+                          static_cast<std::uint16_t>(*packed >> 16 & 0xFF),
+                          static_cast<std::uint16_t>(*packed >> 4 & 0xFFF),
+                          static_cast<std::uint16_t>(*packed & 0xF)}};
+}
+
+struct PluginLine {
+    std::string_view path;
+    std::string_view name; // the record's
+    std::string_view result;
+};
+
+// "plugin PATH (HHHHHHHH NAME HHHHHHHH) RESULT (handle N)", RESULT possibly
+// empty. The path may hold " (" itself ("sfse-stillfront (1).dll").
+std::optional<PluginLine> ReadPluginLine(std::string_view line) {
+    constexpr std::string_view prefix = "plugin ";
+    if (!StartsWith(line, prefix)) {
+        return std::nullopt;
+    }
+    // The record's version, " HHHHHHHH)": every place it may end, in order.
+    std::vector<std::size_t> closes;
+    for (std::size_t close = line.find(')', 9); close != std::string_view::npos;
+         close = line.find(')', close + 1)) {
+        if (line[close - 9] == ' ' && Hex8(line.substr(close - 8, 8))) {
+            closes.push_back(close);
+        }
+    }
+    auto close = closes.begin();
+    for (std::size_t open = line.find(" (", prefix.size()); open != std::string_view::npos;
+         open = line.find(" (", open + 1)) {
+        const std::size_t layout = open + 2;
+        if (layout + 9 > line.size() || !Hex8(line.substr(layout, 8)) || line[layout + 8] != ' ') {
+            continue;
+        }
+        const std::size_t name = layout + 9;
+        close =
+            std::find_if(close, closes.end(), [name](std::size_t at) { return at >= name + 9; });
+        if (close == closes.end()) {
             break;
         }
-        start = word;
+        std::string_view result = Trimmed(line.substr(*close + 1));
+        if (const std::size_t handle = SFSE::ascii_folded(result).rfind("(handle ");
+            handle != std::string_view::npos && result.ends_with(')')) {
+            const std::string_view number =
+                result.substr(handle + 8, result.size() - 1 - handle - 8);
+            if (!number.empty() && std::all_of(number.begin(), number.end(),
+                                               [](char c) { return SFSE::is_ascii_digit(c); })) {
+                result = Trimmed(result.substr(0, handle));
+            }
+        }
+        return PluginLine{Trimmed(line.substr(prefix.size(), open - prefix.size())),
+                          line.substr(name, *close - 9 - name), result};
     }
-    return start;
+    return std::nullopt;
 }
 
-// `text` with [start, end) replaced by one space. (Not std::string::replace,
-// which GCC 12 warns about at -O3 with a false -Wrestrict.)
-std::string Blanked(std::string_view text, std::size_t start, std::size_t end) {
-    std::string out(text.substr(0, start));
-    out += ' ';
-    out += text.substr(end);
-    return out;
+// "couldn't load plugin PATH (Last Error: N)": Windows' loader refused the DLL.
+std::optional<PluginLine> ReadLoaderRefusal(std::string_view line) {
+    constexpr std::string_view prefix = "couldn't load plugin ";
+    constexpr std::string_view error = " (last error: ";
+    const std::size_t at = SFSE::ascii_folded(line).rfind(error);
+    if (!StartsWith(line, prefix) || at == std::string_view::npos || at < prefix.size() ||
+        !line.ends_with(')')) {
+        return std::nullopt;
+    }
+    return PluginLine{
+        Trimmed(line.substr(prefix.size(), at - prefix.size())), {}, line.substr(at + 1)};
+}
+
+// Whether `text` holds `number` as a number of its own ("(Last Error: 126)",
+// not "1.10.126" or "x126"); `text` in lower case.
+bool HoldsNumber(std::string_view text, std::string_view number) {
+    const auto part_of_word = [](char c) {
+        return SFSE::is_ascii_digit(c) || c == '.' || (c >= 'a' && c <= 'z');
+    };
+    for (std::size_t at = text.find(number); at != std::string_view::npos;
+         at = text.find(number, at + 1)) {
+        const std::size_t end = at + number.size();
+        if ((at == 0 || !part_of_word(text[at - 1])) &&
+            (end == text.size() || !part_of_word(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Words of a result that blame a version (the game's, the extender's).
+constexpr std::array<std::string_view, 10> kVersionWords{
+    "runtime",     "version",       "incompatible", "not compatible", "outdated",
+    "unsupported", "not supported", "too old",      "too new",        "mismatch"};
+
+Refusal Meaning(std::string_view result) {
+    const std::string text = SFSE::ascii_folded(result);
+    if (HoldsNumber(text, "126")) {
+        return Refusal::dll_missing;
+    }
+    if (HoldsNumber(text, "193")) {
+        return Refusal::damaged_dll;
+    }
+    if (text.find("no version data") != std::string::npos) {
+        return Refusal::no_version_data;
+    }
+    const bool blames =
+        std::any_of(kVersionWords.begin(), kVersionWords.end(), [&text](std::string_view word) {
+            return text.find(word) != std::string::npos;
+        });
+    return blames ? Refusal::game_version : Refusal::unknown;
+}
+
+PluginEntry Result(std::size_t line, std::string_view result) {
+    if (StartsWith(result, "loaded correctly")) {
+        return {PluginEntry::Says::loaded, line, {}, Refusal::unknown};
+    }
+    return {PluginEntry::Says::refused, line, std::string(result), Meaning(result)};
+}
+
+// Whether a line of no known shape names the DLL (as a path's last part) or
+// the record by its name as a word of its own; a word between two that hold
+// a separator is taken for a folder's, inside a path with spaces.
+bool Names(std::string_view line, std::string_view dll, std::string_view record_name) {
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        std::string_view word = line.substr(at, end - at);
+        const std::size_t first = word.find_first_not_of("([{<'\"");
+        word = first == std::string_view::npos ? std::string_view{} : word.substr(first);
+        word = word.substr(0, word.find_last_not_of(")]}>'\",;:.!?") + 1);
+        if (!word.empty()) {
+            words.push_back(word);
+        }
+        at = end + 1;
+    }
+    // The first and the last word that hold a separator.
+    std::size_t first = words.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].find_first_of("\\/") != std::string_view::npos) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (SFSE::equal_ignoring_ascii_case(FileName(words[i]), dll)) {
+            return true;
+        }
+        const bool in_path = first < i && i < last;
+        if (!record_name.empty() && !in_path &&
+            SFSE::equal_ignoring_ascii_case(words[i], record_name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
-ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll) {
-    std::string text = SFSE::ascii_folded(line);
-    const std::string name = SFSE::ascii_folded(dll);
-    for (std::size_t at = text.find(name); !name.empty() && at != std::string::npos;
-         at = text.find(name, at)) {
-        const std::size_t start = PathStart(text, at);
-        text = Blanked(text, start, at + name.size());
-        at = start + 1;
-    }
-    for (const std::string_view fine : kNoError) {
-        for (std::size_t at = text.find(fine); at != std::string::npos; at = text.find(fine, at)) {
-            if (at > 0 && SFSE::is_ascii_digit(text[at - 1])) {
-                at += fine.size(); // "10 errors"
-            } else {
-                text = Blanked(text, at, at + fine.size());
+ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view dll,
+                            std::string_view record_name) {
+    ExtenderLog log;
+    // The entry open at the line before: after "checking plugin PATH" its
+    // plugin line belongs to it; after the plugin's line with no result,
+    // its result.
+    enum class Open : std::uint8_t { none, checking, result } open{Open::none};
+    bool ours = false;
+    std::size_t opened_at = 0;
+    std::string_view checked; // the file of the last "checking plugin" line
+    const auto is_ours = [dll](std::string_view path) {
+        return SFSE::equal_ignoring_ascii_case(FileName(path), dll);
+    };
+    const auto belongs = [&log](std::size_t line) {
+        if (log.plugin_lines.empty() || log.plugin_lines.back() < line) {
+            log.plugin_lines.push_back(line);
+        }
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = Trimmed(lines[i]);
+        if (line.empty()) {
+            continue;
+        }
+        const Open before = std::exchange(open, Open::none);
+        const bool was_ours = std::exchange(ours, false);
+        if (!log.start) {
+            if ((log.start = ReadStart(line))) {
+                continue;
             }
         }
+        if (StartsWith(line, "checking plugin ")) {
+            open = Open::checking;
+            checked = FileName(Trimmed(line.substr(16)));
+            ours = is_ours(checked);
+            opened_at = i;
+            if (ours) {
+                belongs(i);
+            }
+            continue;
+        }
+        const auto plugin = ReadPluginLine(line);
+        const auto refusal = plugin ? std::nullopt : ReadLoaderRefusal(line);
+        if (plugin || refusal) {
+            const PluginLine& read = plugin ? *plugin : *refusal;
+            if (!is_ours(read.path) && (!plugin || record_name.empty() ||
+                                        !SFSE::equal_ignoring_ascii_case(read.name, record_name))) {
+                continue;
+            }
+            if (before == Open::checking &&
+                SFSE::equal_ignoring_ascii_case(checked, FileName(read.path))) {
+                belongs(opened_at); // a copy's, named by its file alone
+            }
+            belongs(i);
+            if (plugin && read.result.empty()) {
+                open = Open::result;
+                ours = true;
+            } else {
+                log.entries.push_back(Result(i, read.result));
+            }
+            continue;
+        }
+        if (StartsWith(line, "plugin directory = ")) {
+            continue;
+        }
+        if (before == Open::result && was_ours) {
+            belongs(i);
+            log.entries.push_back(Result(i, line));
+        } else if ((before == Open::checking && was_ours) || Names(line, dll, record_name)) {
+            belongs(i);
+            log.entries.push_back({PluginEntry::Says::unknown_shape, i, {}, Refusal::unknown});
+        }
     }
-    const auto any = [&text](std::span<const std::string_view> words) {
-        return std::any_of(words.begin(), words.end(),
-                           [&text](std::string_view word) { return Has(text, word); });
+    return log;
+}
+
+const PluginEntry* DecidingEntry(const ExtenderLog& log) {
+    const auto first = [&log](PluginEntry::Says says) -> const PluginEntry* {
+        const auto found = std::find_if(log.entries.begin(), log.entries.end(),
+                                        [says](const PluginEntry& e) { return e.says == says; });
+        return found == log.entries.end() ? nullptr : &*found;
     };
-    if (any(kNotLoaded)) {
-        return {ExtenderLine::Says::not_loaded, any(kVersionWords)};
+    const PluginEntry* loaded = first(PluginEntry::Says::loaded);
+    if (const PluginEntry* refused = first(PluginEntry::Says::refused); refused && !loaded) {
+        return refused;
     }
-    if (Has(text, "loaded")) {
-        return {ExtenderLine::Says::loaded, false};
+    if (const PluginEntry* unknown = first(PluginEntry::Says::unknown_shape)) {
+        return unknown;
     }
-    return {};
+    return loaded;
 }
 
 const DecidingFile* ChangedSince(std::filesystem::file_time_type log_written,

@@ -1,36 +1,79 @@
 #pragma once
 
 // What the logs of the game's last start say of the plugin, and whether they
-// still count for the next: the script extender's line about the plugin's
-// DLL, read as a player reads it (its wording is the extender's and not
-// documented), and a log written before a file that decides the next start
-// changed, which is from an earlier start. Platform-free.
+// still count for the next: the script extender's log read by its structure
+// (its first line, then per plugin "checking plugin FILE" and "plugin FILE
+// (LAYOUT NAME VERSION) RESULT (handle N)", as shared/PLAYERS.md describes
+// the family's logs), and a log written before a file that decides the next
+// start changed, which is from an earlier start. Platform-free.
 
+#include "REL/Version.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace check {
 
-/// What a line of the script extender's log that names the plugin's DLL says.
-struct ExtenderLine {
-    enum class Says : std::uint8_t {
-        nothing,    // neither (a line that only names it: "checking plugin ...")
-        loaded,     // "loaded correctly", "loaded"
-        not_loaded, // failed, could not load, refused, disabled, incompatible, an error...
-    } says{Says::nothing};
-    /// For not_loaded: the line blames a version (the game's, the extender's,
-    /// the plugin's), so updating the plugin and the extender is the fix.
-    bool blames_a_version{false};
+/// The extender's first line, "... runtime: initialize (version = X.Y.Z
+/// HHHHHHHH ...)": its own version and the game's it ran for.
+struct ExtenderStart {
+    std::string extender; // as written, "0.2.17"
+    REL::Version game;    // the 8 hex digits unpacked: major, minor, 12 bits of patch, 4 of build
 };
 
-/// `line` read for what it says of the DLL `dll` (its file name, compared
-/// in any letter case; its path, the words before it that hold a separator,
-/// is left out of the reading, so that a folder's name cannot decide). A line with any word of not
-/// loading is not_loaded, even beside "loaded" ("not loaded", "loaded with errors").
-[[nodiscard]] ExtenderLine ReadExtenderLine(std::string_view line, std::string_view dll);
+/// What a refused result means, where this tool knows it.
+enum class Refusal : std::uint8_t {
+    unknown,         // a reason this tool does not know
+    game_version,    // made for another game version or extender release
+    dll_missing,     // Windows' error 126: a DLL it needs is missing
+    damaged_dll,     // Windows' error 193: damaged, or not a 64-bit DLL
+    no_version_data, // no version record that the extender could read
+};
+
+/// One thing the log says of the plugin.
+struct PluginEntry {
+    enum class Says : std::uint8_t {
+        loaded,        // the result starts with "loaded correctly"
+        refused,       // any other result
+        unknown_shape, // a line about the plugin in a shape this reader does not know
+    } says{Says::unknown_shape};
+    std::size_t line{0}; // the index of the line that says it (the result's own)
+    std::string result;  // for refused: the result as written, without "(handle N)"
+    Refusal refusal{Refusal::unknown};
+};
+
+/// The log as read for the plugin.
+struct ExtenderLog {
+    std::optional<ExtenderStart> start;
+    /// Each line that belongs to the plugin's entries or names it, in order.
+    std::vector<std::size_t> plugin_lines;
+    std::vector<PluginEntry> entries;
+};
+
+/// `lines` (a whole log) read for the plugin whose DLL's file name is `dll`
+/// and whose version record is named `record_name` (both compared in any
+/// letter case). An entry starts at "checking plugin PATH" (PATH a full path
+/// or the file alone) or at its "plugin PATH (...) RESULT" line, the next
+/// line after it; a result left empty there is the next line. A
+/// "checking plugin" line with no line after it, or another plugin's after
+/// it, says nothing. A line that names the DLL (as a path's last part) or
+/// the record in another shape, or stands where the result belongs in one,
+/// is unknown_shape. Words are read only in a result, where no path is:
+/// folder names never decide.
+[[nodiscard]] ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view dll,
+                                          std::string_view record_name);
+
+/// The entry that decides what the log says of the plugin: the first
+/// refusal when none loaded; else the first unknown_shape (a line not
+/// understood is never an all-clear); else the first loaded; null when the
+/// log has no entry of the plugin's.
+[[nodiscard]] const PluginEntry* DecidingEntry(const ExtenderLog& log);
 
 /// A file that decides what the next start does, as the report names it,
 /// and when it was last written.

@@ -75,9 +75,11 @@ constexpr const char* kUsage =
     "DLL where the script extender looks or one it cannot load, the script\n"
     "extender's log of the last start saying it did not load it, or an address\n"
     "library it cannot use while MainMenu.StopGameIfUnsupported = false lets the\n"
-    "game start without it) or cannot be told (a folder this account may not\n"
-    "read), 4 when the check itself failed (a fault of this tool, not of the\n"
-    "game).\n"
+    "game start without it) or nothing was checked (a folder this account may\n"
+    "not read), 4 when the check itself failed (a fault of this tool, not of\n"
+    "the game), 5 when it cannot tell: a fact the next start depends on is\n"
+    "unknown (a line of the script extender's log about the plugin in a form\n"
+    "this tool does not know, a file this account may not read).\n"
     "With several games checked, the highest of their statuses.\n";
 
 struct Arguments {
@@ -104,7 +106,8 @@ check::NextStart NextStart(const check::GameView& view, const check::Places& pla
                            view.find(Config::default_path).path,
                            view.find(Config::custom_path).path, view.find("Starfield.exe").path,
                            view.find("sfse_loader.exe").path},
-                          game};
+                          game,
+                          view.find(check::PluginsFolder() / places.dll).path};
     if (!places.library.empty()) {
         next.files.push_back(view.find(check::PluginsFolder() / places.library).path);
     }

@@ -67,7 +67,9 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
     case ConfigFileState::failed: {
         constexpr std::string_view ignored = "every key of this file is ignored";
         const EncodingCheck& encoding = file.encoding;
-        if (file.is_folder) {
+        if (file.unreadable) {
+            report.add(*file.unreadable);
+        } else if (file.is_folder) {
             report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored),
                         Effect::none,
                         {},
@@ -412,16 +414,19 @@ void AddStop(Report& report) {
     }
 }
 
+std::string DownloadPluginAgain(std::string_view path_utf8) {
+    return fmt::format(
+        "download the plugin again and replace {} with the sfse-stillfront.dll from its archive",
+        path_utf8);
+}
+
 void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
                     const SFSE::PluginIdentity& tool, Report& report) {
     if (dll.fault) {
         report.add({fmt::format("dll: {}: {}; the script extender cannot load it as this plugin",
                                 path_utf8, *dll.fault),
                     Effect::not_run, fmt::format("its DLL cannot be loaded ({})", *dll.fault),
-                    fmt::format("download the plugin again and replace {} with the "
-                                "sfse-stillfront.dll from its archive",
-                                path_utf8),
-                    Subject::dll});
+                    DownloadPluginAgain(path_utf8), Subject::dll});
         if (!report.not_loaded) {
             report.not_loaded = "not loaded (its DLL cannot be loaded)";
         }

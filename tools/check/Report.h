@@ -82,13 +82,17 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
              std::int32_t platform, std::uint64_t image_size, Report& report);
 
 /// One configuration file as found: its path on disk (absolute, in its own
-/// letter case), what its bytes are, and the findings of the names beside it
-/// that look meant for it (given after its line when it is not there).
+/// letter case), what its bytes are, the findings of the names beside it
+/// that look meant for it (given after its line when it is not there), and
+/// whether this account may read it.
 struct ConfigFile {
     std::string shown;
     bool is_folder{false};
     EncodingCheck encoding{};
     std::vector<Finding> beside{};
+    /// For a file this account may not read: its line, in place of the
+    /// file's state (what the plugin reads of it is unknown).
+    std::optional<Finding> unreadable{};
 };
 
 /// The game's INI lines that remove an element, by Keys::Elements' order:
@@ -132,6 +136,10 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
 /// means for this report). Nothing for the tool's own version.
 void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
                     const SFSE::PluginIdentity& tool, Report& report);
+
+/// The fix for a DLL the script extender cannot load: the plugin's own,
+/// from a new download, at `path_utf8`.
+[[nodiscard]] std::string DownloadPluginAgain(std::string_view path_utf8);
 
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).

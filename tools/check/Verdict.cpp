@@ -37,6 +37,9 @@ std::string VerdictLine(std::span<const Finding> findings) {
     if (const Finding* why = First(findings, Effect::not_run)) {
         return "verdict: the plugin will not run: " + why->why;
     }
+    if (const Finding* why = First(findings, Effect::unknown)) {
+        return "verdict: cannot tell: " + why->why;
+    }
     if (const Finding* why = First(findings, Effect::stops)) {
         return "verdict: the game stops at start: " + why->why;
     }
@@ -84,8 +87,9 @@ Rendered Render(std::span<const Finding> findings) {
     }
     rendered.exit_status = Has(findings, Effect::not_checked) || Has(findings, Effect::not_run)
                                ? exit_status::does_not_run
-                           : Has(findings, Effect::stops) ? exit_status::stops
-                                                          : exit_status::starts;
+                           : Has(findings, Effect::unknown) ? exit_status::cannot_tell
+                           : Has(findings, Effect::stops)   ? exit_status::stops
+                                                            : exit_status::starts;
     return rendered;
 }
 

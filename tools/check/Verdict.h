@@ -21,6 +21,7 @@ inline constexpr int stops = 1;         // the game would stop at start
 inline constexpr int bad_arguments = 2; // the command line was not understood
 inline constexpr int does_not_run = 3;  // the plugin would not run at all
 inline constexpr int tool_failed = 4;   // the check itself failed: no prediction
+inline constexpr int cannot_tell = 5;   // a fact the next start depends on is unknown
 } // namespace exit_status
 
 /// What a finding does to the game's next start.
@@ -34,6 +35,7 @@ enum class Effect : std::uint8_t {
     stops,         // the game stops at start; `why` says why
     not_run,       // the plugin does not run at all; `why` says why
     not_checked,   // no game to check here; `why` says why
+    unknown,       // a fact the next start depends on is not known; `why` names it
 };
 
 /// What a finding is about. A near miss's fix (rename the second download)
@@ -53,7 +55,7 @@ enum class Subject : std::uint8_t {
 struct Finding {
     std::string line{}; // the report's line, "key: fact"
     Effect effect{Effect::none};
-    std::string why{}; // for `stops` and `not_run`: the verdict's reason
+    std::string why{}; // for `stops`, `not_run` and `unknown`: the verdict's reason
     std::string fix{}; // one action for the player, or empty
     Subject subject{Subject::other};
     bool near_miss{false};
@@ -69,11 +71,16 @@ struct Rendered {
 /// elements when the plugin does not run or the game stops; then
 ///   "verdict: nothing checked: WHY" (the first `not_checked`), else
 ///   "verdict: the plugin will not run: WHY" (the first `not_run`), else
+///   "verdict: cannot tell: WHY" (the first `unknown`: whether the game
+///   stops or the plugin runs hangs on it), else
 ///   "verdict: the game stops at start: WHY" (the first `stops`), else
 ///   "verdict: the game starts and the plugin removes N of 5 elements" (with
-///   the ones a line of the game's INI removes, or the plugin off, said after);
+///   the ones a line of the game's INI removes, or the plugin off, said after),
+///   which only a report with every fact known gets;
 /// then "fix: ..." for each distinct fix in the findings' order, none from a
-/// subject that has a near miss with a fix but the near misses' own.
+/// subject that has a near miss with a fix but the near misses' own. The exit
+/// status tells the verdicts apart: does_not_run for the first two,
+/// cannot_tell, stops, starts.
 [[nodiscard]] Rendered Render(std::span<const Finding> findings);
 
 /// Runs the check; an exception from it is a fault of the tool itself, not a
