@@ -32,7 +32,8 @@ struct ModOrganizerIni {
 /// `@ByteArray(...)` around the bytes, `\\` for a backslash and `\"` for a
 /// quote, `\xHH` for a byte in a byte array and `\xHHHH` for a character
 /// elsewhere; a value in quotes has them removed. An error
-/// for a `@ByteArray(` that does not close, or a text without gamePath.
+/// for a `@ByteArray(` that does not close, a value that is not UTF-8 once
+/// read, or a text without gamePath.
 [[nodiscard]] ModOrganizerIni ParseModOrganizerIni(std::string_view text);
 
 /// One line of modlist.txt.
@@ -58,7 +59,7 @@ struct ModList {
 
 /// The entries of a modlist.txt text: `#` lines are comments, blank lines
 /// are skipped, CR before LF dropped; any other line starts with +, - or *
-/// and a name. A line that does not is an error.
+/// and a name in UTF-8. A line that does not is an error.
 [[nodiscard]] ModList ParseModList(std::string_view text);
 
 /// A profile's settings.ini says the profile keeps game INI files of its own
