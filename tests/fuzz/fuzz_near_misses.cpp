@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (is_folder) {
             line.remove_suffix(1);
         }
-        // A folder holds each name once, in any letter case for Windows.
+        // A folder holds each name once.
         if (!line.empty() &&
             std::none_of(folder.begin(), folder.end(),
                          [&](const FolderEntry& entry) { return entry.name == line; })) {
