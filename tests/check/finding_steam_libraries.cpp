@@ -105,6 +105,8 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
     expect_error("\"libraryfolders\"", {1, "\"libraryfolders\" has no value"});
     expect_error("{ \"0\" { \"path\" \"/a\" } }", {1, "a { where a name belongs"});
     expect_error("", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
+    expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"D:\\\\Caf\xe9\"\n}\n}\n",
+                 {5, "not UTF-8 text, as Steam writes this file"});
     expect_error("\"AppState\" { \"appid\" \"1716740\" }", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     expect_error("\"libraryfolders\" \"/a\"", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     std::string deep;
