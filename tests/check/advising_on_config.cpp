@@ -68,6 +68,14 @@ TEST(AdvisingOnConfig, ValuesThatAreNotBooleansSayWhatTheyCountAs) {
     // multi-line literal string).
     expect_advice("[MainMenu.UI]\nIntro = \"no\\nway\"\n", "",
                   {{kDefault, 2, "MainMenu.UI.Intro = '''no\\nway''' is not a boolean (true or false): it counts as false"}});
+    // So do the default file's value that a custom value hides, and a quoted key.
+    expect_advice(
+        "[MainMenu.UI]\nDelay = \"no\\nway\"\n", "[MainMenu.UI]\nDelay = 1\n\"De\\nlay\" = true\n",
+        {{kCustom, 2, "MainMenu.UI.Delay = 1 is not a boolean (true or false): it counts as false"},
+         {kCustom, 2,
+          "MainMenu.UI.Delay = 1 hides MainMenu.UI.Delay = '''no\\nway''' in "
+          "data/sfse/plugins/sfse-stillfront.toml"},
+         {kCustom, 3, "MainMenu.UI.De\\nlay is not read: did you mean MainMenu.UI.Delay?"}});
 }
 
 TEST(AdvisingOnConfig, FilesThatDoNotParseGiveTheirErrorOnOneLine) {

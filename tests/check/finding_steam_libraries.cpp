@@ -128,6 +128,8 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
     // A byte order mark only counts at the start.
     expect_error("\"libraryfolders\" \xEF\xBB\xBF{ }", {1, "a { where a name belongs"});
     expect_error("", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
+    expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"D:\\\\Caf\xe9\"\n}\n}\n",
+                 {5, "not UTF-8 text, as Steam writes this file"});
     expect_error("\"AppState\" { \"appid\" \"1716740\" }", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     expect_error("\"libraryfolders\" \"/a\"", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     std::string deep;

@@ -35,6 +35,10 @@ TEST(NamingOtherLibraryVersions, NamesReadBackAsTheyAreMade) {
     expect_parts("versionlib-1--36-0.bin", std::nullopt);
     expect_parts("versionlib-.bin", std::nullopt);
     expect_parts("versionlib-1-11-36-0.bin.txt", std::nullopt);
+    // Not a name the plugin looks for, though its numbers are a version's.
+    expect_parts("versionlib-1-11-36-0-0.bin", std::nullopt);
+    expect_parts("versionlib-01-11-36-0.bin", std::nullopt);
+    expect_parts("versionlib-1-11-36-0-01.bin", std::nullopt);
 }
 
 TEST(NamingOtherLibraryVersions, EachSaysWhatItMeansForTheGame) {

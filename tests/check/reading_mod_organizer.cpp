@@ -94,6 +94,9 @@ TEST(ReadingModOrganizerIni, UndoesQtsEscapesAndSaysWhatIsWrong) {
                 "line 2: gamePath: a @ByteArray( that does not close"});
     expect_ini({"[General]\ngamePath=C:\\\\Starfield\nselected_profile=@ByteArray(x\\x)\n", "", "",
                 "line 3: selected_profile: a \\x without hex digits"});
+    // A byte array's bytes that are not UTF-8 (a "é" in Latin-1) name no file on Windows.
+    expect_ini({"[General]\ngamePath=@ByteArray(C:\\\\Caf\\xe9)\n", "", "",
+                "line 2: gamePath: not UTF-8 text"});
 }
 
 // A profile's list as Mod Organizer 2 writes it: the first line the highest
@@ -126,6 +129,7 @@ void expect_list_error(std::string_view text, std::string_view error,
 TEST(ReadingModList, ALineThatIsNoModsIsAnError) {
     expect_list_error("# comment\nstillfront\n", "line 2: starts with neither +, - nor *: not a mod's line");
     expect_list_error("+a\n+\n", "line 2: a mod's line without a name");
+    expect_list_error("+a\n-Caf\xe9\n", "line 2: the mod's name is not UTF-8 text");
     expect_list_error("\xFF\xFE#\0 \0", "line 1: starts with neither +, - nor *: not a mod's line");
     // Blank lines, a byte order mark and no line end at the last line are no errors.
     EXPECT_EQ(check::ParseModList("\xEF\xBB\xBF+a\n\n-b").entries,

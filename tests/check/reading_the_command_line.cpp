@@ -74,6 +74,9 @@ TEST(ReadingTheCommandLine, AsWindowsHandsItOver) {
     expect_read({"C:\\Games\\Starfield\" --full-paths"}, windows, "folder=C:\\Games\\Starfield full");
     expect_read({"--documents", "D:\\Docs\" C:\\Games\\Starfield"}, windows,
                 "folder=C:\\Games\\Starfield documents=D:\\Docs");
+    // Both folders typed "D:\Docs\" "C:\Games\Starfield\": each \" stays a quote.
+    expect_read({"--documents", "D:\\Docs\" C:\\Games\\Starfield\""}, windows,
+                "folder=C:\\Games\\Starfield documents=D:\\Docs");
     // A file given or dropped on the program: its folder.
     expect_read({"C:\\Games\\Starfield\\Starfield.exe"}, windows, "folder=C:\\Games\\Starfield");
     expect_read({"Starfield.exe"}, windows, "folder=.");

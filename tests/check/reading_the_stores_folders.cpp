@@ -29,6 +29,7 @@ TEST(ReadingSteamsFolderFromTheRegistry, GivesTheFolderInWindowsForm) {
     expect_steam(R"(D:\Games\\Steam\\)", R"(D:\Games\Steam)");
     expect_steam("  e:/Steam \r\n", R"(E:\Steam)");
     expect_steam("f:/", R"(F:\)");
+    expect_steam("d:/steam /", R"(D:\steam)");
     // Nothing Steam could run from.
     expect_steam("", std::nullopt);
     expect_steam("   ", std::nullopt);

@@ -140,6 +140,12 @@ TEST_F(SeeingTheGame, AnInstanceThatCannotBeReadSaysWhyAndHasNoMods) {
     EXPECT_EQ(instance.errors, (std::vector<std::string>{"no folder for the selected profile \"Gone\": " +
                                                          (root_ / "mo2/profiles/Gone").string()}));
     EXPECT_TRUE(instance.enabled.empty());
+    // Qt's escapes may spell a line break in the name; the error stays one line.
+    std::ofstream(root_ / "mo2/ModOrganizer.ini")
+        << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=a\\x000ab\n";
+    EXPECT_EQ(check::ReadModOrganizerInstance(root_ / "mo2").errors,
+              (std::vector<std::string>{"no folder for the selected profile \"a\\nb\": " +
+                                        (root_ / "mo2/profiles/a").string() + "\\nb"}));
 }
 
 // Global instances, in %LOCALAPPDATA%\ModOrganizer\<instance>: the one whose

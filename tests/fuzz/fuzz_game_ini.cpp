@@ -21,17 +21,27 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-// Line `number` (counting from 1) of `text`, or none past its end.
-std::optional<std::string_view> line_of(std::string_view text, std::size_t number) {
-    for (std::size_t at = 0, current = 1; at <= text.size(); ++current) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        if (current == number) {
-            return text.substr(at, end - at);
+// The lines of `text`, split at line feeds, to look up by number (from 1):
+// made once per file, so that a long file does not take the harness itself
+// a time that grows with the square of its lines.
+class Lines {
+public:
+    explicit Lines(std::string_view text) {
+        for (std::size_t at = 0; at <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', at), text.size());
+            lines_.push_back(text.substr(at, end - at));
+            at = end + 1;
         }
-        at = end + 1;
     }
-    return std::nullopt;
-}
+    // Line `number`, or none past the end.
+    [[nodiscard]] std::optional<std::string_view> operator[](std::size_t number) const {
+        return number >= 1 && number <= lines_.size() ? std::optional(lines_[number - 1])
+                                                      : std::nullopt;
+    }
+
+private:
+    std::vector<std::string_view> lines_;
+};
 
 bool holds_ignoring_case(std::string_view text, std::string_view part) {
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
@@ -57,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const check::IniFile& file : files) {
+        const Lines lines(file.text);
         std::size_t previous = 0;
         for (const check::IniEntry& entry : check::ParseIni(file.text)) {
             FUZZ_CHECK(!entry.key.empty());
@@ -64,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(entry.value.empty() || (!blank(entry.value.front()) && !blank(entry.value.back())));
             FUZZ_CHECK(entry.line > previous);
             previous = entry.line;
-            const auto line = line_of(file.text, entry.line);
+            const auto line = lines[entry.line];
             FUZZ_CHECK(line && line->find(entry.key) != std::string_view::npos &&
                        line->find(entry.value) != std::string_view::npos);
         }
@@ -84,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         FUZZ_CHECK(won->file == last->name);
-        const auto line = line_of(last->text, won->line);
+        const auto line = Lines(last->text)[won->line];
         FUZZ_CHECK(line && holds_ignoring_case(*line, name) && line->find(won->value) != std::string_view::npos);
     }
 

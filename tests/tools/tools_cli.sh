@@ -68,6 +68,7 @@ expect_refusal "$LINENO" tools/repro-check --jobs 0
 expect_refusal "$LINENO" tools/repro-check --keep --jobs four
 expect_refusal "$LINENO" tools/fuzz
 expect_refusal "$LINENO" tools/fuzz 10s
+expect_refusal "$LINENO" tools/fuzz 10 no_such_harness
 expect_refusal "$LINENO" tools/wine-run
 expect_refusal "$LINENO" tools/wine-run "$scratch/missing-build" program.exe
 expect_refusal "$LINENO" tools/fresh-check --cpus

@@ -33,11 +33,14 @@ std::vector<std::string> AsMeant(std::span<const std::string> arguments, PathSty
         const std::size_t quote =
             style == PathStyle::windows ? argument.find('"') : std::string::npos;
         if (quote != std::string::npos) {
-            // A Windows name has no quote in it: cmd's `\"` ended the folder here.
+            // A Windows name has no quote in it: cmd's `\"` ended the folder
+            // here, and each further one ends the argument it is in.
             if (quote != 0) {
                 meant.push_back(argument.substr(0, quote));
             }
-            SplitAtSpaces(std::string_view(argument).substr(quote + 1), meant);
+            std::string rest = argument.substr(quote + 1);
+            std::replace(rest.begin(), rest.end(), '"', ' ');
+            SplitAtSpaces(rest, meant);
         } else if (style == PathStyle::posix && !home.empty() &&
                    (argument == "~" || argument.starts_with("~/"))) {
             meant.push_back(std::string(home) + argument.substr(1));

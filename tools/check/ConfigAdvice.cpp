@@ -155,8 +155,10 @@ private:
         return dot == std::string_view::npos ? path : path.substr(dot + 1);
     }
 
-    void Add(ConfigSource source, std::uint32_t line, std::string text) {
-        warnings_.push_back({SourcePath(source), line, std::move(text)});
+    // Keys and values are the file's bytes (a quoted key may hold a line
+    // break): written out here, so that a warning stays one line.
+    void Add(ConfigSource source, std::uint32_t line, const std::string& text) {
+        warnings_.push_back({SourcePath(source), line, SFSE::escape_control(text)});
     }
 
     const Config& config_;

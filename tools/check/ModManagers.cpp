@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "ModOrganizer.h"
 #include "SFSE/AsciiCase.h"
+#include "SFSE/Escape.h"
 #include "WholeFile.h"
 #include "WineDrives.h"
 
@@ -60,6 +61,12 @@ bool Within(const fs::path& path, const fs::path& folder) {
     return true;
 }
 
+// An error's or a note's line: Qt's escapes may put a line break in a name
+// or a path the instance gives, and each stays one line of the report.
+std::string OneLine(const std::string& text) {
+    return SFSE::escape_control(text);
+}
+
 std::optional<std::string> ReadText(const fs::path& file, std::string& text) {
     const tools::whole_file read = tools::read_whole_file(file);
     if (!read) {
@@ -105,12 +112,12 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
     const fs::path ini_path = FindIgnoringCase(folder, ini_name);
     std::string text;
     if (auto error = ReadText(ini_path, text)) {
-        instance.errors.push_back(Shown(ini_path) + ": " + *error);
+        instance.errors.push_back(OneLine(Shown(ini_path) + ": " + *error));
         return instance;
     }
     const ModOrganizerIni ini = ParseModOrganizerIni(text);
     if (ini.error) {
-        instance.errors.push_back(Shown(ini_path) + ": " + *ini.error);
+        instance.errors.push_back(OneLine(Shown(ini_path) + ": " + *ini.error));
         return instance;
     }
     // The instance ran in the prefix that holds it; one outside every
@@ -158,18 +165,19 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
     }
     instance.profile_folder = FindIgnoringCase(*profiles, fs::u8path(ini.selected_profile));
     if (!IsFolder(instance.profile_folder)) {
-        instance.errors.push_back("no folder for the selected profile \"" + ini.selected_profile +
-                                  "\": " + Shown(instance.profile_folder));
+        instance.errors.push_back(OneLine("no folder for the selected profile \"" +
+                                          ini.selected_profile +
+                                          "\": " + Shown(instance.profile_folder)));
         return instance;
     }
     const fs::path modlist_path = FindIgnoringCase(instance.profile_folder, "modlist.txt");
     if (auto error = ReadText(modlist_path, text)) {
-        instance.errors.push_back(Shown(modlist_path) + ": " + *error);
+        instance.errors.push_back(OneLine(Shown(modlist_path) + ": " + *error));
         return instance;
     }
     const ModList list = ParseModList(text);
     if (list.error) {
-        instance.errors.push_back(Shown(modlist_path) + ": " + *list.error);
+        instance.errors.push_back(OneLine(Shown(modlist_path) + ": " + *list.error));
         return instance;
     }
     instance.enabled.push_back({"overwrite", *overwrite, true});
@@ -183,8 +191,9 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
             continue;
         }
         if (!IsFolder(layer.folder)) {
-            instance.notes.push_back("the mod \"" + entry.name + "\" is enabled but has no folder " +
-                                     Shown(layer.folder));
+            instance.notes.push_back(OneLine("the mod \"" + entry.name +
+                                             "\" is enabled but has no folder " +
+                                             Shown(layer.folder)));
         }
         instance.enabled.push_back(std::move(layer));
     }

@@ -3,6 +3,7 @@
 #include "GameIni.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
+#include "TextEncoding.h"
 
 #include <fmt/format.h>
 #include <optional>
@@ -123,6 +124,12 @@ std::optional<std::string> QtValue(std::string_view value, std::string& out) {
     return std::nullopt;
 }
 
+// Whether `text` is UTF-8, as every name and path Mod Organizer 2 writes is:
+// what is not cannot name a file on Windows.
+bool IsUtf8(std::string_view text) {
+    return CheckTextEncoding(text).encoding == TextEncoding::utf8;
+}
+
 } // namespace
 
 ModOrganizerIni ParseModOrganizerIni(std::string_view text) {
@@ -136,6 +143,8 @@ ModOrganizerIni ParseModOrganizerIni(std::string_view text) {
         }
         if (auto error = QtValue(entry->value, into)) {
             ini.error = fmt::format("line {}: {}: {}", entry->line, entry->key, *error);
+        } else if (!IsUtf8(into)) {
+            ini.error = fmt::format("line {}: {}: not UTF-8 text", entry->line, entry->key);
         }
     };
     read("General", "gameName", ini.game_name);
@@ -180,6 +189,9 @@ ModList ParseModList(std::string_view text) {
         entry.name = std::string(line.substr(1));
         if (entry.name.empty()) {
             return {{}, fmt::format("line {}: a mod's line without a name", number)};
+        }
+        if (!IsUtf8(entry.name)) {
+            return {{}, fmt::format("line {}: the mod's name is not UTF-8 text", number)};
         }
         entry.separator = SFSE::ascii_folded(entry.name).ends_with("_separator");
         list.entries.push_back(std::move(entry));

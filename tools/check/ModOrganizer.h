@@ -33,7 +33,8 @@ struct ModOrganizerIni {
 /// quote, `\xHH` for a byte in a byte array and `\xHHHH` for a UTF-16 unit
 /// elsewhere (a character past the BMP is a pair of them, `\xd83d\xde80`);
 /// a value in quotes has them removed. An error for a `@ByteArray(` that
-/// does not close, a surrogate not in a pair, or a text without gamePath.
+/// does not close, a surrogate not in a pair, a value that is not UTF-8 once
+/// read, or a text without gamePath.
 [[nodiscard]] ModOrganizerIni ParseModOrganizerIni(std::string_view text);
 
 /// One line of modlist.txt.
@@ -59,7 +60,7 @@ struct ModList {
 
 /// The entries of a modlist.txt text: `#` lines are comments, blank lines
 /// are skipped, CR before LF dropped; any other line starts with +, - or *
-/// and a name. A line that does not is an error.
+/// and a name in UTF-8. A line that does not is an error.
 [[nodiscard]] ModList ParseModList(std::string_view text);
 
 /// A profile's settings.ini says the profile keeps game INI files of its own

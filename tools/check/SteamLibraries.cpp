@@ -267,6 +267,13 @@ std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, 
 std::string to_string(const KeyValuesError& error) { return "line " + std::to_string(error.line) + ": " + error.what; }
 
 LibraryFolders ParseLibraryFolders(std::string_view text) {
+    // Steam writes it in UTF-8; a path that is not names no folder on Windows.
+    if (const EncodingCheck encoding = CheckTextEncoding(text);
+        encoding.encoding != TextEncoding::utf8) {
+        return {{},
+                KeyValuesError{std::max<std::size_t>(encoding.line, 1),
+                               "not UTF-8 text, as Steam writes this file"}};
+    }
     std::vector<Node> nodes;
     if (auto error = Parser(text).parse(nodes)) {
         return {{}, std::move(error)};

@@ -61,7 +61,7 @@ struct LibraryFolders {
 /// library, with its "path" and its "apps" block of app ids. A number with a
 /// plain string value is a library's path in the older form of the file.
 /// A block without a "path" is no library. A text that is not such a file
-/// gives an error with its line and no libraries.
+/// (UTF-8 text included) gives an error with its line and no libraries.
 [[nodiscard]] LibraryFolders ParseLibraryFolders(std::string_view text);
 
 /// A game folder found in a library.

@@ -23,7 +23,9 @@ std::optional<std::string> SteamFolderFromRegistry(std::string_view value) {
     if (folder[0] >= 'a') {
         folder[0] = static_cast<char>(folder[0] - 'a' + 'A');
     }
-    while (folder.size() > 3 && folder.back() == '\\') {
+    // "d:/steam /": the blanks before a separator at the end go with it.
+    while (folder.size() > 3 &&
+           (folder.back() == '\\' || blanks.find(folder.back()) != std::string_view::npos)) {
         folder.pop_back();
     }
     // Doubled separators inside, as a hand-edited value may have.

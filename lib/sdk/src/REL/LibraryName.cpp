@@ -29,7 +29,9 @@ std::optional<library_name_parts> parse_library_file_name(std::string_view name)
     while (count < parts.size()) {
         const std::size_t end = std::min(rest.find('-'), rest.size());
         const std::string_view piece = rest.substr(0, end);
-        if (piece.size() > 5 || !SFSE::all_ascii_digits(piece)) {
+        // A leading zero is no name library_file_name makes ("01", "-0" for Steam).
+        if (piece.size() > 5 || !SFSE::all_ascii_digits(piece) ||
+            (piece.size() > 1 && piece[0] == '0')) {
             return std::nullopt;
         }
         for (const char digit : piece) {
@@ -46,7 +48,7 @@ std::optional<library_name_parts> parse_library_file_name(std::string_view name)
             return std::nullopt; // more than five pieces
         }
     }
-    if (count < 4) {
+    if (count < 4 || (count == 5 && parts[4] == steam_platform)) {
         return std::nullopt;
     }
     const auto part = [&](std::size_t i) { return static_cast<std::uint16_t>(parts[i]); };
