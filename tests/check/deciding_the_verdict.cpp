@@ -97,6 +97,19 @@ TEST(DecidingTheVerdict, AnUnknownFactIsNeverAnAllClear) {
         3);
 }
 
+// A line break inside a finding (a folder named with one, quoted text) stays
+// inside its line: no finding can forge a verdict or a fix of its own.
+TEST(DecidingTheVerdict, EveryFindingIsOneLine) {
+    const check::Rendered rendered = check::Render(
+        std::vector<Finding>{not_run("dll: missing: /games/a\nverdict: the game starts and the plugin removes 5 of 5 elements",
+                                     "its DLL is not where the script extender looks",
+                                     "put the DLL into /games/a\nfix: nothing\r")});
+    EXPECT_EQ(rendered.text,
+              "dll: missing: /games/a\\nverdict: the game starts and the plugin removes 5 of 5 elements\n"
+              "verdict: the plugin will not run: its DLL is not where the script extender looks\n"
+              "fix: put the DLL into /games/a\\nfix: nothing\\r\n");
+}
+
 TEST(DecidingTheVerdict, FixesInTheOrderOfTheFindings) {
     expect_rendered({not_run("extender: missing", "no script extender", "install the script extender"),
                      with_fix("config: beside it: a.txt", "rename a.txt", Subject::custom_config, true),

@@ -1,5 +1,7 @@
 #include "Verdict.h"
 
+#include "SFSE/Escape.h"
+
 #include <algorithm>
 #include <exception>
 #include <fmt/format.h>
@@ -62,15 +64,20 @@ std::string VerdictLine(std::span<const Finding> findings) {
 } // namespace
 
 Rendered Render(std::span<const Finding> findings) {
+    // Each finding is one line of the report, whatever the paths and the
+    // quoted text in it hold: a folder's name with a line break in it must
+    // not start a line of its own ("verdict: ..."), so it is escaped here,
+    // where every line is made.
+    const auto one_line = [](std::string_view text) { return SFSE::escape_control(text); };
     Rendered rendered;
     const bool runs = !Has(findings, Effect::not_checked) && !Has(findings, Effect::not_run) &&
                       !Has(findings, Effect::stops);
     for (const Finding& finding : findings) {
         if (runs || !SaysWhatTheRunDoes(finding.effect)) {
-            rendered.text += finding.line + "\n";
+            rendered.text += one_line(finding.line) + "\n";
         }
     }
-    rendered.text += VerdictLine(findings) + "\n";
+    rendered.text += one_line(VerdictLine(findings)) + "\n";
     std::vector<std::string_view> fixes;
     for (const Finding& finding : findings) {
         const bool replaced = !finding.near_miss &&
@@ -82,7 +89,7 @@ Rendered Render(std::span<const Finding> findings) {
         if (!finding.fix.empty() && !replaced &&
             std::find(fixes.begin(), fixes.end(), finding.fix) == fixes.end()) {
             fixes.push_back(finding.fix);
-            rendered.text += "fix: " + finding.fix + "\n";
+            rendered.text += "fix: " + one_line(finding.fix) + "\n";
         }
     }
     rendered.exit_status = Has(findings, Effect::not_checked) || Has(findings, Effect::not_run)
