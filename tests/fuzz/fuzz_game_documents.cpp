@@ -15,6 +15,7 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "LastStart.h"
+#include "ScratchFolder.h"
 #include "System.h"
 
 #include <array>
@@ -46,29 +47,12 @@ fs::file_time_type at(std::uint8_t minutes) {
     return fs::file_time_type{} + std::chrono::hours(24 * 365 * 50) + std::chrono::minutes(minutes);
 }
 
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        // Apart from another tree's replay of the same inputs running beside it.
-        root = fs::temp_directory_path() /
-               ("stillfront_fuzz_logs_" + std::to_string(std::random_device{}()));
-    }
-    ~Scratch() {
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-};
-
 const fs::path& scratch() {
-    static const Scratch folder;
-    return folder.root;
+    return fuzz::scratch_folder("logs");
 }
 
 void write(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    fuzz::write_file(path, text);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ModManagers.h"
 #include "ModOrganizer.h"
 #include "SFSE/AsciiCase.h"
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,34 +31,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One instance folder per process, its files written again for each input,
-// and removed at the end.
-struct InstanceFolder {
-    fs::path path;
-    InstanceFolder() {
-        // Apart from another tree's replay of the same inputs running beside it.
-        path = fs::temp_directory_path() /
-               ("stillfront_fuzz_mo2_" + std::to_string(std::random_device{}()));
+// One instance folder per process, its files written again for each input.
+const fs::path& instance_folder() {
+    static const fs::path folder = [] {
+        const fs::path path = fuzz::scratch_folder("mo2");
         std::error_code error;
         fs::create_directories(path / "profiles" / "Default", error);
         fs::create_directories(path / "mods" / "A", error);
-    }
-    ~InstanceFolder() {
-        std::error_code error;
-        fs::remove_all(path, error);
-    }
-    InstanceFolder(const InstanceFolder&) = delete;
-    InstanceFolder& operator=(const InstanceFolder&) = delete;
-};
-
-const fs::path& instance_folder() {
-    static const InstanceFolder folder;
-    return folder.path;
+        return path;
+    }();
+    return folder;
 }
 
 void write(const fs::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    fuzz::write_file(path, text);
 }
 
 // The report's writer escapes every control character but the line break.

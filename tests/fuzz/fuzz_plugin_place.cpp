@@ -13,6 +13,7 @@
 #include "FuzzCheck.h"
 #include "GameFiles.h"
 #include "GameView.h"
+#include "ScratchFolder.h"
 #include "System.h"
 #include "config/Config.h"
 
@@ -35,25 +36,8 @@ namespace {
 constexpr std::string_view dll = "sfse-stillfront.dll";
 constexpr std::string_view library = "versionlib-1-11-36-0.bin";
 
-// One scratch folder per process, made anew for each input and removed at the end.
-struct Scratch {
-    fs::path root;
-    Scratch() {
-        // Apart from another tree's replay of the same inputs running beside it.
-        root = fs::temp_directory_path() /
-               ("stillfront_fuzz_place_" + std::to_string(std::random_device{}()));
-    }
-    ~Scratch() {
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-};
-
 const fs::path& scratch() {
-    static const Scratch folder;
-    return folder.root;
+    return fuzz::scratch_folder("place");
 }
 
 bool plain_name(std::string_view name) {

@@ -1,5 +1,7 @@
 #include "GamingRoot.h"
 
+#include "SFSE/Utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -41,24 +43,6 @@ private:
     std::size_t at_{0};
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // One zero-ended UTF-16 name, as UTF-8; nothing when the file ends first or
 // a surrogate is unpaired.
 std::optional<std::string> ReadName(FieldReader& reader) {
@@ -82,7 +66,7 @@ std::optional<std::string> ReadName(FieldReader& reader) {
             }
             c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
         }
-        AppendUtf8(name, c);
+        SFSE::append_utf8(name, c);
     }
 }
 

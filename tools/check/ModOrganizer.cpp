@@ -3,6 +3,7 @@
 #include "GameIni.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
+#include "SFSE/Utf8.h"
 #include "TextEncoding.h"
 
 #include <fmt/format.h>
@@ -22,25 +23,6 @@ int HexDigit(char c) {
         return c - 'A' + 10;
     }
     return -1;
-}
-
-// A character (a code point of the BMP or past it) in UTF-8.
-void AppendCharacter(unsigned code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 bool IsHighSurrogate(unsigned unit) {
@@ -116,7 +98,7 @@ std::optional<std::string> QtValue(std::string_view value, std::string& out) {
             } else if (IsLowSurrogate(code)) {
                 return LoneSurrogate(code);
             }
-            AppendCharacter(code, out);
+            SFSE::append_utf8(out, code);
         } else {
             out += next; // \\ and \" stand for the character itself
         }

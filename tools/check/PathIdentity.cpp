@@ -1,6 +1,7 @@
 #include "PathIdentity.h"
 
 #include "SFSE/AsciiCase.h"
+#include "SFSE/Utf8.h"
 
 #include <optional>
 #include <utility>
@@ -51,24 +52,6 @@ std::optional<char32_t> Decode(std::string_view text, std::size_t& at) {
     }
     at += length;
     return code;
-}
-
-void Encode(char32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Within [first, last], pairs of an upper-case letter and its lower case
@@ -187,7 +170,7 @@ std::string UpperCaseOrdinal(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t from = at;
         if (const std::optional<char32_t> code = Decode(text, at)) {
-            Encode(Upper(*code), upper);
+            SFSE::append_utf8(upper, Upper(*code));
         } else {
             upper += text.substr(from, at - from);
         }
