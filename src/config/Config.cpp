@@ -1,13 +1,10 @@
 #include "config/Config.h"
 
-#include "config/KeyDepth.h"
-
 #include "SFSE/Escape.h"
 #include "SFSE/Logger.h"
+#include "SFSE/WholeFile.h"
+#include "config/KeyDepth.h"
 
-#include <array>
-#include <fstream>
-#include <ios>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,10 +33,14 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
     return toml::parse(text, path);
 }
 
-// The failure of a file that does not open, as the TOML library words it.
-toml::parse_result NotOpened(std::string_view path) {
-    return toml::parse_result(toml::parse_error("File could not be opened for reading",
-                                                toml::source_position{},
+// The failure of a file that does not open, as the TOML library words it,
+// and why, when that is more than the system's refusal.
+toml::parse_result NotOpened(std::string_view path, std::string_view why = {}) {
+    std::string description = "File could not be opened for reading";
+    if (!why.empty()) {
+        description += " (" + std::string(why) + ")";
+    }
+    return toml::parse_result(toml::parse_error(std::move(description), toml::source_position{},
                                                 std::make_shared<const std::string>(path)));
 }
 
@@ -49,34 +50,33 @@ bool AnyFileOpens(const std::filesystem::path&) {
     return true;
 }
 
-// The file's bytes, parsed as above. A file that cannot be opened or sized is
-// left to the TOML library's own file parse of that same file, which
-// describes the failure in its own words; the error then takes the name
-// `path`, as every other does. The bytes are read to the end rather than to
-// the size found, which need not be a file's length. `path` is the file's
-// name in the parse's messages; `file_path` is where it is.
+// The file's bytes, parsed as above, read by the one reader of outside files:
+// anything at the name that is not a file (a named pipe, which would wait for
+// a writer, a device such as /dev/zero, which never ends) and a file larger
+// than any configuration fail without a byte read, as one that cannot be
+// opened, with what it is in brackets. `path` is the file's name in the
+// parse's messages; `file_path` is where it is.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path,
                              Config::FileOpens opens) {
     if (!opens(file_path)) {
         return NotOpened(path);
     }
-    std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
-    if (!file.is_open() || file.tellg() == std::streampos(-1)) {
-        toml::parse_result failed = toml::parse_file(file_path.u8string());
-        if (failed) {
-            return failed; // the file became readable in between
-        }
-        return toml::parse_result(toml::parse_error(std::string(failed.error().description()),
-                                                    toml::source_position{},
-                                                    std::make_shared<const std::string>(path)));
+    const SFSE::whole_file file =
+        SFSE::read_whole_file(file_path, SFSE::pipes::refused, Config::max_file_bytes);
+    switch (file.failure) {
+    case SFSE::read_failure::none:
+        return ParseDocument(
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+            path);
+    case SFSE::read_failure::not_a_file:
+    case SFSE::read_failure::too_large:
+        return NotOpened(path, file.error);
+    case SFSE::read_failure::no_such_file:
+    case SFSE::read_failure::directory:
+    case SFSE::read_failure::unreadable:
+        break;
     }
-    file.seekg(0, std::ios::beg);
-    std::string text;
-    std::array<char, 16384> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    return ParseDocument(text, path);
+    return NotOpened(path);
 }
 
 } // namespace
