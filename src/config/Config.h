@@ -32,9 +32,10 @@ class Config {
 public:
     static constexpr std::string_view default_path = "data/sfse/plugins/sfse-stillfront.toml";
     static constexpr std::string_view custom_path = "data/sfse/plugins/sfse-stillfront_custom.toml";
-    /// More than any configuration file holds (the shipped one has some
-    /// thirty lines): a larger file fails unread, as one that cannot be opened.
-    static constexpr std::uintmax_t max_file_bytes = std::uintmax_t{1} << 20;
+    /// Far more than any configuration file holds (the shipped one has some
+    /// thirty lines; a player's with megabytes of other keys still loads): a
+    /// larger file fails unread, as one that cannot be opened.
+    static constexpr std::uintmax_t max_file_bytes = std::uintmax_t{16} << 20;
 
     /// The one configuration, created empty (both parses failed) on first use.
     [[nodiscard]] static Config& GetSingleton();

@@ -227,7 +227,7 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
              fs::resize_file(Config::custom_path, Config::max_file_bytes + 1);
          },
          "error|failed to load custom config: File could not be opened for reading (is larger than "
-         "1 MB, which "
+         "16 MB, which "
          "no such file is)"},
     };
     for (const Case& row : cases) {

@@ -288,9 +288,16 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
     const fs::path& path = seen.path;
     const fs::path folder = path.parent_path();
     ConfigFile file{Shown(fs::absolute(path)) + Origin(seen), IsFolder(path)};
-    if (const tools::whole_file read = tools::read_whole_file(path)) {
+    // Read as the plugin reads it, with its limit.
+    if (const tools::whole_file read =
+            tools::read_whole_file(path, tools::pipes::refused, Config::max_file_bytes)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    } else if (read.failure == tools::read_failure::not_a_file ||
+               read.failure == tools::read_failure::too_large ||
+               read.failure == tools::read_failure::unreadable) {
+        file.unread = read.error;
+        file.not_a_file = read.failure == tools::read_failure::not_a_file;
     }
     const Subject subject =
         relative == Config::custom_path ? Subject::custom_config : Subject::default_config;

@@ -47,6 +47,8 @@ public:
     /// file; nothing on failure, with the system's words in `reason`.
     [[nodiscard]] std::optional<std::size_t> read_some(std::span<std::byte> into,
                                                        std::string& reason) noexcept;
+    /// Fills `into` from `offset` of a file; false when it ends before or cannot be read.
+    [[nodiscard]] bool read_at(std::uint64_t offset, std::span<std::byte> into) noexcept;
     /// Writes all of `bytes`; false on failure, with the system's words in `reason`.
     [[nodiscard]] bool write_all(std::span<const std::byte> bytes, std::string& reason) noexcept;
 

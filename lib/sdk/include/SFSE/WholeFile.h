@@ -8,6 +8,8 @@
 // /dev/zero never ends). Paths are std::filesystem paths, so that any name
 // works on Windows too.
 
+#include "SFSE/SystemFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,5 +51,17 @@ enum class pipes : bool { refused, read };
 /// or a pipe that gives more, is refused too. Throws only std::bad_alloc.
 [[nodiscard]] whole_file read_whole_file(const std::filesystem::path& path, pipes pipe,
                                          std::uintmax_t limit);
+
+/// A file opened by the same rule, for a reader of parts of it (a game's
+/// executable, whose headers alone are read): `file` is open only for a
+/// regular file, else `failure` and `error` say what is there, in the same
+/// words. Throws only std::bad_alloc.
+struct file_to_read {
+    detail::system_file file;
+    std::uint64_t size{0};
+    read_failure failure{read_failure::none};
+    std::string error;
+};
+[[nodiscard]] file_to_read open_file_to_read(const std::filesystem::path& path);
 
 } // namespace SFSE

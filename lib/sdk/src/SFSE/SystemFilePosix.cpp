@@ -110,6 +110,22 @@ std::optional<std::size_t> system_file::read_some(std::span<std::byte> into,
     }
 }
 
+bool system_file::read_at(std::uint64_t offset, std::span<std::byte> into) noexcept {
+    while (!into.empty()) {
+        const ssize_t got = ::pread(static_cast<int>(native_), into.data(), into.size(),
+                                    static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        into = into.subspan(static_cast<std::size_t>(got));
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
 bool system_file::write_all(std::span<const std::byte> bytes, std::string& reason) noexcept {
     while (!bytes.empty()) {
         const ssize_t put = ::write(static_cast<int>(native_), bytes.data(), bytes.size());

@@ -118,6 +118,24 @@ std::optional<std::size_t> system_file::read_some(std::span<std::byte> into,
     return got;
 }
 
+bool system_file::read_at(std::uint64_t offset, std::span<std::byte> into) noexcept {
+    while (!into.empty()) {
+        // On a handle opened for synchronous reads the offset in the
+        // OVERLAPPED record is where ReadFile starts.
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(handle_of(native_), into.data(), wanted, &got, &at) || got == 0) {
+            return false;
+        }
+        into = into.subspan(got);
+        offset += got;
+    }
+    return true;
+}
+
 bool system_file::write_all(std::span<const std::byte> bytes, std::string& reason) noexcept {
     while (!bytes.empty()) {
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));

@@ -47,6 +47,26 @@ whole_file not_read(const detail::opened_file& opened) {
 
 } // namespace
 
+file_to_read open_file_to_read(const std::filesystem::path& path) {
+    detail::opened_file opened = detail::open_to_read(path, false);
+    file_to_read result;
+    if (!opened.file) {
+        whole_file refusal = not_read(opened);
+        result.failure = refusal.failure;
+        result.error = std::move(refusal.error);
+        return result;
+    }
+    const std::optional<std::uint64_t> size = opened.file.size();
+    if (!size) {
+        result.failure = read_failure::unreadable;
+        result.error = "not readable (its size is not known)";
+        return result;
+    }
+    result.file = std::move(opened.file);
+    result.size = *size;
+    return result;
+}
+
 whole_file read_whole_file(const std::filesystem::path& path, pipes pipe, std::uintmax_t limit) {
     detail::opened_file opened = detail::open_to_read(path, pipe == pipes::read);
     if (!opened.file) {
