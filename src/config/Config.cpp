@@ -6,6 +6,7 @@
 #include "config/KeyDepth.h"
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -13,9 +14,15 @@
 namespace {
 
 // A missing custom file is the normal case and is not worth a line; anything
-// else at its path is. When the path cannot be examined at all the file is
+// else at its path is. `read` is what the read of the file met, when it was
+// tried: its open tells a missing file from anything else at the path (a named
+// pipe too, which Windows' status query does not find at a Linux FIFO under
+// Wine). Otherwise, when the path cannot be examined at all the file is
 // treated as present, so that the failure is reported rather than hidden.
-bool something_at(const std::filesystem::path& path) {
+bool something_at(const std::filesystem::path& path, std::optional<SFSE::read_failure> read) {
+    if (read) {
+        return *read != SFSE::read_failure::no_such_file;
+    }
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     return exists || error;
@@ -56,13 +63,16 @@ bool AnyFileOpens(const std::filesystem::path&) {
 // than any configuration fail without a byte read, as one that cannot be
 // opened, with what it is in brackets. `path` is the file's name in the
 // parse's messages; `file_path` is where it is.
+// `read` is what the read met, when it was tried.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path,
-                             Config::FileOpens opens) {
+                             Config::FileOpens opens, std::optional<SFSE::read_failure>& read) {
+    read.reset();
     if (!opens(file_path)) {
         return NotOpened(path);
     }
     const SFSE::whole_file file =
         SFSE::read_whole_file(file_path, SFSE::pipes::refused, Config::max_file_bytes);
+    read = file.failure;
     switch (file.failure) {
     case SFSE::read_failure::none:
         return ParseDocument(
@@ -103,10 +113,11 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
 
 void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file,
                   FileOpens opens) {
-    default_result_ = ParseFile(default_file, default_path, opens);
-    default_state_ = default_result_ ? ConfigFileState::read
-                     : something_at(default_file) ? ConfigFileState::failed
-                                                  : ConfigFileState::not_present;
+    std::optional<SFSE::read_failure> read;
+    default_result_ = ParseFile(default_file, default_path, opens, read);
+    default_state_ = default_result_                    ? ConfigFileState::read
+                     : something_at(default_file, read) ? ConfigFileState::failed
+                                                        : ConfigFileState::not_present;
     if (!default_result_) {
         // The library quotes the text it stumbled on, line breaks included:
         // escaped, the line stays one line.
@@ -114,17 +125,15 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
                          SFSE::escape_control(default_result_.error().description()));
     }
 
-    // Most players have no custom file. Asking first whether anything is there
-    // costs one file-system call where opening and then asking would cost
-    // three, and the result is the same: with nothing there the parse fails
-    // and nothing is logged.
-    if (something_at(custom_file)) {
-        custom_result_ = ParseFile(custom_file, custom_path, opens);
-        custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
-        if (!custom_result_) {
-            SFSE::log::error("failed to load custom config: {}",
-                             SFSE::escape_control(custom_result_.error().description()));
-        }
+    // Most players have no custom file: its open, which fails, is the one
+    // file-system call that finds that out.
+    custom_result_ = ParseFile(custom_file, custom_path, opens, read);
+    if (custom_result_) {
+        custom_state_ = ConfigFileState::read;
+    } else if (something_at(custom_file, read)) {
+        custom_state_ = ConfigFileState::failed;
+        SFSE::log::error("failed to load custom config: {}",
+                         SFSE::escape_control(custom_result_.error().description()));
     } else {
         custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file
         custom_state_ = ConfigFileState::not_present;

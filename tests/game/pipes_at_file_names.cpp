@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kMkfifo = "Z:\\usr\\bin\\mkfifo";
 const fs::path kLn = "Z:\\bin\\ln";
+const fs::path kRm = "Z:\\bin\\rm";
 
 // The Linux name of a folder that is there, by Wine's own call; empty outside Wine.
 std::string linux_path(const fs::path& folder) {
@@ -42,7 +43,7 @@ std::string missing_linux_side() {
     if (linux_path(fs::temp_directory_path()).empty()) {
         return "not under Wine (no wine_get_unix_file_name)";
     }
-    for (const fs::path& program : {kMkfifo, kLn}) {
+    for (const fs::path& program : {kMkfifo, kLn, kRm}) {
         if (!fs::exists(program)) {
             return program.string() + " is not there";
         }
@@ -50,27 +51,62 @@ std::string missing_linux_side() {
     return {};
 }
 
-// Runs a Linux program, which Wine starts as it is, on `args`; fails the test
-// when it does not end well.
-void run_linux(const fs::path& program, const std::vector<std::string>& args) {
-    std::wstring command = quote("/" + program.relative_path().generic_string());
+// Whether anything is at `path`, asked without reading or writing it.
+bool something_at(const fs::path& path) {
+    const HANDLE handle = ::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    ::CloseHandle(handle);
+    return true;
+}
+
+// Runs a Linux program, which Wine starts as it is, on `args`, until anything
+// is at `path` or, with `until_gone`, nothing is. Wine gives no handle to wait
+// on for a Linux program: the test waits for what it does instead.
+void run_linux(const fs::path& program, const std::vector<std::string>& args, const fs::path& path,
+               bool until_gone = false) {
+    // Appended in place: GCC 12 warns falsely, -Wrestrict, on "literal" + string.
+    std::string linux_program = "/";
+    linux_program += program.relative_path().generic_string();
+    std::wstring command = quote(linux_program);
     for (const std::string& arg : args) {
         command += L" " + quote(arg);
     }
-    const Program ran = run_program(command, fs::temp_directory_path());
-    EXPECT_EQ(ran.exit_code, 0u) << ran.output;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process))
+        << ::GetLastError();
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    for (int waited = 0; something_at(path) == until_gone && waited < 1000; ++waited) {
+        ::Sleep(10);
+    }
+    ASSERT_NE(something_at(path), until_gone)
+        << linux_program << " did not " << (until_gone ? "remove " : "make ") << path;
 }
 
 // A named pipe made by mkfifo at `name` in `folder`, which it creates.
 void make_pipe(const fs::path& folder, const std::string& name) {
     fs::create_directories(folder);
-    run_linux(kMkfifo, {linux_path(folder) + "/" + name});
+    run_linux(kMkfifo, {linux_path(folder) + "/" + name}, folder / name);
 }
 
 // A link at `name` in `folder` to the device /dev/zero, which never ends.
 void make_endless_device(const fs::path& folder, const std::string& name) {
     fs::create_directories(folder);
-    run_linux(kLn, {"-s", "/dev/zero", linux_path(folder) + "/" + name});
+    run_linux(kLn, {"-s", "/dev/zero", linux_path(folder) + "/" + name}, folder / name);
+}
+
+// Removes what a test made: Wine deletes no pipe (ERROR_INVALID_PARAMETER),
+// and its removal of a folder with one in it never ends.
+void remove_by_linux(const fs::path& path) {
+    run_linux(kRm, {"-f", linux_path(path.parent_path()) + "/" + path.filename().string()}, path,
+              true);
 }
 
 fs::path plugins(const fs::path& game_folder) {
@@ -89,24 +125,24 @@ TEST(PipesAtFileNames, AConfigurationFileThatIsNoFileIsNotReadAndTheFallbacksSer
     struct Case {
         const char* name;
         std::optional<std::string> default_config;
-        void (*make)(const fs::path& plugins);
+        void (*make)(const fs::path& plugins, const std::string& file);
+        std::string file;
         std::string logged;
         unsigned removed;
         std::source_location where = std::source_location::current();
     };
     const Case cases[] = {
-        {"a named pipe at the custom file's name", kAllKept,
-         [](const fs::path& at) { make_pipe(at, "sfse-stillfront_custom.toml"); },
+        {"a named pipe at the custom file's name", kAllKept, make_pipe,
+         "sfse-stillfront_custom.toml",
          "E failed to load custom config: File could not be opened for reading (is a named pipe, "
          "not a file)",
          kNone},
-        {"/dev/zero at the custom file's name", kAllKept,
-         [](const fs::path& at) { make_endless_device(at, "sfse-stillfront_custom.toml"); },
+        {"/dev/zero at the custom file's name", kAllKept, make_endless_device,
+         "sfse-stillfront_custom.toml",
          "E failed to load custom config: File could not be opened for reading (is a device, not a "
          "file)",
          kNone},
-        {"a named pipe at the default file's name", std::nullopt,
-         [](const fs::path& at) { make_pipe(at, "sfse-stillfront.toml"); },
+        {"a named pipe at the default file's name", std::nullopt, make_pipe, "sfse-stillfront.toml",
          "E failed to load default config: File could not be opened for reading (is a named pipe, "
          "not a file)",
          kAll},
@@ -114,8 +150,13 @@ TEST(PipesAtFileNames, AConfigurationFileThatIsNoFileIsNotReadAndTheFallbacksSer
     for (const Case& row : cases) {
         const Row trace(row.where, row.name);
         Scene scene{row.default_config, std::nullopt, {"--send", "0", "--menu", "MainMenu"}};
-        scene.prepare = [&row](const fs::path& game_folder) { row.make(plugins(game_folder)); };
+        fs::path made;
+        scene.prepare = [&row, &made](const fs::path& game_folder) {
+            made = plugins(game_folder) / row.file;
+            row.make(made.parent_path(), row.file);
+        };
         const Outcome outcome = run(scene);
+        remove_by_linux(made);
         expect_elements(outcome, row.removed);
         ASSERT_TRUE(outcome.log.has_value()) << outcome.output;
         const std::vector<std::string> messages = outcome.log_messages();
@@ -137,9 +178,7 @@ TEST(PipesAtFileNames, ANamedPipeAtTheLogsNameIsNotWaitedFor) {
     const Outcome outcome = run(scene);
     expect_elements(outcome, kAll);
     EXPECT_FALSE(outcome.log.has_value()) << "the log's pipe became a file";
-    // The next test's run finds no pipe there.
-    std::error_code ignored;
-    fs::remove(log, ignored);
+    remove_by_linux(log);
 }
 
 } // namespace
