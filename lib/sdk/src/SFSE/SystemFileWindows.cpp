@@ -5,7 +5,7 @@
 #include "SFSE/SystemFile.h"
 
 #include <algorithm>
-#include <system_error>
+#include <string>
 #include <utility>
 #include <windows.h>
 
@@ -16,14 +16,27 @@ HANDLE handle_of(std::intptr_t native) noexcept {
     return reinterpret_cast<HANDLE>(native);
 }
 
-// The system's words for `error`, without the full stop and line break that
-// FormatMessage ends them with.
+// The system's words for `error`, in UTF-8, without the full stop and line
+// break that FormatMessage ends them with. (GCC 12's system_category gives
+// the C library's words for a POSIX number, not Windows'.)
 std::string reason_of(DWORD error) {
-    std::string text = std::system_category().message(static_cast<int>(error));
+    wchar_t* raw = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&raw), 0, nullptr);
+    std::string text;
+    if (length > 0) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, raw, static_cast<int>(length), nullptr,
+                                               0, nullptr, nullptr);
+        text.resize(static_cast<std::size_t>(std::max(size, 0)));
+        ::WideCharToMultiByte(CP_UTF8, 0, raw, static_cast<int>(length), text.data(), size, nullptr,
+                              nullptr);
+    }
+    ::LocalFree(raw);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) {
         text.pop_back();
     }
-    return text;
+    return text.empty() ? "Windows error " + std::to_string(error) : text;
 }
 
 opened_file not_opened(DWORD error) {
@@ -167,9 +180,11 @@ opened_file open_to_read(const std::filesystem::path& path, bool pipe_may_wait) 
 opened_file open_to_write(const std::filesystem::path& path) {
     // OPEN_ALWAYS, not CREATE_ALWAYS: what is there is emptied only once it
     // is known to be a file.
-    const HANDLE handle =
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // FILE_READ_ATTRIBUTES: GetFileInformationByHandle needs it, and
+    // GENERIC_WRITE does not grant it.
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return not_opened(::GetLastError());
     }
