@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace SFSE::detail {
 
@@ -33,11 +34,16 @@ public:
     system_file() noexcept = default;
     /// Owns `native`, a POSIX descriptor or a Win32 handle of the seam's own units.
     explicit system_file(std::intptr_t native) noexcept : native_(native) {}
-    system_file(system_file&& other) noexcept;
-    system_file& operator=(system_file&& other) noexcept;
+    system_file(system_file&& other) noexcept : native_(std::exchange(other.native_, invalid)) {}
+    system_file& operator=(system_file&& other) noexcept {
+        if (this != &other) {
+            close(std::exchange(native_, std::exchange(other.native_, invalid)));
+        }
+        return *this;
+    }
     system_file(const system_file&) = delete;
     system_file& operator=(const system_file&) = delete;
-    ~system_file();
+    ~system_file() { close(native_); }
 
     explicit operator bool() const noexcept { return native_ != invalid; }
 
@@ -55,6 +61,9 @@ public:
     [[nodiscard]] std::intptr_t native() const noexcept { return native_; }
 
 private:
+    /// Closes `native` unless it is the invalid value (the system's unit).
+    static void close(std::intptr_t native) noexcept;
+
     // A POSIX descriptor or a Win32 handle; -1 is the invalid value of both
     // (INVALID_HANDLE_VALUE).
     static constexpr std::intptr_t invalid = -1;

@@ -72,19 +72,9 @@ opened_file examined(int descriptor, bool keep_pipe) {
 
 } // namespace
 
-system_file::system_file(system_file&& other) noexcept
-    : native_(std::exchange(other.native_, invalid)) {}
-
-system_file& system_file::operator=(system_file&& other) noexcept {
-    if (this != &other) {
-        system_file gone(std::exchange(native_, std::exchange(other.native_, invalid)));
-    }
-    return *this;
-}
-
-system_file::~system_file() {
-    if (native_ != invalid) {
-        ::close(static_cast<int>(native_));
+void system_file::close(std::intptr_t native) noexcept {
+    if (native != invalid) {
+        ::close(static_cast<int>(native));
     }
 }
 
