@@ -1,14 +1,12 @@
 #include "config/Config.h"
 
-#include "config/KeyDepth.h"
-
 #include "SFSE/Escape.h"
 #include "SFSE/Logger.h"
+#include "SFSE/WholeFile.h"
+#include "config/KeyDepth.h"
 
-#include <array>
-#include <fstream>
-#include <ios>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -16,9 +14,15 @@
 namespace {
 
 // A missing custom file is the normal case and is not worth a line; anything
-// else at its path is. When the path cannot be examined at all the file is
+// else at its path is. `read` is what the read of the file met, when it was
+// tried: its open tells a missing file from anything else at the path (a named
+// pipe too, which Windows' status query does not find at a Linux FIFO under
+// Wine). Otherwise, when the path cannot be examined at all the file is
 // treated as present, so that the failure is reported rather than hidden.
-bool something_at(const std::filesystem::path& path) {
+bool something_at(const std::filesystem::path& path, std::optional<SFSE::read_failure> read) {
+    if (read) {
+        return *read != SFSE::read_failure::no_such_file;
+    }
     std::error_code error;
     const bool exists = std::filesystem::exists(path, error);
     return exists || error;
@@ -36,10 +40,14 @@ toml::parse_result ParseDocument(std::string_view text, std::string_view path) {
     return toml::parse(text, path);
 }
 
-// The failure of a file that does not open, as the TOML library words it.
-toml::parse_result NotOpened(std::string_view path) {
-    return toml::parse_result(toml::parse_error("File could not be opened for reading",
-                                                toml::source_position{},
+// The failure of a file that does not open, as the TOML library words it,
+// and why, when that is more than the system's refusal.
+toml::parse_result NotOpened(std::string_view path, std::string_view why = {}) {
+    std::string description = "File could not be opened for reading";
+    if (!why.empty()) {
+        description += " (" + std::string(why) + ")";
+    }
+    return toml::parse_result(toml::parse_error(std::move(description), toml::source_position{},
                                                 std::make_shared<const std::string>(path)));
 }
 
@@ -49,34 +57,36 @@ bool AnyFileOpens(const std::filesystem::path&) {
     return true;
 }
 
-// The file's bytes, parsed as above. A file that cannot be opened or sized is
-// left to the TOML library's own file parse of that same file, which
-// describes the failure in its own words; the error then takes the name
-// `path`, as every other does. The bytes are read to the end rather than to
-// the size found, which need not be a file's length. `path` is the file's
-// name in the parse's messages; `file_path` is where it is.
+// The file's bytes, parsed as above, read by the one reader of outside files:
+// anything at the name that is not a file (a named pipe, which would wait for
+// a writer, a device such as /dev/zero, which never ends) and a file larger
+// than any configuration fail without a byte read, as one that cannot be
+// opened, with what it is in brackets. `path` is the file's name in the
+// parse's messages; `file_path` is where it is.
+// `read` is what the read met, when it was tried.
 toml::parse_result ParseFile(const std::filesystem::path& file_path, std::string_view path,
-                             Config::FileOpens opens) {
+                             Config::FileOpens opens, std::optional<SFSE::read_failure>& read) {
+    read.reset();
     if (!opens(file_path)) {
         return NotOpened(path);
     }
-    std::ifstream file(file_path, std::ios::in | std::ios::binary | std::ios::ate);
-    if (!file.is_open() || file.tellg() == std::streampos(-1)) {
-        toml::parse_result failed = toml::parse_file(file_path.u8string());
-        if (failed) {
-            return failed; // the file became readable in between
-        }
-        return toml::parse_result(toml::parse_error(std::string(failed.error().description()),
-                                                    toml::source_position{},
-                                                    std::make_shared<const std::string>(path)));
+    const SFSE::whole_file file =
+        SFSE::read_whole_file(file_path, SFSE::pipes::refused, Config::max_file_bytes);
+    read = file.failure;
+    switch (file.failure) {
+    case SFSE::read_failure::none:
+        return ParseDocument(
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+            path);
+    case SFSE::read_failure::not_a_file:
+    case SFSE::read_failure::too_large:
+        return NotOpened(path, file.error);
+    case SFSE::read_failure::no_such_file:
+    case SFSE::read_failure::directory:
+    case SFSE::read_failure::unreadable:
+        break;
     }
-    file.seekg(0, std::ios::beg);
-    std::string text;
-    std::array<char, 16384> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    return ParseDocument(text, path);
+    return NotOpened(path);
 }
 
 } // namespace
@@ -103,10 +113,11 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
 
 void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file,
                   FileOpens opens) {
-    default_result_ = ParseFile(default_file, default_path, opens);
-    default_state_ = default_result_ ? ConfigFileState::read
-                     : something_at(default_file) ? ConfigFileState::failed
-                                                  : ConfigFileState::not_present;
+    std::optional<SFSE::read_failure> read;
+    default_result_ = ParseFile(default_file, default_path, opens, read);
+    default_state_ = default_result_                    ? ConfigFileState::read
+                     : something_at(default_file, read) ? ConfigFileState::failed
+                                                        : ConfigFileState::not_present;
     if (!default_result_) {
         // The library quotes the text it stumbled on, line breaks included:
         // escaped, the line stays one line.
@@ -114,17 +125,15 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
                          SFSE::escape_control(default_result_.error().description()));
     }
 
-    // Most players have no custom file. Asking first whether anything is there
-    // costs one file-system call where opening and then asking would cost
-    // three, and the result is the same: with nothing there the parse fails
-    // and nothing is logged.
-    if (something_at(custom_file)) {
-        custom_result_ = ParseFile(custom_file, custom_path, opens);
-        custom_state_ = custom_result_ ? ConfigFileState::read : ConfigFileState::failed;
-        if (!custom_result_) {
-            SFSE::log::error("failed to load custom config: {}",
-                             SFSE::escape_control(custom_result_.error().description()));
-        }
+    // Most players have no custom file: its open, which fails, is the one
+    // file-system call that finds that out.
+    custom_result_ = ParseFile(custom_file, custom_path, opens, read);
+    if (custom_result_) {
+        custom_state_ = ConfigFileState::read;
+    } else if (something_at(custom_file, read)) {
+        custom_state_ = ConfigFileState::failed;
+        SFSE::log::error("failed to load custom config: {}",
+                         SFSE::escape_control(custom_result_.error().description()));
     } else {
         custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file
         custom_state_ = ConfigFileState::not_present;

@@ -32,6 +32,10 @@ class Config {
 public:
     static constexpr std::string_view default_path = "data/sfse/plugins/sfse-stillfront.toml";
     static constexpr std::string_view custom_path = "data/sfse/plugins/sfse-stillfront_custom.toml";
+    /// Far more than any configuration file holds (the shipped one has some
+    /// thirty lines; a player's with megabytes of other keys still loads): a
+    /// larger file fails unread, as one that cannot be opened.
+    static constexpr std::uintmax_t max_file_bytes = std::uintmax_t{16} << 20;
 
     /// The one configuration, created empty (both parses failed) on first use.
     [[nodiscard]] static Config& GetSingleton();
@@ -40,7 +44,10 @@ public:
     /// earlier load held, and logs at error level what failed: the default
     /// file's failure always, the custom file's only when something exists at
     /// its path or the path cannot be examined. A document with a key of more
-    /// than max_key_parts parts fails like one that is not valid TOML. Throws
+    /// than max_key_parts parts fails like one that is not valid TOML. A named
+    /// pipe, a device or a socket at a file's path, or a file of more than
+    /// max_file_bytes, fails unread as a file that cannot be opened ("File
+    /// could not be opened for reading (is a named pipe, not a file)"). Throws
     /// nothing but std::bad_alloc.
     void Load();
     /// Load, with both files taken from `folder` rather than the folder of

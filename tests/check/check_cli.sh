@@ -147,6 +147,39 @@ expect documents-left-alone 0 "$untouched" \
 expect documents-without-log 0 "log: none yet in $PWD/fresh-docs/My Games/Starfield/SFSE/Logs: the plugin writes it when the game starts with it through the script extender" \
   bash -c '"$0" --full-paths --documents fresh-docs "$1" | grep "^log"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
+# What the plugin does not read as its custom file, nor wait for: a named
+# pipe there, and a key of too many parts (an error with no line to name).
+# Each fix done, the tool runs again.
+custom=$config/sfse-stillfront_custom.toml
+config_lines() { timeout 20 "$check" --full-paths --documents docs "$game" | grep -E "^(config|fix)" | grep -v "as its warning says" | grep -v "/sfse-stillfront.toml"; exit "${PIPESTATUS[0]}"; }
+export -f config_lines
+export check game
+mkfifo "$custom"
+expect config-is-a-pipe 0 "config: $custom (data/sfse/plugins/sfse-stillfront_custom.toml): cannot be read (is a named pipe, not a file); every key of this file is ignored
+fix: delete $custom (a file of that name belongs there)" \
+  bash -c config_lines
+rm "$custom"
+expect config-pipe-deleted 0 "config: $custom (data/sfse/plugins/sfse-stillfront_custom.toml): not present" \
+  bash -c config_lines
+printf '[MainMenu.UI]\n%s = true\n' "$(printf 'a.%.0s' $(seq 300))a" > "$custom"
+expect config-error-without-line 0 "config: $custom (data/sfse/plugins/sfse-stillfront_custom.toml): error: a key has more than 256 parts; every key of this file is ignored
+fix: correct \"a key has more than 256 parts\" in $custom (each key is written Name = true or Name = false)" \
+  bash -c config_lines
+printf '[MainMenu.UI]\nIntro = true\n' > "$custom"
+expect config-error-corrected 0 "config: $custom (data/sfse/plugins/sfse-stillfront_custom.toml): ok" \
+  bash -c config_lines
+rm "$custom"
+# A named pipe at the log's name: not waited for; said, with the fix, which done leaves no log.
+rm "$logs/stillfront.log" && mkfifo "$logs/stillfront.log"
+expect log-is-a-pipe 0 "log: $PWD/$logs/stillfront.log: is a named pipe, not a file, so the plugin writes no log
+log: none yet in $PWD/$logs: the plugin writes it when the game starts with it through the script extender
+fix: delete $PWD/$logs/stillfront.log (the plugin writes its log file there)" \
+  timeout 20 bash -c '"$0" --full-paths --documents docs "$1" | grep -E "^(log|fix)" | grep -v "as its warning says"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+rm "$logs/stillfront.log"
+expect log-pipe-deleted 0 "log: none yet in $PWD/$logs: the plugin writes it when the game starts with it through the script extender" \
+  timeout 20 bash -c '"$0" --full-paths --documents docs "$1" | grep -E "^(log|fix)" | grep -v "as its warning says"; exit "${PIPESTATUS[0]}"' "$check" "$game"
+write_log
+
 # The image's size (SizeOfImage, at byte 144 of this executable) set to 0x4000:
 # ID 57289 at 0x4000 lies just outside it, and the logos' edits need it.
 printf '\x00\x40\x00\x00' | dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none

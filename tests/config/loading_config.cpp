@@ -13,6 +13,9 @@
 #include <source_location>
 #include <string>
 #include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -161,6 +164,23 @@ TEST_F(LoadingConfig, FileStatesTellMissingFromBroken) {
     EXPECT_FALSE(config.CustomResult());
 }
 
+#ifndef _WIN32
+// The default file's place as the custom file's: refused unread, logged, and
+// the custom file's keys still count.
+TEST_F(LoadingConfig, ANamedPipeAtTheDefaultFilesPlaceIsNotWaitedFor) {
+    ASSERT_EQ(::mkfifo(std::string(Config::default_path).c_str(), 0600), 0);
+    write_custom("[MainMenu.UI]\nIntro = true\n");
+    const Config& config = loaded();
+
+    EXPECT_EQ(lines(), std::vector<std::string>{
+                           "error|failed to load default config: File could not be opened "
+                           "for reading (is a named pipe, not a file)"});
+    EXPECT_EQ(config.DefaultState(), ConfigFileState::failed);
+    EXPECT_TRUE(ReadFlag(config.Get(intro_key), false));
+    EXPECT_TRUE(ReadFlag(config.Get(enable_key), true));
+}
+#endif
+
 TEST_F(LoadingConfig, EmptyCustomFileLeavesEveryKeyToTheDefaultFile) {
     write_default("[MainMenu]\nEnable = false\n[MainMenu.UI]\nMotd = true\n");
     write_custom("");
@@ -191,7 +211,24 @@ TEST_F(LoadingConfig, UnusableCustomFileIsLoggedAndTheDefaultFileServes) {
         // A link to itself cannot even be examined (ELOOP): reported, not thrown.
         {"link loop",
          [] { fs::create_symlink("sfse-stillfront_custom.toml", Config::custom_path); }},
+        // Opened as a file, a pipe with no writer would wait for ever and
+        // /dev/zero would never end: neither is read, and the plugin goes on.
+        {"named pipe",
+         [] { ASSERT_EQ(::mkfifo(std::string(Config::custom_path).c_str(), 0600), 0); },
+         "error|failed to load custom config: File could not be opened for reading (is a named "
+         "pipe, not a file)"},
+        {"device", [] { fs::create_symlink("/dev/zero", Config::custom_path); },
+         "error|failed to load custom config: File could not be opened for reading (is a device, "
+         "not a file)"},
 #endif
+        {"larger than any configuration",
+         [] {
+             write_custom("[MainMenu]\nEnable = true\n");
+             fs::resize_file(Config::custom_path, Config::max_file_bytes + 1);
+         },
+         "error|failed to load custom config: File could not be opened for reading (is larger than "
+         "16 MB, which "
+         "no such file is)"},
     };
     for (const Case& row : cases) {
         const Row trace(row.where, row.name);

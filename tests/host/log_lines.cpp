@@ -9,6 +9,10 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <sstream>
 #include <string>
+#include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -73,6 +77,28 @@ TEST_F(LogLines, UnopenableFileThrows) {
     fs::create_directories(path_); // a folder where the file should be
     EXPECT_ANY_THROW(SFSE::log::detail::file_sink sink(path_));
 }
+
+#ifndef _WIN32
+// Opened as a file, a named pipe at the log's name would wait for a reader,
+// and /dev/zero would take every line: neither is opened, and both are left
+// as they are. (Under Wine the simulated game has a pipe there: tests/game.)
+TEST_F(LogLines, APipeOrADeviceAtTheLogsNameIsNotOpened) {
+    fs::create_directories(path_.parent_path());
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root_ / "device.log");
+    for (const auto& [at, what] : {std::pair{path_, "it is a named pipe, not a file"},
+                                   std::pair{root_ / "device.log", "it is a device, not a file"}}) {
+        SCOPED_TRACE(at.string());
+        try {
+            SFSE::log::detail::file_sink sink(at);
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("cannot open the log file: ") + what);
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(path_));
+}
+#endif
 
 // Lines logged before the log is open wait for it: none reaches the logger
 // there was, and once written they follow what the log got first, in their

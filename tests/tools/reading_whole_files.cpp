@@ -5,15 +5,17 @@
 #include "Row.h"
 #include "WholeFile.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <source_location>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -82,6 +84,17 @@ TEST_F(ReadingWholeFiles, WhatIsNotAFileIsRefusedWithoutOpeningIt) {
     // With no writer, opening the pipe would wait for ever.
     expect_refused(folder_ / "pipe", "is a named pipe, not a file");
     expect_refused(folder_ / "link to pipe", "is a named pipe, not a file");
+    // A socket cannot be opened at all; its name says what it is.
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_path = (folder_ / "socket").string();
+    ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+    socket_path.copy(address.sun_path, socket_path.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    expect_refused(folder_ / "socket", "is a socket, not a file");
+    ::close(listening);
     if (!fs::exists("/dev/zero")) {
         GTEST_SKIP() << "no /dev/zero on this machine";
     }

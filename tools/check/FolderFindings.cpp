@@ -407,10 +407,12 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
     const Subject subject =
         relative == Config::custom_path ? Subject::custom_config : Subject::default_config;
     std::error_code error;
-    if (const tools::whole_file read = tools::read_whole_file(path)) {
+    // Read as the plugin reads it, with its limit.
+    if (const tools::whole_file read =
+            tools::read_whole_file(path, tools::pipes::refused, Config::max_file_bytes)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    } else if (fs::is_regular_file(path, error)) {
+    } else if (read.failure == tools::read_failure::unreadable && fs::is_regular_file(path, error)) {
         // The account that plays the game may read it all the same.
         file.unreadable = Finding{
             fmt::format("config: {} ({}): cannot be read ({}); whether the plugin reads its keys "
@@ -420,6 +422,11 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
             fmt::format("whether the plugin reads {} is unknown (this account may not read it)",
                         file.shown),
             sys::permission_fix(file.shown), subject};
+    } else if (read.failure == tools::read_failure::not_a_file ||
+               read.failure == tools::read_failure::too_large ||
+               read.failure == tools::read_failure::unreadable) {
+        file.unread = read.error;
+        file.not_a_file = read.failure == tools::read_failure::not_a_file;
     }
     Report beside;
     if (!Present(path)) {

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <fstream>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -241,13 +240,21 @@ void ReportLog(const Documents& documents, std::string_view dll,
     }
     const fs::path log = PluginLog(*documents.starfield);
     const fs::path folder = log.parent_path();
-    if (IsFolder(log)) {
+    // Read once, and never waited for: a named pipe at its name is not opened as a file.
+    const tools::whole_file read = tools::read_whole_file(log);
+    if (read.failure == tools::read_failure::directory) {
         report.add(
             {"log: " + Shown(log) + ": a folder, not a file; the plugin cannot write its log",
              Effect::none,
              {},
              "delete the folder " + Shown(log) + " (the plugin writes its log file there)",
              Subject::log});
+    } else if (read.failure == tools::read_failure::not_a_file) {
+        report.add({"log: " + Shown(log) + ": " + read.error + ", so the plugin writes no log",
+                    Effect::none,
+                    {},
+                    "delete " + Shown(log) + " (the plugin writes its log file there)",
+                    Subject::log});
     } else if (const auto why = WhyNotWritable(log)) {
         report.add({"log: " + Shown(log) + ": cannot be written (" + *why + ")",
                     Effect::none,
@@ -255,8 +262,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
                     "make " + Shown(folder) + " a folder you may write to",
                     Subject::log});
     }
-    std::ifstream in(log, std::ios::binary);
-    if (!in || IsFolder(log)) {
+    if (!read) {
         report.add(
             "log: none yet in " + Shown(folder) +
             ": the plugin writes it when the game starts with it through the script extender");
@@ -272,7 +278,8 @@ void ReportLog(const Documents& documents, std::string_view dll,
                 "log note: " + (note ? *note : "written before " + changed->shown + " changed") +
                 "; the lines below are from an earlier start");
         }
-        for (const std::string& line : TextLines(log)) {
+        for (const std::string& line : TextLines(std::string_view(
+                 reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))) {
             report.add("  " + line);
         }
     }

@@ -2,9 +2,9 @@
 
 #include "FolderListing.h"
 #include "SFSE/AsciiCase.h"
+#include "WholeFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace check {
@@ -112,13 +112,21 @@ std::vector<FolderEntry> ListFolder(const fs::path& folder) {
 }
 
 std::vector<std::string> TextLines(const fs::path& file) {
+    const tools::whole_file read = tools::read_whole_file(file);
+    return TextLines(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
         }
-        lines.push_back(std::move(line));
+        lines.emplace_back(line);
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
     return lines;
 }

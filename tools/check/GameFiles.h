@@ -54,7 +54,10 @@ namespace check {
 /// What the system's error number `error` says, in words.
 [[nodiscard]] std::string ErrnoText(int error);
 
-/// The lines of a text file, without their line ends (none when it cannot be read).
+/// The lines of a text file, without their line ends (none when it cannot be
+/// read, or is no file: a named pipe is not waited for).
 [[nodiscard]] std::vector<std::string> TextLines(const std::filesystem::path& file);
+/// The lines of `text`, without their line ends.
+[[nodiscard]] std::vector<std::string> TextLines(std::string_view text);
 
 } // namespace check

@@ -22,12 +22,11 @@
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
+#include "WholeFile.h"
 #include "WineDrives.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <spdlog/spdlog.h>
 #include <string>
@@ -197,23 +196,17 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
             ? REL::database::steam_platform
             : REL::database::microsoft_store_platform;
     // Only the headers and the version resource are read, not the whole image.
-    std::ifstream game(executable, std::ios::binary);
-    const std::uintmax_t size = fs::file_size(executable, error);
-    if (!game || error) {
-        report.add({"game: not found (Starfield.exe cannot be read: " +
-                        (error ? error.message() : check::ErrnoText(errno)) + ")",
+    SFSE::file_to_read game = SFSE::open_file_to_read(executable);
+    if (!game.file) {
+        report.add({"game: not found (Starfield.exe cannot be read: " + game.error + ")",
                     Effect::not_checked, "Starfield.exe cannot be read",
                     "let Steam or the Xbox app verify the game's files", Subject::game});
         finish(false);
         return;
     }
-    const REL::file_reader reader{size, [&game](std::uint64_t offset, std::span<std::byte> into) {
-                                      game.clear();
-                                      game.seekg(static_cast<std::streamoff>(offset));
-                                      game.read(reinterpret_cast<char*>(into.data()),
-                                                static_cast<std::streamsize>(into.size()));
-                                      return game.gcount() ==
-                                             static_cast<std::streamsize>(into.size());
+    const REL::file_reader reader{game.size,
+                                  [&game](std::uint64_t offset, std::span<std::byte> into) {
+                                      return game.file.read_at(offset, into);
                                   }};
     const auto version = check::CheckGame(reader, platform, report);
     game_version = version;

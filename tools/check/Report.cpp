@@ -10,6 +10,7 @@
 #include "REL/Table.h"
 #include "REL/VersionResource.h"
 #include "SFSE/AsciiDigits.h"
+#include "SFSE/Escape.h"
 #include "System.h"
 
 #include <algorithm>
@@ -76,6 +77,18 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
                         fmt::format("delete the folder {} (a file of that name belongs there)",
                                     file.shown),
                         subject});
+        } else if (!file.unread.empty()) {
+            report.add(
+                {fmt::format("config: {}: cannot be read ({}); {}", named, file.unread, ignored),
+                 Effect::none,
+                 {},
+                 file.not_a_file
+                     ? fmt::format("delete {} (a file of that name belongs there)", file.shown)
+                     : fmt::format(
+                           "write {} anew, as a text file your account may read (each key is "
+                           "written Name = true or Name = false)",
+                           file.shown),
+                 subject});
         } else if (encoding.encoding == TextEncoding::utf16_le ||
                    encoding.encoding == TextEncoding::utf16_be) {
             report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored),
@@ -92,13 +105,17 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
                         subject});
         } else {
             const toml::parse_error& error = result.error();
+            constexpr std::string_view how = "each key is written Name = true or Name = false";
+            const std::uint32_t line = error.source().begin.line;
+            // An error with no position (a key of too many parts) names what
+            // to correct instead of a line.
             report.add(
                 {fmt::format("config: {}: {}; {}", named, DescribeParseError(error), ignored),
                  Effect::none,
                  {},
-                 fmt::format(
-                     "correct line {} of {} (each key is written Name = true or Name = false)",
-                     error.source().begin.line, file.shown),
+                 line == 0 ? fmt::format("correct \"{}\" in {} ({})",
+                                         SFSE::escape_control(error.description()), file.shown, how)
+                           : fmt::format("correct line {} of {} ({})", line, file.shown, how),
                  subject});
         }
         return;

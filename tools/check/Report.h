@@ -89,6 +89,12 @@ struct ConfigFile {
     std::string shown;
     bool is_folder{false};
     EncodingCheck encoding{};
+    /// Why the plugin does not read what is at the path, in the reader's
+    /// words ("is a named pipe, not a file", "is larger than 16 MB, which no
+    /// such file is"); empty when it reads it, when nothing is there and for
+    /// a folder. `not_a_file` for a named pipe, a device or a socket.
+    std::string unread{};
+    bool not_a_file{false};
     std::vector<Finding> beside{};
     /// For a file this account may not read: its line, in place of the
     /// file's state (what the plugin reads of it is unknown).

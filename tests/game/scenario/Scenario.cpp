@@ -1,17 +1,16 @@
 #include "Scenario.h"
 
 #include "ReportTexts.h"
+#include "WholeFile.h"
 #include "WideText.h"
 #include "win/Handle.h"
-
-#include <shlobj.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
+#include <shlobj.h>
 #include <sstream>
 
 namespace scenario {
@@ -33,14 +32,14 @@ std::filesystem::path test_directory() {
     return std::filesystem::current_path() / "scenarios" / (std::string(info->test_suite_name()) + "." + info->name());
 }
 
+// Nothing for anything at the path that is not a file (a test's named pipe
+// at the log's name).
 std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const tools::whole_file file = tools::read_whole_file(path);
+    if (!file) {
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return std::string(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
 }
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
@@ -207,6 +206,9 @@ Outcome run(const Scene& setup) {
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
         std::filesystem::remove(as_path(log_path()));
+    }
+    if (setup.prepare) {
+        setup.prepare(directory);
     }
 
     std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) + L" --plugin " +

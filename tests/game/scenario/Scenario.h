@@ -60,6 +60,9 @@ struct Scene {
                                                 // empty: simgame as built
     std::string plugin{};                       // the plugin's DLL (a Windows path, UTF-8);
                                                 // empty: sfse-stillfront.dll as built
+    std::function<void(const std::filesystem::path& game_folder)>
+        prepare{}; // run on the game's folder
+                   // once it is made, before the game starts
 };
 
 /// A message box the game showed: its "FILE(LINE)" source position, its text

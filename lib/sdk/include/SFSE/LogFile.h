@@ -3,8 +3,9 @@
 // The platform-free half of the log: the file sink and the logger's assembly.
 // The Windows side adds the folder and the debugger sink (Logger.cpp).
 
+#include "SFSE/SystemFile.h"
+
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
@@ -23,8 +24,10 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 /// own file sink takes narrow text here).
 class file_sink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    /// Creates the missing folders of `path` and opens the file emptied.
-    /// Throws std::filesystem::filesystem_error or std::system_error.
+    /// Creates the missing folders of `path` and opens the file emptied. A
+    /// named pipe or a device at the path is not written to (writing a pipe
+    /// waits for a reader) and is left as it is. Throws
+    /// std::filesystem::filesystem_error or std::runtime_error.
     explicit file_sink(const std::filesystem::path& path);
 
 protected:
@@ -32,7 +35,7 @@ protected:
     void flush_() override;
 
 private:
-    std::ofstream file_;
+    SFSE::detail::system_file file_;
 };
 
 /// Makes a logger named "global" over `sinks`, in their order, the default

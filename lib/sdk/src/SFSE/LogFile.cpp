@@ -2,35 +2,65 @@
 
 #include "SFSE/Logger.h"
 
-#include <cerrno>
 #include <memory>
+#include <span>
 #include <spdlog/details/log_msg_buffer.h>
 #include <spdlog/pattern_formatter.h>
+#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace SFSE::log::detail {
+namespace {
+
+using SFSE::detail::file_type;
+using SFSE::detail::opened_file;
+
+// Why the log's file was not opened, in words.
+std::string not_writable(const opened_file& opened) {
+    switch (opened.type) {
+    case file_type::pipe:
+        return "it is a named pipe, not a file";
+    case file_type::device:
+        return "it is a device, not a file";
+    case file_type::socket:
+        return "it is a socket, not a file";
+    case file_type::directory:
+        return "it is a directory";
+    case file_type::other:
+        return "it is not a file";
+    case file_type::missing:
+        return "its folder is not there";
+    case file_type::unopened:
+    case file_type::regular:
+        break;
+    }
+    return opened.reason;
+}
+
+} // namespace
 
 file_sink::file_sink(const std::filesystem::path& path) {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path());
     }
-    // Binary: the lines carry their own "\r\n"; text mode would double the "\r".
-    file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file_) {
-        throw std::system_error(errno, std::generic_category(), "cannot open the log file");
+    // Written as bytes: the lines carry their own "\r\n".
+    opened_file opened = SFSE::detail::open_to_write(path);
+    if (!opened.file) {
+        throw std::runtime_error("cannot open the log file: " + not_writable(opened));
     }
+    file_ = std::move(opened.file);
 }
 
 void file_sink::sink_it_(const spdlog::details::log_msg& message) {
     spdlog::memory_buf_t line;
     formatter_->format(message, line);
-    file_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::string ignored; // a line the disk does not take is lost, as with any file sink
+    (void)file_.write_all(std::as_bytes(std::span(line.data(), line.size())), ignored);
 }
 
 void file_sink::flush_() {
-    file_.flush();
+    // Each line went to the system as it was written.
 }
 
 void install(std::vector<spdlog::sink_ptr> sinks) {
