@@ -3,13 +3,16 @@
 # Starfield.exe (a small PE image of game version 1.7.23.0), the script
 # extender's files, the plugin's DLL (a stand-in laid out as the real one)
 # and libraries packed by versionlib.
-# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR PLUGIN_DLL
+# Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR PLUGIN_DLL GAME_IDS
+# (GAME_IDS: write_game_ids, which writes the library's entries the game
+# holds for the plugin)
 set -uo pipefail
 check=$1
 versionlib=$2
 game_exe=$3
 work=$4
 plugin_dll=$5
+game_ids=$6
 source "$(dirname "${BASH_SOURCE[0]}")/../support/expect.bash"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 2
 # The log's last-written time is shown in local time; the home folder,
@@ -87,7 +90,7 @@ rm "$library"
 expect empty-library 1 "library: $library: damaged: cut short in the header at byte 0" \
   timeout 20 bash -c '"$0" --full-paths "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
-printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' > ids.txt
+"$game_ids" ids.txt || exit 2
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"

@@ -3,7 +3,7 @@
 # each made from nothing in a folder of its own, the tool started in it, its
 # exit status, the lines each row names and the report's end from its verdict
 # compared with the row's.
-# Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB PLUGIN_DLL CHECK [RUNNER...]
+# Usage: check_layouts.sh TABLE WORKDIR DOCUMENTS GAME_EXE VERSIONLIB PLUGIN_DLL CHECK GAME_IDS [RUNNER...]
 #   DOCUMENTS  the folder the tool sees as the user's Documents; "-" for a
 #              native build, which has none: each row gets a home folder of
 #              its own, ROW/home (HOME while the tool runs), and the tool is
@@ -13,6 +13,8 @@
 #   GAME_EXE   a Starfield.exe of game version 1.7.23.0
 #   PLUGIN_DLL the plugin's DLL of the build (the windows tree's own; natively
 #              a stand-in laid out as it is, of the project's version)
+#   GAME_IDS   the build's write_game_ids, which writes the library's
+#              entries the game holds for the plugin (tests/support)
 #   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR);
 #              none for a native build, whose paths have '/' where the
 #              table's rows, written for Windows, have '\' and ~ for
@@ -26,7 +28,8 @@ game_exe=$4
 versionlib=$5
 plugin_dll=$6
 check=$7
-shift 7
+game_ids=$8
+shift 8
 runner=("$@")
 rm -rf "$work" && mkdir -p "$work" || exit 2
 failures=0
@@ -50,8 +53,8 @@ if [ $build = windows ]; then
 fi
 
 # The address library for the game, and the plugin's DLL.
-printf '885862 0x1000\n57291 0x2000\n1867815 0x3000\n57289 0x4000\n' >"$work/ids.txt"
-(cd "$work" && "${runner[@]}" "$versionlib" pack ids.txt versionlib.bin --version 1.7.23.0 >/dev/null) ||
+(cd "$work" && "${runner[@]}" "$game_ids" ids.txt &&
+  "${runner[@]}" "$versionlib" pack ids.txt versionlib.bin --version 1.7.23.0 >/dev/null) ||
   { echo "FAIL cannot pack the address library"; exit 1; }
 cp "$plugin_dll" "$work/plugin.dll" || { echo "FAIL cannot copy $plugin_dll"; exit 1; }
 
