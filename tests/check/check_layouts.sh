@@ -132,7 +132,7 @@ start_row() {
   root=$work/$name
   mkdir -p "$root"
   games=() start=""
-  args=() removed=() files=() links=() lines=() ending=() status="" registry=() drives=()
+  args=() removed=() files=() links=() lines=() ending=() status="" registry=() drives=() written=()
   with_game=1 only="" phase=1 phase_name="" made_documents=()
   as_nobody=0 skipped=0 nobody_scratch="" modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
@@ -301,6 +301,10 @@ run_row() {
     local target=${entry#*|}
     mkdir -p "$(dirname "$root/${entry%%|*}")" && ln -sfn "${target//\{root\}/$root}" "$root/${entry%%|*}"
   done
+  # Each a write time of its own; its change time is now, in the rows' order.
+  for entry in "${written[@]}"; do
+    find "$root/${entry#*|}" -exec touch -m -d "${entry%%|*}" {} + || fail "cannot date ${entry#*|}"
+  done
   for entry in "${modes[@]}"; do chmod "${entry%% *}" "$root/${entry#* }"; done
   local actual=0 run=("${runner[@]}") run_args=("${args[@]//\{root\}/$(tool_path "$root")}")
   if [ $build = native ]; then
@@ -351,6 +355,7 @@ again_row() {
   phase=$((phase + 1))
   phase_name=" (run $phase)"
   removed=() files=() links=() lines=() ending=() status="" modes=() apply=0 holds=() registry=() drives=()
+  written=()
 }
 
 finish_row() {
@@ -397,6 +402,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     apply-fixes) apply=1 ;;
     as-nobody) as_nobody=1 ;;
     mode) modes+=("$rest") ;;
+    written) written+=("${rest#* | }|${rest%% | *}") ;;
     holds)
       kind=${rest%% *} rest=${rest#"$kind"} rest=${rest# }
       path=${rest%% | *} content=""

@@ -1,14 +1,17 @@
 // Steam's list of libraries read from its text, and the search for Starfield
 // in a home folder made by the test: the default library and its link, the
-// libraries the list names, and what gets in the way.
+// libraries the list names, and what gets in the way; of the game's two
+// prefixes, the one of its newest start.
 
+#include "Documents.h"
+#include "Row.h"
 #include "SteamLibraries.h"
 
-#include "Row.h"
-
-#include <gtest/gtest.h>
-
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <source_location>
 #include <string>
@@ -431,6 +434,125 @@ TEST_F(SearchingHomes, TakesEachLibraryOnceAsTheListsHaveIt) {
     // A library listed twice lists Starfield when either entry does.
     expect_search({internal_list + list_of({"card", "+card"}), "card/steamapps/common/"}, {std::string(internal), "card"}, {},
                   {"{home}/card: Steam lists Starfield (app 1716740) there, but there is no steamapps/common/Starfield"});
+}
+
+// A log a start wrote in a prefix's "My Games/Starfield": `path` below it,
+// written `hour` hours after 2026-12-01 00:00 UTC.
+struct StartLog {
+    std::string prefix; // "internal" or "card"
+    std::string path;
+    int hour;
+};
+
+class ChoosingThePrefix : public FindingSteamGames {
+protected:
+    void SetUp() override {
+        FindingSteamGames::SetUp();
+        // The line gives the logs' times in local time.
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+
+    // A Deck's two prefixes, the internal one first as Steam orders them,
+    // each with its Documents and `logs` made in their order (so that each
+    // one's change time is later than the one's before, whatever its write
+    // time); the prefix chosen and the line's words after the prefixes'.
+    void expect_choice(const std::vector<StartLog>& logs, std::string_view chosen,
+                       std::string_view why,
+                       std::source_location where = std::source_location::current()) {
+        const Row row(where);
+        const fs::path deck = home_ / std::to_string(++decks_);
+        const auto pfx = [&deck](std::string_view library) {
+            return deck / library / "steamapps/compatdata/1716740/pfx";
+        };
+        const auto documents = [&pfx](std::string_view library) {
+            return pfx(library) / "drive_c/users/steamuser/Documents";
+        };
+        for (const std::string_view library : {"internal", "card"}) {
+            fs::create_directories(documents(library) / "My Games/Starfield");
+        }
+        constexpr auto base = std::chrono::sys_days{std::chrono::year{2026} / 12 / 1};
+        for (const StartLog& log : logs) {
+            const fs::path file = documents(log.prefix) / "My Games/Starfield" / log.path;
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << "a line\n";
+            const std::chrono::sys_seconds written = base + std::chrono::hours(log.hour);
+            fs::last_write_time(file, std::chrono::file_clock::from_sys(written));
+        }
+        const std::vector<fs::path> prefixes{pfx("internal"), pfx("card")};
+        const check::Documents found =
+            check::FindDocuments(std::nullopt, deck / "card/steamapps/common/Starfield", prefixes,
+                                 [] { return std::nullopt; });
+        ASSERT_TRUE(found.starfield);
+        EXPECT_EQ(*found.starfield, documents(chosen) / "My Games/Starfield");
+        const std::string listed = "prefix: the game has Proton prefixes in " +
+                                   pfx("internal").string() + " and " + pfx("card").string() + "; ";
+        ASSERT_TRUE(found.chosen);
+        std::string line = *found.chosen;
+        EXPECT_TRUE(line.starts_with(listed)) << line;
+        line.erase(0, std::min(line.size(), listed.size()));
+        for (const std::string_view library : {"internal", "card"}) {
+            for (std::size_t at = line.find(pfx(library).string()); at != std::string::npos;
+                 at = line.find(pfx(library).string())) {
+                line.replace(at, pfx(library).string().size(), library);
+            }
+        }
+        EXPECT_EQ(line, why);
+    }
+
+private:
+    int decks_{0};
+};
+
+constexpr std::string_view plugin_log = "SFSE/Logs/stillfront.log";
+constexpr std::string_view extender_log = "SFSE/Logs/sfse.txt";
+
+TEST_F(ChoosingThePrefix, TakesTheOneWhoseNewestLogIsNewest) {
+    // The last start in the internal prefix was refused by the extender and
+    // wrote no plugin's log; the card's prefix has an older start's.
+    expect_choice(
+        {{"internal", std::string(extender_log), 3}, {"card", std::string(plugin_log), 2}},
+        "internal",
+        "the one of the newest start, internal (its script extender's log of 2026-12-01 03:00:00), "
+        "is "
+        "the game's, not card (its plugin's log of 2026-12-01 02:00:00)");
+    // Two plugin's logs, as before: the newer one's prefix.
+    expect_choice({{"card", std::string(plugin_log), 5}, {"internal", std::string(plugin_log), 4}},
+                  "card",
+                  "the one of the newest start, card (its plugin's log of 2026-12-01 05:00:00), is "
+                  "the game's, not "
+                  "internal (its plugin's log of 2026-12-01 04:00:00)");
+    // Each prefix's newest log counts, whichever it is.
+    expect_choice({{"internal", std::string(plugin_log), 1},
+                   {"internal", std::string(extender_log), 6},
+                   {"card", std::string(extender_log), 4},
+                   {"card", std::string(plugin_log), 5}},
+                  "internal",
+                  "the one of the newest start, internal (its script extender's log of 2026-12-01 "
+                  "06:00:00), is "
+                  "the game's, not card (its plugin's log of 2026-12-01 05:00:00)");
+    // The extender's log beside Logs, under names in another letter case; a
+    // newer file that is no log of a start counts for nothing.
+    expect_choice({{"card", "sfse/SFSE_Loader.TXT", 4},
+                   {"internal", std::string(plugin_log), 3},
+                   {"internal", "SFSE/Logs/notes.txt", 9},
+                   {"internal", "SFSE/Logs/sfse-crash.ini", 9}},
+                  "card",
+                  "the one of the newest start, card (its script extender's log of 2026-12-01 "
+                  "04:00:00), is the "
+                  "game's, not internal (its plugin's log of 2026-12-01 03:00:00)");
+}
+
+TEST_F(ChoosingThePrefix, TakesAPrefixWithoutALogForTheOlder) {
+    expect_choice({{"card", std::string(plugin_log), -24 * 365}}, "card",
+                  "the one of the newest start, card (its plugin's log of 2025-12-01 00:00:00), is "
+                  "the game's, not "
+                  "internal (no log of a start)");
+    // None anywhere: the first where Steam keeps it, as before.
+    expect_choice({{"card", "SFSE/Logs/readme.txt", 1}}, "internal",
+                  "none has a log of a start (the script extender's or the plugin's), so the first "
+                  "where Steam "
+                  "keeps it, internal, is taken as the game's");
 }
 
 } // namespace

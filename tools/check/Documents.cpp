@@ -1,6 +1,7 @@
 #include "Documents.h"
 
 #include "GameFiles.h"
+#include "LastStart.h"
 #include "Plugin/Version.h"
 #include "SFSE/AsciiCase.h"
 #include "SteamLibraries.h"
@@ -43,33 +44,78 @@ std::optional<fs::path> FirstFolder(std::span<const fs::path> candidates) {
     return found == candidates.end() ? std::nullopt : std::optional(*found);
 }
 
-// Of the game's Proton prefixes, the one whose plugin's log was written last
-// (the first of them when none has a log), and the line that says why.
+// A prefix's last start as its logs tell it: the newest of the logs a start
+// writes there, the script extender's and the plugin's (the plugin writes
+// none when the extender refuses it), by their write times. None without a log.
+struct LastStartIn {
+    std::optional<fs::file_time_type> written{};
+    std::string_view whose{};
+};
+
+LastStartIn StartIn(const fs::path& prefix) {
+    LastStartIn start;
+    const auto documents = FirstFolder(PrefixDocuments(prefix));
+    if (!documents) {
+        return start;
+    }
+    const fs::path starfield = FindIgnoringCase(*documents, fs::path("My Games") / "Starfield");
+    const auto consider = [&start](const fs::path& log, std::string_view whose) {
+        const auto written = LogWritten(log);
+        if (written && (!start.written || *written > *start.written)) {
+            start = {written, whose};
+        }
+    };
+    for (const fs::path& log : ExtenderLogs(starfield)) {
+        consider(log, "its script extender's log");
+    }
+    consider(PluginLog(starfield), "its plugin's log");
+    return start;
+}
+
+// "its plugin's log of 2026-12-30 21:04:11", or that there is none.
+std::string Told(const LastStartIn& start) {
+    return start.written ? std::string(start.whose) + " of " + WrittenText(*start.written)
+                         : "no log of a start";
+}
+
+// "A", "A and B", "A, B and C".
+std::string Listed(std::span<const std::string> names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
+// Of the game's Proton prefixes, the one of the newest start (the first of
+// them, where Steam keeps it, when none has a log), and the line that says
+// why, naming the others with their last starts.
 std::pair<fs::path, std::string> NewestPrefix(std::span<const fs::path> prefixes) {
+    std::vector<LastStartIn> starts;
     std::size_t newest = 0;
-    std::optional<fs::file_time_type> newest_time;
-    std::string listed;
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        listed += (i == 0 ? "" : i + 1 == prefixes.size() ? " and " : ", ") + Shown(prefixes[i]);
-        const auto documents = FirstFolder(PrefixDocuments(prefixes[i]));
-        std::error_code error;
-        const auto written =
-            documents
-                ? fs::last_write_time(
-                      PluginLog(FindIgnoringCase(*documents, fs::path("My Games") / "Starfield")),
-                      error)
-                : fs::file_time_type{};
-        if (documents && !error && (!newest_time || written > *newest_time)) {
+        starts.push_back(StartIn(prefixes[i]));
+        if (starts[i].written &&
+            (!starts[newest].written || *starts[i].written > *starts[newest].written)) {
             newest = i;
-            newest_time = written;
+        }
+    }
+    std::vector<std::string> all;
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        all.push_back(Shown(prefixes[i]));
+        if (i != newest) {
+            others.push_back(Shown(prefixes[i]) + " (" + Told(starts[i]) + ")");
         }
     }
     return {prefixes[newest],
-            "prefix: the game has Proton prefixes in " + listed + "; " +
-                (newest_time ? "the one with the newer plugin's log, " + Shown(prefixes[newest]) +
-                                   ", is the game's"
-                             : "none has the plugin's log, so the first where Steam keeps it, " +
-                                   Shown(prefixes[newest]) + ", is taken as the game's")};
+            "prefix: the game has Proton prefixes in " + Listed(all) + "; " +
+                (starts[newest].written
+                     ? "the one of the newest start, " + all[newest] + " (" + Told(starts[newest]) +
+                           "), is the game's, not " + Listed(others)
+                     : "none has a log of a start (the script extender's or the plugin's), so the "
+                       "first where Steam keeps it, " +
+                           all[newest] + ", is taken as the game's")};
 }
 
 } // namespace
@@ -132,6 +178,21 @@ fs::path ExtenderFolder(const fs::path& starfield) {
 fs::path PluginLog(const fs::path& starfield) {
     return FindIgnoringCase(starfield,
                             fs::path("SFSE") / "Logs" / (std::string(Plugin::NAME) + ".log"));
+}
+
+std::vector<fs::path> ExtenderLogs(const fs::path& starfield) {
+    const fs::path sfse = ExtenderFolder(starfield);
+    std::vector<fs::path> logs;
+    for (const fs::path& folder : {sfse, FindIgnoringCase(sfse, "Logs")}) {
+        for (const FolderEntry& entry : ListFolder(folder)) {
+            const std::string name = SFSE::ascii_folded(entry.name);
+            if (!entry.is_folder && name.starts_with("sfse") &&
+                (name.ends_with(".txt") || name.ends_with(".log"))) {
+                logs.push_back(folder / fs::u8path(entry.name));
+            }
+        }
+    }
+    return logs;
 }
 
 Documents FindDocuments(const std::optional<fs::path>& given, const fs::path& game_folder,

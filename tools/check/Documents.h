@@ -54,6 +54,12 @@ namespace check {
 /// The plugin's log, SFSE/Logs/<plugin>.log in `starfield`, in any letter case.
 [[nodiscard]] std::filesystem::path PluginLog(const std::filesystem::path& starfield);
 
+/// The script extender's own logs in `starfield` (their names are the
+/// extender's, "sfse.txt" and the like): every file sfse*.txt and sfse*.log
+/// in SFSE, then in SFSE/Logs, each name in any letter case, as listed.
+[[nodiscard]] std::vector<std::filesystem::path>
+ExtenderLogs(const std::filesystem::path& starfield);
+
 struct Documents {
     std::optional<std::filesystem::path> starfield; // "Documents/My Games/Starfield"
     std::string none;                               // why there is none
@@ -69,8 +75,11 @@ using OwnDocuments = std::function<std::optional<std::filesystem::path>()>;
 /// there is none (a prefix without Documents is not replaced by the tool's
 /// own). `prefixes` are the game's Proton prefixes that Steam's libraries
 /// hold (in the order Steam uses them), in place of the one in the game's
-/// library: the first, or of two or more the one whose plugin's log is
-/// newer, said in `chosen`.
+/// library: the first, or of two or more the one of the newest start, said
+/// in `chosen`: the newest of the logs a start writes there (ExtenderLogs and
+/// PluginLog), by their write times (LastStart's LogWritten); a prefix
+/// without a log is older than any with one, and with none anywhere the
+/// first is taken.
 [[nodiscard]] Documents FindDocuments(const std::optional<std::filesystem::path>& given,
                                       const std::filesystem::path& game_folder,
                                       std::span<const std::filesystem::path> prefixes, const OwnDocuments& own);

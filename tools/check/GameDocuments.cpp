@@ -3,13 +3,10 @@
 #include "GameFiles.h"
 #include "LastStart.h"
 #include "Plugin/Version.h"
-#include "SFSE/AsciiCase.h"
 #include "System.h"
 #include "WholeFile.h"
 
 #include <algorithm>
-#include <chrono>
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <system_error>
 #include <tuple>
@@ -35,20 +32,6 @@ std::optional<std::string> WhyNotWritable(const fs::path& log) {
         return Shown(folder) + " is not a folder";
     }
     return sys::why_write_is_refused(folder, true);
-}
-
-// "2026-12-30 21:04:11", in local time as the log's own lines are.
-std::optional<std::string> LastWritten(const fs::path& file) {
-    std::error_code error;
-    const auto written = fs::last_write_time(file, error);
-    if (error) {
-        return std::nullopt;
-    }
-    const auto system = std::chrono::file_clock::to_sys(written);
-    return fmt::format(
-        "{:%Y-%m-%d %H:%M:%S}",
-        fmt::localtime(std::chrono::system_clock::to_time_t(
-            std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
 }
 
 // When each of `paths` that is there last changed.
@@ -152,30 +135,23 @@ struct ExtenderLogFile {
 // start: the first refusal (LastStart's DecidingEntry in each log), else the
 // first line not understood. A log the tool may not read leaves the last
 // start unknown.
-void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
+void ReportExtenderLog(const fs::path& starfield, std::string_view dll,
                        std::span<const DecidingFile> deciding, const NextStart& next,
                        Report& report) {
     std::vector<ExtenderLogFile> logs;
-    for (const fs::path& folder : {sfse_folder, FindIgnoringCase(sfse_folder, "Logs")}) {
-        for (const check::FolderEntry& entry : ListFolder(folder)) {
-            const std::string name = SFSE::ascii_folded(entry.name);
-            if (entry.is_folder || !name.starts_with("sfse") ||
-                !(name.ends_with(".txt") || name.ends_with(".log"))) {
-                continue;
-            }
-            ExtenderLogFile log{folder / fs::u8path(entry.name)};
-            const tools::whole_file file = tools::read_whole_file(log.path);
-            if (file) {
-                log.lines = Lines(file.bytes);
-                log.read = ReadExtenderLog(log.lines, dll, Plugin::NAME);
-            } else {
-                log.unreadable = file.error;
-            }
-            if (log.unreadable || !log.read.plugin_lines.empty()) {
-                log.changed = ChangedSinceWritten(log.path, deciding);
-            }
-            logs.push_back(std::move(log));
+    for (const fs::path& path : ExtenderLogs(starfield)) {
+        ExtenderLogFile log{path};
+        const tools::whole_file file = tools::read_whole_file(log.path);
+        if (file) {
+            log.lines = Lines(file.bytes);
+            log.read = ReadExtenderLog(log.lines, dll, Plugin::NAME);
+        } else {
+            log.unreadable = file.error;
         }
+        if (log.unreadable || !log.read.plugin_lines.empty()) {
+            log.changed = ChangedSinceWritten(log.path, deciding);
+        }
+        logs.push_back(std::move(log));
     }
     // The finding that decides, of the logs of the last start.
     const auto decides =
@@ -268,8 +244,8 @@ void ReportLog(const Documents& documents, std::string_view dll,
             ": the plugin writes it when the game starts with it through the script extender");
     } else {
         report.add("log: " + Shown(log));
-        if (const auto written = LastWritten(log)) {
-            report.add("log written: " + *written);
+        if (const auto written = LogWritten(log)) {
+            report.add("log written: " + WrittenText(*written));
         }
         const std::vector<DecidingFile> deciding = WriteTimes(next.files);
         const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, deciding);
@@ -283,7 +259,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, WriteTimes(next.files), next, report);
+    ReportExtenderLog(*documents.starfield, dll, WriteTimes(next.files), next, report);
 }
 
 } // namespace check

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <system_error>
 #include <utility>
 
 namespace check {
@@ -314,6 +318,23 @@ const PluginEntry* DecidingEntry(const ExtenderLog& log) {
         return unknown;
     }
     return loaded;
+}
+
+std::optional<std::filesystem::file_time_type> LogWritten(const std::filesystem::path& log) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(log, error)) {
+        return std::nullopt;
+    }
+    const auto written = std::filesystem::last_write_time(log, error);
+    return error ? std::nullopt : std::optional(written);
+}
+
+std::string WrittenText(std::filesystem::file_time_type written) {
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return fmt::format(
+        "{:%Y-%m-%d %H:%M:%S}",
+        fmt::localtime(std::chrono::system_clock::to_time_t(
+            std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
 }
 
 const DecidingFile* ChangedSince(std::filesystem::file_time_type log_written,

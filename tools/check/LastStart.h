@@ -5,7 +5,8 @@
 // (its first line, then per plugin "checking plugin FILE" and "plugin FILE
 // (LAYOUT NAME VERSION) RESULT (handle N)", as shared/PLAYERS.md describes
 // the family's logs), and a log written before a file that decides the next
-// start changed, which is from an earlier start. Platform-free.
+// start changed, which is from an earlier start; and when a log was written.
+// Platform-free.
 
 #include "REL/Version.h"
 
@@ -81,6 +82,16 @@ struct DecidingFile {
     std::string shown;
     std::filesystem::file_time_type written;
 };
+
+/// When the log at `log` was last written: its data's write time, never its
+/// entry's change time, which a copy or a move of a whole prefix makes new
+/// for every file in it. Nothing when it is not a file or cannot be examined.
+[[nodiscard]] std::optional<std::filesystem::file_time_type>
+LogWritten(const std::filesystem::path& log);
+
+/// `written` as the log's own lines give times, in local time:
+/// "2026-12-30 21:04:11".
+[[nodiscard]] std::string WrittenText(std::filesystem::file_time_type written);
 
 /// The first of `files` written after `log_written`: why a log of that time
 /// is from an earlier start and decides nothing. Null when none is newer.
