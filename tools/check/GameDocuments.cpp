@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "LastStart.h"
 #include "Plugin/Version.h"
+#include "PluginDll.h"
 #include "SFSE/AsciiCase.h"
 #include "System.h"
 #include "WholeFile.h"
@@ -52,21 +53,36 @@ std::optional<std::string> LastWritten(const fs::path& file) {
             std::chrono::time_point_cast<std::chrono::system_clock::duration>(system))));
 }
 
-// When each of `paths` that is there last changed.
-std::vector<DecidingFile> WriteTimes(std::span<const fs::path> paths) {
+// Each of the files that decide the next start that is there: when its
+// data was last written, and the versions of the plugin's DLL and the game
+// now, where they can be read.
+std::vector<DecidingFile> WriteTimes(const NextStart& next) {
     std::vector<DecidingFile> files;
-    for (const fs::path& path : paths) {
-        if (const auto changed = sys::last_changed(path)) {
-            files.push_back({Shown(path), *changed});
+    for (const fs::path& path : next.files) {
+        const auto written = sys::last_written(path);
+        if (!written) {
+            continue;
         }
+        DecidingFile file{Shown(path), *written};
+        if (path == next.dll) {
+            file.judged = Judged::plugin_dll;
+            if (const tools::whole_file read = tools::read_whole_file(path)) {
+                file.version = ExaminePluginDll(read.bytes, Plugin::NAME).version;
+            }
+        } else if (path == next.executable) {
+            file.judged = Judged::game;
+            file.version = next.game;
+        }
+        files.push_back(std::move(file));
     }
     return files;
 }
 
-// The first deciding file changed since `log` was written, if any.
-const DecidingFile* ChangedSinceWritten(const fs::path& log, std::span<const DecidingFile> files) {
-    const auto written = sys::last_changed(log);
-    return written ? ChangedSince(*written, files) : nullptr;
+// The first deciding file changed since `log` was written, by what it names.
+const DecidingFile* ChangedSinceWritten(const fs::path& log, const NamedVersions& named,
+                                        std::span<const DecidingFile> files) {
+    const auto written = sys::last_written(log);
+    return written ? ChangedSince(*written, named, files) : nullptr;
 }
 
 // What a refusal means and its fix, where the tool knows them.
@@ -173,7 +189,7 @@ void ReportExtenderLog(const fs::path& sfse_folder, std::string_view dll,
                 log.unreadable = file.error;
             }
             if (log.unreadable || !log.read.plugin_lines.empty()) {
-                log.changed = ChangedSinceWritten(log.path, deciding);
+                log.changed = ChangedSinceWritten(log.path, NamedIn(log.read), deciding);
             }
             logs.push_back(std::move(log));
         }
@@ -255,6 +271,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
                     "make " + Shown(folder) + " a folder you may write to",
                     Subject::log});
     }
+    const std::vector<DecidingFile> deciding = WriteTimes(next);
     std::ifstream in(log, std::ios::binary);
     if (!in || IsFolder(log)) {
         report.add(
@@ -265,8 +282,10 @@ void ReportLog(const Documents& documents, std::string_view dll,
         if (const auto written = LastWritten(log)) {
             report.add("log written: " + *written);
         }
-        const std::vector<DecidingFile> deciding = WriteTimes(next.files);
-        const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, deciding);
+        const tools::whole_file read = tools::read_whole_file(log);
+        const NamedVersions named =
+            read ? ReadPluginLog(Lines(read.bytes), Plugin::NAME) : NamedVersions{};
+        const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, named, deciding);
         if (note || changed) {
             report.add(
                 "log note: " + (note ? *note : "written before " + changed->shown + " changed") +
@@ -276,7 +295,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, WriteTimes(next.files), next, report);
+    ReportExtenderLog(ExtenderFolder(*documents.starfield), dll, deciding, next, report);
 }
 
 } // namespace check
