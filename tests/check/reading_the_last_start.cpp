@@ -219,6 +219,7 @@ TEST(ReadingTheLastStart, TheVersionsTheLogsName) {
     for (const std::string line :
          {"[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0 under Proton",
           "[12:00:00.000] [ 1 ] [I] stillfront v0.3.2",
+          "[12:00:00.000] [ 1 ] [I] stillfront v0.03.2.0",
           "[12:00:00.000] [ 1 ] [I] lightfront v0.3.2.0",
           "[12:00:00.000] [ 1 ] [E] stillfront v0.3.2.0", "stillfront v0.3.2.0",
           "[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.99999",
@@ -230,16 +231,16 @@ TEST(ReadingTheLastStart, TheVersionsTheLogsName) {
     }
 }
 
-// A log of the last start stands until what it judged changes in content.
-struct ChangeCase {
-    std::string_view name;
-    check::NamedVersions named;
-    check::Judged judged;
-    std::optional<REL::Version> now;
-    std::chrono::seconds written; // after the log's write time
-    bool changed;
-    std::source_location where = std::source_location::current();
-};
+// Whether a log written at `log` that names `named` stands once a file it
+// judged is `now` and was written `written` after it.
+void expect_changed(std::string_view name, const check::NamedVersions& named, check::Judged judged,
+                    std::optional<REL::Version> now, std::chrono::seconds written, bool changed,
+                    std::source_location where = std::source_location::current()) {
+    const Row row(where, name);
+    const auto log = std::filesystem::file_time_type::clock::now();
+    const std::vector<check::DecidingFile> files{{"file", log + written, judged, now}};
+    EXPECT_EQ(check::ChangedSince(log, named, files) != nullptr, changed);
+}
 
 TEST(ReadingTheLastStart, ALogStandsUntilWhatItJudgedChangesInContent) {
     using namespace std::chrono_literals;
@@ -247,32 +248,30 @@ TEST(ReadingTheLastStart, ALogStandsUntilWhatItJudgedChangesInContent) {
     constexpr REL::Version v040{0, 4, 0, 0};
     constexpr REL::Version v041{0, 4, 1, 0};
     constexpr REL::Version game{1, 7, 23, 0};
-    const std::vector<ChangeCase> cases{
-        {"the same DLL copied again", {v040, {}}, Judged::plugin_dll, v040, 1h, false},
-        {"an update with an old write time", {v040, {}}, Judged::plugin_dll, v041, -1h, true},
-        {"a DLL that names no version now", {v040, {}}, Judged::plugin_dll, {}, 1s, true},
-        {"a DLL not written since", {v040, {}}, Judged::plugin_dll, {}, -1s, false},
-        {"no version named, written later", {}, Judged::plugin_dll, v040, 1s, true},
-        {"no version named, written before", {}, Judged::plugin_dll, v040, -1s, false},
-        {"no version named, written in the same instant", {}, Judged::plugin_dll, v040, 0s, false},
-        {"the same game", {{}, game}, Judged::game, game, 1h, false},
-        {"an updated game", {{}, game}, Judged::game, REL::Version{1, 11, 36, 0}, -1h, true},
-        {"a build past the extender's 4 bits",
-         {{}, game},
-         Judged::game,
-         REL::Version{1, 7, 23, 16},
-         1h,
-         false},
-        {"the plugin's version is not the game's", {v040, {}}, Judged::game, game, -1s, false},
-        {"a configuration file written later", {v040, game}, Judged::other, {}, 1s, true},
-        {"a configuration file written before", {v040, game}, Judged::other, {}, -1s, false},
-    };
+    // A version the log names against the file's now, whatever its times.
+    expect_changed("the same DLL copied again", {v040, {}}, Judged::plugin_dll, v040, 1h, false);
+    expect_changed("an update with an old write time", {v040, {}}, Judged::plugin_dll, v041, -1h,
+                   true);
+    expect_changed("the same game", {{}, game}, Judged::game, game, 1h, false);
+    expect_changed("an updated game", {{}, game}, Judged::game, REL::Version{1, 11, 36, 0}, -1h,
+                   true);
+    expect_changed("a build past the extender's 4 bits", {{}, game}, Judged::game,
+                   REL::Version{1, 7, 23, 16}, 1h, false);
+    expect_changed("the plugin's version is not the game's", {v040, {}}, Judged::game, game, -1s,
+                   false);
+    // Else the write time: a DLL with no version now, no version named, a
+    // file whose version no log names.
+    expect_changed("a DLL that names no version now", {v040, {}}, Judged::plugin_dll, {}, 1s, true);
+    expect_changed("a DLL not written since", {v040, {}}, Judged::plugin_dll, {}, -1s, false);
+    expect_changed("no version named, written later", {}, Judged::plugin_dll, v040, 1s, true);
+    expect_changed("no version named, written before", {}, Judged::plugin_dll, v040, -1s, false);
+    expect_changed("no version named, written in the same instant", {}, Judged::plugin_dll, v040,
+                   0s, false);
+    expect_changed("a configuration file written later", {v040, game}, Judged::other, {}, 1s, true);
+    expect_changed("a configuration file written before", {v040, game}, Judged::other, {}, -1s,
+                   false);
+
     const auto log = std::filesystem::file_time_type::clock::now();
-    for (const ChangeCase& c : cases) {
-        const Row row(c.where, c.name);
-        const std::vector<check::DecidingFile> files{{"file", log + c.written, c.judged, c.now}};
-        EXPECT_EQ(check::ChangedSince(log, c.named, files) != nullptr, c.changed);
-    }
     // The first of the files that changed is the one named.
     const std::vector<check::DecidingFile> files{{"dll", log + 1h, Judged::plugin_dll, v040},
                                                  {"library", log - 1h},

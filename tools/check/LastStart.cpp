@@ -49,14 +49,15 @@ std::optional<std::uint32_t> Hex8(std::string_view text) {
     return value;
 }
 
-// "A.B.C.D", four decimal parts of at most 65535, as REL::Version::to_string
-// writes them; nothing for any other text.
+// "A.B.C.D", four decimal parts of at most 65535 without leading zeros, as
+// REL::Version::to_string writes them; nothing for any other text.
 std::optional<REL::Version> DottedVersion(std::string_view text) {
     std::array<std::uint16_t, 4> parts{};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::size_t end = i + 1 < parts.size() ? text.find('.') : text.size();
         const std::string_view part = text.substr(0, end);
         if (end == std::string_view::npos || part.empty() || part.size() > 5 ||
+            (part.size() > 1 && part.front() == '0') ||
             !std::all_of(part.begin(), part.end(),
                          [](char c) { return SFSE::is_ascii_digit(c); })) {
             return std::nullopt;
