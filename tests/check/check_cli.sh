@@ -95,9 +95,15 @@ expect empty-library 1 "library: $library: damaged: cut short in the header at b
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
 mkdir -p "$logs"
-# The log of a start with the files as they are now.
+# The plugin's version as its record names it and its log's start-up line
+# writes it.
+plugin_version=$(perl -0777 -ne 'if (/\x01\x00\x00\x00(....)stillfront\x00/s) { my $p = unpack("V", $1);
+  printf "%d.%d.%d.%d", $p >> 24, ($p >> 16) & 0xFF, ($p >> 4) & 0xFFF, $p & 0xF }' "$dll")
+[ -n "$plugin_version" ] || { echo "FAIL no version record in $dll"; exit 1; }
+# The log of a start with the files as they are now: written after them.
 write_log() {
-  printf '[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0\r\n' > "$logs/stillfront.log"
+  find "$game" -type f -exec touch -d '2026-12-30 21:00:00' {} +
+  printf '[12:00:00.000] [ 1 ] [I] stillfront v%s\r\n' "$plugin_version" > "$logs/stillfront.log"
   touch -d '2026-12-30 21:04:11' "$logs/stillfront.log"
 }
 write_log
@@ -118,7 +124,7 @@ Bethesda logo: removed (fallback)
 game logo: removed (fallback)
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
-  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0
+  [12:00:00.000] [ 1 ] [I] stillfront v$plugin_version
 verdict: the game starts and the plugin removes 4 of 5 elements
 fix: correct line 2 of $config/sfse-stillfront.toml, as its warning says
 fix: correct line 5 of $config/sfse-stillfront.toml, as its warning says" "$check" --full-paths --documents docs "$game"
@@ -136,7 +142,7 @@ write_log
 expect steps-aside-writes-its-log 3 "would start without changes: Failed to find address library file: / $library
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
-  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0" \
+  [12:00:00.000] [ 1 ] [I] stillfront v$plugin_version" \
   bash -c '"$0" --full-paths --documents docs "$1" | grep -E "^(would|log|  )"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 rm "$config/sfse-stillfront_custom.toml"
 mv "$library.away" "$library"
@@ -311,7 +317,7 @@ would stop: unhandled type
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
 log note: such a start stops before the plugin opens its log and writes none; the lines below are from an earlier start
-  [12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0
+  [12:00:00.000] [ 1 ] [I] stillfront v$plugin_version
 verdict: the game stops at start: the address library is damaged
 fix: download the address library for game version 1.7.23.0 (Microsoft Store) again and replace $library with it" "$check" --documents docs "$game"
 # The home folder is written ~ in every line but with --full-paths.

@@ -57,6 +57,11 @@ fi
   "${runner[@]}" "$versionlib" pack ids.txt versionlib.bin --version 1.7.23.0 >/dev/null) ||
   { echo "FAIL cannot pack the address library"; exit 1; }
 cp "$plugin_dll" "$work/plugin.dll" || { echo "FAIL cannot copy $plugin_dll"; exit 1; }
+# The version its record names: packed as the script extender's log writes
+# it ({dll-record}) and as the plugin's start-up line does ({dll-version}).
+dll_record=$(perl -0777 -ne 'printf "%08X", unpack("V", $1) if /\x01\x00\x00\x00(....)stillfront\x00/s' "$work/plugin.dll")
+[ -n "$dll_record" ] || { echo "FAIL no version record in $plugin_dll"; exit 1; }
+dll_version=$(( 0x$dll_record >> 24 )).$(( 0x$dll_record >> 16 & 0xFF )).$(( 0x$dll_record >> 4 & 0xFFF )).$(( 0x$dll_record & 0xF ))
 
 fail() { # fail WHAT
   printf 'FAIL %s%s (layouts.table:%s): %s\n' "$name" "$phase_name" "$row_line" "$1"
@@ -69,6 +74,8 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   local text=${1//\{root\}/$(tool_path "$root")}
   text=${text//\{root\/\}/"${slashed,}"}
   text=${text//\{root-lower\/\}/"${slashed,,}"}
+  text=${text//\{dll-record\}/$dll_record}
+  text=${text//\{dll-version\}/$dll_version}
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -98,6 +105,7 @@ make_file() { # make_file PATH [TEXT]
     @dll-cut) head -c "$(( $(stat -c %s "$work/plugin.dll") / 2 ))" "$work/plugin.dll" >"$1" ;;
     @dll-32-bit) dll_for_32_bit "$1" ;;
     @dll-named-*) dll_named "${2#@dll-named-}" "$1" ;;
+    @dll-v*-extracted) dll_of_version "$(tmp=${2#@dll-v}; printf '%s' "${tmp%-extracted}")" "$1" && touch -d '2000-01-01' "$1" ;;
     @dll-v*) dll_of_version "${2#@dll-v}" "$1" ;;
     @library) cp "$work/versionlib.bin" "$1" ;;
     *)
@@ -112,6 +120,8 @@ make_file() { # make_file PATH [TEXT]
       # a program in any prefix (natively too), each \ doubled.
       doubled="Z:$root"; doubled=${doubled//\//\\\\\\\\}
       text=${text//\{winroot-z\}/"$doubled"}
+      text=${text//\{dll-record\}/$dll_record}
+      text=${text//\{dll-version\}/$dll_version}
       printf "${text//\{root\}/$root}" >"$1" ;;
   esac
 }
@@ -132,9 +142,9 @@ start_row() {
   root=$work/$name
   mkdir -p "$root"
   games=() start=""
-  args=() removed=() files=() links=() lines=() ending=() status="" registry=() drives=() written=()
+  args=() removed=() files=() links=() lines=() absent=() ending=() status="" registry=() drives=() written=()
   with_game=1 only="" phase=1 phase_name="" made_documents=()
-  as_nobody=0 skipped=0 nobody_scratch="" modes=() apply=0 holds=() output=""
+  as_nobody=0 skipped=0 nobody_scratch="" modes=() touches=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
@@ -188,6 +198,11 @@ do_step() { # do_step STEP
     rm -r "$(linux_path "${BASH_REMATCH[1]}")"
   elif [[ $step =~ ^delete\ (.*)$ ]]; then
     rm "$(linux_path "${BASH_REMATCH[1]}")"
+  elif [[ $step =~ ^download\ the\ plugin\ again\ and\ replace\ (.*)\ with\ the\ (sfse-stillfront.dll)\ from\ its\ archive$ ]]; then
+    local path
+    path=$(linux_path "${BASH_REMATCH[1]}")
+    [ -e "$path" ] || { echo "$path is not there to replace"; return 1; }
+    put_download "$path"
   elif [[ $step =~ ^download\ the\ address\ library\ .*\ and\ put\ (.*)\ into\ (.*)$ ]] ||
     [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
     put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
@@ -306,6 +321,12 @@ run_row() {
     find "$root/${entry#*|}" -exec touch -m -d "${entry%%|*}" {} + || fail "cannot date ${entry#*|}"
   done
   for entry in "${modes[@]}"; do chmod "${entry%% *}" "$root/${entry#* }"; done
+  for entry in "${touches[@]}"; do
+    local base=$root
+    [ "${entry%%|*}" = file ] || base=$documents
+    # Its own times written again: its entry's change time alone is new.
+    touch -r "$base/${entry#*|}" "$base/${entry#*|}" || fail "cannot touch ${entry#*|}"
+  done
   local actual=0 run=("${runner[@]}") run_args=("${args[@]//\{root\}/$(tool_path "$root")}")
   if [ $build = native ]; then
     run=(env "HOME=$home")
@@ -326,6 +347,9 @@ run_row() {
   local line
   for line in "${lines[@]}"; do
     grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "no line '$(expand "$line")' (report: $report)"
+  done
+  for line in "${absent[@]}"; do
+    ! grep -Fxq -- "$(expand "$line")" <<<"$output" || fail "a line '$(expand "$line")' (report: $report)"
   done
   local want="" got
   for line in "${ending[@]}"; do want+=$(expand "$line")$'\n'; done
@@ -354,7 +378,7 @@ again_row() {
   sleep 0.05
   phase=$((phase + 1))
   phase_name=" (run $phase)"
-  removed=() files=() links=() lines=() ending=() status="" modes=() apply=0 holds=() registry=() drives=()
+  removed=() files=() links=() lines=() absent=() ending=() status="" modes=() touches=() apply=0 holds=() registry=() drives=()
   written=()
 }
 
@@ -403,6 +427,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     as-nobody) as_nobody=1 ;;
     mode) modes+=("$rest") ;;
     written) written+=("${rest#* | }|${rest%% | *}") ;;
+    touch) touches+=("${rest%% *}|${rest#* }") ;;
     holds)
       kind=${rest%% *} rest=${rest#"$kind"} rest=${rest# }
       path=${rest%% | *} content=""
@@ -411,6 +436,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     args) read -ra args <<<"$rest" ;;
     status) status=$rest ;;
     line) lines+=("$rest") ;;
+    no-line) absent+=("$rest") ;;
     end) ending+=("$rest") ;;
     *) echo "layouts.table:$number: unknown keyword '$keyword'"; exit 2 ;;
   esac

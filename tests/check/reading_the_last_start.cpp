@@ -1,7 +1,7 @@
 // The script extender's log read by its structure: the plugin's entries in
 // the family's shape and its variations, what decides, the lines that belong
-// to them, the extender's first line; and a log that is older than a file
-// that decides the next start.
+// to them, the extender's first line; the versions the logs name, and a log
+// that stands until a file it judged changes in content.
 
 #include "LastStart.h"
 #include "Row.h"
@@ -180,16 +180,106 @@ TEST(ReadingTheLastStart, TheExtendersFirstLine) {
     EXPECT_FALSE(start("runtime initialize version = 0.2.17 01070170"));
 }
 
-TEST(ReadingTheLastStart, ALogOlderThanAFileThatDecides) {
-    using namespace std::chrono_literals;
+TEST(ReadingTheLastStart, TheVersionsTheLogsName) {
+    using V = REL::Version;
+    // The extender's: the deciding entry's record, on its line or with the
+    // result after it, and the game's of its first line.
+    const check::NamedVersions named = check::NamedIn(
+        read({"sfse runtime: initialize (version = 0.2.17 01070170 01DA3B6C9A0E2F10)",
+              std::string(kChecking),
+              "plugin sfse-stillfront.dll (00000001 stillfront 00040010) won't load on this "
+              "runtime"}));
+    EXPECT_EQ(named.plugin, (V{0, 4, 1, 0}));
+    EXPECT_EQ(named.game, (V{1, 7, 23, 0}));
+    EXPECT_EQ(check::NamedIn(read({std::string(kChecking),
+                                   "plugin sfse-stillfront.dll (00000001 stillfront 00030020)",
+                                   "version mismatch"}))
+                  .plugin,
+              (V{0, 3, 2, 0}));
+    // No record read, or a line that names none: no version, nor a game's.
+    const check::NamedVersions none = check::NamedIn(
+        read({"plugin sfse-stillfront.dll (00000000  00000000) no version data 0 (handle 0)"}));
+    EXPECT_FALSE(none.plugin);
+    EXPECT_FALSE(none.game);
+    EXPECT_FALSE(
+        check::NamedIn(read({"couldn't load plugin sfse-stillfront.dll (Last Error: 193)"}))
+            .plugin);
+
+    // The plugin's own: its start-up line and the detailed log's game line.
+    const auto plugin_log = [](const Log& lines) {
+        return check::ReadPluginLog(lines, "stillfront");
+    };
+    const check::NamedVersions detailed =
+        plugin_log({"[21:04:11.262] [ 1 ] [I] stillfront v0.3.2.0\r",
+                    "[21:04:11.263] [ 1 ] [I] game 1.11.36.0 on Steam, address library "
+                    "C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\versionlib-1-11-36-0.bin"});
+    EXPECT_EQ(detailed.plugin, (V{0, 3, 2, 0}));
+    EXPECT_EQ(detailed.game, (V{1, 11, 36, 0}));
+    // Lines of another shape name nothing.
+    for (const std::string line :
+         {"[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.0 under Proton",
+          "[12:00:00.000] [ 1 ] [I] stillfront v0.3.2",
+          "[12:00:00.000] [ 1 ] [I] stillfront v0.03.2.0",
+          "[12:00:00.000] [ 1 ] [I] lightfront v0.3.2.0",
+          "[12:00:00.000] [ 1 ] [E] stillfront v0.3.2.0", "stillfront v0.3.2.0",
+          "[12:00:00.000] [ 1 ] [I] stillfront v0.3.2.99999",
+          "[12:00:00.000] [ 1 ] [I] game settings: not created yet, nothing changed"}) {
+        const Row row(std::source_location::current(), line);
+        const check::NamedVersions read_line = plugin_log({line});
+        EXPECT_FALSE(read_line.plugin);
+        EXPECT_FALSE(read_line.game);
+    }
+}
+
+// Whether a log written at `log` that names `named` stands once a file it
+// judged is `now` and was written `written` after it.
+void expect_changed(std::string_view name, const check::NamedVersions& named, check::Judged judged,
+                    std::optional<REL::Version> now, std::chrono::seconds written, bool changed,
+                    std::source_location where = std::source_location::current()) {
+    const Row row(where, name);
     const auto log = std::filesystem::file_time_type::clock::now();
-    const std::vector<check::DecidingFile> files{
-        {"dll", log - 1h}, {"library", log}, {"custom", log + 1s}, {"exe", log + 2h}};
-    const check::DecidingFile* changed = check::ChangedSince(log, files);
+    const std::vector<check::DecidingFile> files{{"file", log + written, judged, now}};
+    EXPECT_EQ(check::ChangedSince(log, named, files) != nullptr, changed);
+}
+
+TEST(ReadingTheLastStart, ALogStandsUntilWhatItJudgedChangesInContent) {
+    using namespace std::chrono_literals;
+    using check::Judged;
+    constexpr REL::Version v040{0, 4, 0, 0};
+    constexpr REL::Version v041{0, 4, 1, 0};
+    constexpr REL::Version game{1, 7, 23, 0};
+    // A version the log names against the file's now, whatever its times.
+    expect_changed("the same DLL copied again", {v040, {}}, Judged::plugin_dll, v040, 1h, false);
+    expect_changed("an update with an old write time", {v040, {}}, Judged::plugin_dll, v041, -1h,
+                   true);
+    expect_changed("the same game", {{}, game}, Judged::game, game, 1h, false);
+    expect_changed("an updated game", {{}, game}, Judged::game, REL::Version{1, 11, 36, 0}, -1h,
+                   true);
+    expect_changed("a build past the extender's 4 bits", {{}, game}, Judged::game,
+                   REL::Version{1, 7, 23, 16}, 1h, false);
+    expect_changed("the plugin's version is not the game's", {v040, {}}, Judged::game, game, -1s,
+                   false);
+    // Else the write time: a DLL with no version now, no version named, a
+    // file whose version no log names.
+    expect_changed("a DLL that names no version now", {v040, {}}, Judged::plugin_dll, {}, 1s, true);
+    expect_changed("a DLL not written since", {v040, {}}, Judged::plugin_dll, {}, -1s, false);
+    expect_changed("no version named, written later", {}, Judged::plugin_dll, v040, 1s, true);
+    expect_changed("no version named, written before", {}, Judged::plugin_dll, v040, -1s, false);
+    expect_changed("no version named, written in the same instant", {}, Judged::plugin_dll, v040,
+                   0s, false);
+    expect_changed("a configuration file written later", {v040, game}, Judged::other, {}, 1s, true);
+    expect_changed("a configuration file written before", {v040, game}, Judged::other, {}, -1s,
+                   false);
+
+    const auto log = std::filesystem::file_time_type::clock::now();
+    // The first of the files that changed is the one named.
+    const std::vector<check::DecidingFile> files{{"dll", log + 1h, Judged::plugin_dll, v040},
+                                                 {"library", log - 1h},
+                                                 {"custom", log + 1s},
+                                                 {"exe", log + 2h, Judged::game, game}};
+    const check::DecidingFile* changed = check::ChangedSince(log, {v040, game}, files);
     ASSERT_NE(changed, nullptr);
     EXPECT_EQ(changed->shown, "custom");
-    // Written in the same instant as the log: the log is of that start.
-    EXPECT_EQ(check::ChangedSince(log, std::span(files).first(2)), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // entries are lines of the log, in order, each decision on one of them; only
 // a result that says so is a load; and the entry that decides is never a load
 // beside a line not understood, nor anything but a refusal where the plugin
-// was refused and never loaded.
+// was refused and never loaded. The same lines read as the plugin's own log:
+// a version it names is one a line of it writes.
 
 #include "FuzzCheck.h"
 #include "LastStart.h"
@@ -54,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(deciding->says != Says::loaded || !unknown);
         FUZZ_CHECK(!refused || loaded || deciding->says == Says::refused);
     }
+    const check::NamedVersions named = check::NamedIn(log);
+    FUZZ_CHECK(!named.game || log.start);
+    FUZZ_CHECK(!named.plugin || deciding != nullptr);
+    const check::NamedVersions own = check::ReadPluginLog(lines, "stillfront");
+    const auto written = [&lines](const std::string& wanted) {
+        return std::any_of(lines.begin(), lines.end(), [&wanted](const std::string& line) {
+            return line.find(wanted) != std::string::npos;
+        });
+    };
+    FUZZ_CHECK(!own.plugin || written("[I] stillfront v" + own.plugin->to_string(".")));
+    FUZZ_CHECK(!own.game || written("[I] game " + own.game->to_string(".") + " on "));
     if (log.start) {
         FUZZ_CHECK(!log.start->extender.empty());
         FUZZ_CHECK(log.start->game.major < 256 && log.start->game.minor < 256 &&

@@ -65,6 +65,11 @@ std::optional<fs::file_time_type> last_changed(const fs::path& path) {
     return found == change_times().end() ? std::nullopt : std::optional(found->second);
 }
 
+// The harness's times are the files' data's: written and changed alike.
+std::optional<fs::file_time_type> last_written(const fs::path& path) {
+    return last_changed(path);
+}
+
 std::optional<std::string> why_write_is_refused(const fs::path&, bool) {
     return std::nullopt;
 }

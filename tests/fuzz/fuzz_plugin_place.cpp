@@ -122,6 +122,10 @@ std::optional<fs::file_time_type> last_changed(const fs::path& path) {
     return error ? std::nullopt : std::optional(written);
 }
 
+std::optional<fs::file_time_type> last_written(const fs::path& path) {
+    return last_changed(path);
+}
+
 std::optional<std::string> why_write_is_refused(const fs::path&, bool) {
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "LastStart.h"
 #include "Plugin/Version.h"
+#include "PluginDll.h"
 #include "System.h"
 #include "WholeFile.h"
 
@@ -34,21 +35,36 @@ std::optional<std::string> WhyNotWritable(const fs::path& log) {
     return sys::why_write_is_refused(folder, true);
 }
 
-// When each of `paths` that is there last changed.
-std::vector<DecidingFile> WriteTimes(std::span<const fs::path> paths) {
+// Each of the files that decide the next start that is there: when its
+// data was last written, and the versions of the plugin's DLL and the game
+// now, where they can be read.
+std::vector<DecidingFile> WriteTimes(const NextStart& next) {
     std::vector<DecidingFile> files;
-    for (const fs::path& path : paths) {
-        if (const auto changed = sys::last_changed(path)) {
-            files.push_back({Shown(path), *changed});
+    for (const fs::path& path : next.files) {
+        const auto written = sys::last_written(path);
+        if (!written) {
+            continue;
         }
+        DecidingFile file{Shown(path), *written};
+        if (path == next.dll) {
+            file.judged = Judged::plugin_dll;
+            if (const tools::whole_file read = tools::read_whole_file(path)) {
+                file.version = ExaminePluginDll(read.bytes, Plugin::NAME).version;
+            }
+        } else if (path == next.executable) {
+            file.judged = Judged::game;
+            file.version = next.game;
+        }
+        files.push_back(std::move(file));
     }
     return files;
 }
 
-// The first deciding file changed since `log` was written, if any.
-const DecidingFile* ChangedSinceWritten(const fs::path& log, std::span<const DecidingFile> files) {
-    const auto written = sys::last_changed(log);
-    return written ? ChangedSince(*written, files) : nullptr;
+// The first deciding file changed since `log` was written, by what it names.
+const DecidingFile* ChangedSinceWritten(const fs::path& log, const NamedVersions& named,
+                                        std::span<const DecidingFile> files) {
+    const auto written = sys::last_written(log);
+    return written ? ChangedSince(*written, named, files) : nullptr;
 }
 
 // What a refusal means and its fix, where the tool knows them.
@@ -149,7 +165,7 @@ void ReportExtenderLog(const fs::path& starfield, std::string_view dll,
             log.unreadable = file.error;
         }
         if (log.unreadable || !log.read.plugin_lines.empty()) {
-            log.changed = ChangedSinceWritten(log.path, deciding);
+            log.changed = ChangedSinceWritten(log.path, NamedIn(log.read), deciding);
         }
         logs.push_back(std::move(log));
     }
@@ -238,6 +254,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
                     "make " + Shown(folder) + " a folder you may write to",
                     Subject::log});
     }
+    const std::vector<DecidingFile> deciding = WriteTimes(next);
     if (!read) {
         report.add(
             "log: none yet in " + Shown(folder) +
@@ -247,8 +264,8 @@ void ReportLog(const Documents& documents, std::string_view dll,
         if (const auto written = LogWritten(log)) {
             report.add("log written: " + WrittenText(*written));
         }
-        const std::vector<DecidingFile> deciding = WriteTimes(next.files);
-        const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, deciding);
+        const NamedVersions named = ReadPluginLog(Lines(read.bytes), Plugin::NAME);
+        const DecidingFile* changed = note ? nullptr : ChangedSinceWritten(log, named, deciding);
         if (note || changed) {
             report.add(
                 "log note: " + (note ? *note : "written before " + changed->shown + " changed") +
@@ -259,7 +276,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(*documents.starfield, dll, WriteTimes(next.files), next, report);
+    ReportExtenderLog(*documents.starfield, dll, deciding, next, report);
 }
 
 } // namespace check

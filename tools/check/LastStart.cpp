@@ -2,6 +2,7 @@
 
 #include "SFSE/AsciiCase.h"
 #include "SFSE/AsciiDigits.h"
+#include "SFSE/Interfaces.h"
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,32 @@ std::optional<std::uint32_t> Hex8(std::string_view text) {
     return value;
 }
 
+// "A.B.C.D", four decimal parts of at most 65535 without leading zeros, as
+// REL::Version::to_string writes them; nothing for any other text.
+std::optional<REL::Version> DottedVersion(std::string_view text) {
+    std::array<std::uint16_t, 4> parts{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t end = i + 1 < parts.size() ? text.find('.') : text.size();
+        const std::string_view part = text.substr(0, end);
+        if (end == std::string_view::npos || part.empty() || part.size() > 5 ||
+            (part.size() > 1 && part.front() == '0') ||
+            !std::all_of(part.begin(), part.end(),
+                         [](char c) { return SFSE::is_ascii_digit(c); })) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        for (const char c : part) {
+            value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        if (value > 0xFFFF) {
+            return std::nullopt;
+        }
+        parts[i] = static_cast<std::uint16_t>(value);
+        text.remove_prefix(std::min(text.size(), end + 1));
+    }
+    return REL::Version{parts[0], parts[1], parts[2], parts[3]};
+}
+
 // "... runtime: initialize (version = X.Y.Z HHHHHHHH ...)".
 std::optional<ExtenderStart> ReadStart(std::string_view line) {
     constexpr std::string_view marker = "runtime: initialize (version = ";
@@ -83,6 +110,7 @@ struct PluginLine {
     std::string_view path;
     std::string_view name; // the record's
     std::string_view result;
+    std::optional<REL::Version> version{}; // the record's, where it names one
 };
 
 // "plugin PATH (HHHHHHHH NAME HHHHHHHH) RESULT (handle N)", RESULT possibly
@@ -123,8 +151,12 @@ std::optional<PluginLine> ReadPluginLine(std::string_view line) {
                 result = Trimmed(result.substr(0, handle));
             }
         }
-        return PluginLine{Trimmed(line.substr(prefix.size(), open - prefix.size())),
-                          line.substr(name, *close - 9 - name), result};
+        const std::string_view record = line.substr(name, *close - 9 - name);
+        const std::uint32_t packed = *Hex8(line.substr(*close - 8, 8));
+        // No record read: "(00000000  00000000)".
+        const bool named = !record.empty() || packed != 0;
+        return PluginLine{Trimmed(line.substr(prefix.size(), open - prefix.size())), record, result,
+                          named ? std::optional(SFSE::UnpackPluginVersion(packed)) : std::nullopt};
     }
     return std::nullopt;
 }
@@ -182,11 +214,12 @@ Refusal Meaning(std::string_view result) {
     return blames ? Refusal::game_version : Refusal::unknown;
 }
 
-PluginEntry Result(std::size_t line, std::string_view result) {
+PluginEntry Result(std::size_t line, std::string_view result,
+                   const std::optional<REL::Version>& version) {
     if (StartsWith(result, "loaded correctly")) {
-        return {PluginEntry::Says::loaded, line, {}, Refusal::unknown};
+        return {PluginEntry::Says::loaded, line, {}, Refusal::unknown, version};
     }
-    return {PluginEntry::Says::refused, line, std::string(result), Meaning(result)};
+    return {PluginEntry::Says::refused, line, std::string(result), Meaning(result), version};
 }
 
 // Whether a line of no known shape names the DLL (as a path's last part) or
@@ -239,6 +272,7 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
     bool ours = false;
     std::size_t opened_at = 0;
     std::string_view checked; // the file of the last "checking plugin" line
+    std::optional<REL::Version> pending; // the version of the plugin line awaiting its result
     const auto is_ours = [dll](std::string_view path) {
         return SFSE::equal_ignoring_ascii_case(FileName(path), dll);
     };
@@ -285,8 +319,9 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
             if (plugin && read.result.empty()) {
                 open = Open::result;
                 ours = true;
+                pending = read.version;
             } else {
-                log.entries.push_back(Result(i, read.result));
+                log.entries.push_back(Result(i, read.result, read.version));
             }
             continue;
         }
@@ -295,7 +330,7 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
         }
         if (before == Open::result && was_ours) {
             belongs(i);
-            log.entries.push_back(Result(i, line));
+            log.entries.push_back(Result(i, line, pending));
         } else if ((before == Open::checking && was_ours) || Names(line, dll, record_name)) {
             belongs(i);
             log.entries.push_back({PluginEntry::Says::unknown_shape, i, {}, Refusal::unknown});
@@ -320,6 +355,37 @@ const PluginEntry* DecidingEntry(const ExtenderLog& log) {
     return loaded;
 }
 
+NamedVersions NamedIn(const ExtenderLog& log) {
+    const PluginEntry* entry = DecidingEntry(log);
+    return {entry ? entry->version : std::nullopt,
+            log.start ? std::optional(log.start->game) : std::nullopt};
+}
+
+NamedVersions ReadPluginLog(std::span<const std::string> lines, std::string_view name) {
+    NamedVersions named;
+    for (const std::string& whole : lines) {
+        const std::string_view line = Trimmed(whole);
+        constexpr std::string_view level = " [I] ";
+        const std::size_t at = line.find(level);
+        if (!line.starts_with('[') || at == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view message = line.substr(at + level.size());
+        const std::string start_up = std::string(name) + " v";
+        if (!named.plugin && message.starts_with(start_up)) {
+            named.plugin = DottedVersion(message.substr(start_up.size()));
+        } else if (constexpr std::string_view game = "game ";
+                   !named.game && message.starts_with(game)) {
+            const std::string_view rest = message.substr(game.size());
+            const std::size_t on = rest.find(" on ");
+            if (on != std::string_view::npos) {
+                named.game = DottedVersion(rest.substr(0, on));
+            }
+        }
+    }
+    return named;
+}
+
 std::optional<std::filesystem::file_time_type> LogWritten(const std::filesystem::path& log) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(log, error)) {
@@ -338,11 +404,19 @@ std::string WrittenText(std::filesystem::file_time_type written) {
 }
 
 const DecidingFile* ChangedSince(std::filesystem::file_time_type log_written,
-                                 std::span<const DecidingFile> files) {
-    const auto newer =
-        std::find_if(files.begin(), files.end(),
-                     [log_written](const DecidingFile& f) { return f.written > log_written; });
-    return newer == files.end() ? nullptr : &*newer;
+                                 const NamedVersions& named, std::span<const DecidingFile> files) {
+    const auto changed = [&](const DecidingFile& file) {
+        const std::optional<REL::Version>& then = file.judged == Judged::plugin_dll ? named.plugin
+                                                  : file.judged == Judged::game     ? named.game
+                                                                                    : std::nullopt;
+        if (then && file.version) {
+            // The extender's log holds versions packed, parts cut to their fields.
+            return SFSE::PackPluginVersion(*then) != SFSE::PackPluginVersion(*file.version);
+        }
+        return file.written > log_written;
+    };
+    const auto first = std::find_if(files.begin(), files.end(), changed);
+    return first == files.end() ? nullptr : &*first;
 }
 
 } // namespace check

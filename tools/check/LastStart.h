@@ -4,9 +4,9 @@
 // still count for the next: the script extender's log read by its structure
 // (its first line, then per plugin "checking plugin FILE" and "plugin FILE
 // (LAYOUT NAME VERSION) RESULT (handle N)", as shared/PLAYERS.md describes
-// the family's logs), and a log written before a file that decides the next
-// start changed, which is from an earlier start; and when a log was written.
-// Platform-free.
+// the family's logs), the versions the plugin's own log names, a log whose
+// judged files changed in content since, which is from an earlier start,
+// and when a log was written. Platform-free.
 
 #include "REL/Version.h"
 
@@ -47,6 +47,9 @@ struct PluginEntry {
     std::size_t line{0}; // the index of the line that says it (the result's own)
     std::string result;  // for refused: the result as written, without "(handle N)"
     Refusal refusal{Refusal::unknown};
+    /// The record's version that the entry names ("plugin FILE (LAYOUT NAME
+    /// VERSION)"); none where it names no record ("(00000000  00000000)").
+    std::optional<REL::Version> version{};
 };
 
 /// The log as read for the plugin.
@@ -76,11 +79,41 @@ struct ExtenderLog {
 /// log has no entry of the plugin's.
 [[nodiscard]] const PluginEntry* DecidingEntry(const ExtenderLog& log);
 
-/// A file that decides what the next start does, as the report names it,
-/// and when it was last written.
+/// The versions a log of the last start names of what it judged, where it
+/// names them.
+struct NamedVersions {
+    std::optional<REL::Version> plugin; // the plugin's record's
+    std::optional<REL::Version> game;
+};
+
+/// What the extender's log names: the record's version of the entry that
+/// decides (DecidingEntry), the game's version of its first line. The
+/// extender's own version there is not among them: its runtime's file names
+/// only the game version it is for.
+[[nodiscard]] NamedVersions NamedIn(const ExtenderLog& log);
+
+/// What the plugin's own log names, its lines laid out "[TIME] [THREAD] [I]
+/// MESSAGE": the start-up line "NAME vA.B.C.D" (`name` the record's) and
+/// the detailed log's "game A.B.C.D on PLATFORM, address library PATH".
+[[nodiscard]] NamedVersions ReadPluginLog(std::span<const std::string> lines,
+                                          std::string_view name);
+
+/// Which version of a deciding file a log may name.
+enum class Judged : std::uint8_t {
+    plugin_dll, // the record's
+    game,       // Starfield.exe's
+    other,      // none: its write time decides
+};
+
+/// A file that decides what the next start does, as the report names it:
+/// when its data was last written (never its entry's change, which a copy
+/// of the same bytes or a change of its attributes makes) and, where it can
+/// be read, its version now.
 struct DecidingFile {
     std::string shown;
     std::filesystem::file_time_type written;
+    Judged judged{Judged::other};
+    std::optional<REL::Version> version{};
 };
 
 /// When the log at `log` was last written: its data's write time, never its
@@ -93,9 +126,13 @@ LogWritten(const std::filesystem::path& log);
 /// "2026-12-30 21:04:11".
 [[nodiscard]] std::string WrittenText(std::filesystem::file_time_type written);
 
-/// The first of `files` written after `log_written`: why a log of that time
-/// is from an earlier start and decides nothing. Null when none is newer.
+/// The first of `files` that changed in content since a log written at
+/// `log_written` that names `named`: one whose version the log names and
+/// that has one now, where the two differ (in the fields the extender packs
+/// them to); any other where it was written after the log. Why that log is
+/// from an earlier start and decides nothing; null when none changed.
 [[nodiscard]] const DecidingFile* ChangedSince(std::filesystem::file_time_type log_written,
+                                               const NamedVersions& named,
                                                std::span<const DecidingFile> files);
 
 } // namespace check

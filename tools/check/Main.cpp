@@ -106,7 +106,8 @@ check::NextStart NextStart(const check::GameView& view, const check::Places& pla
                            view.find(Config::custom_path).path, view.find("Starfield.exe").path,
                            view.find("sfse_loader.exe").path},
                           game,
-                          view.find(check::PluginsFolder() / places.dll).path};
+                          view.find(check::PluginsFolder() / places.dll).path,
+                          view.find("Starfield.exe").path};
     if (!places.library.empty()) {
         next.files.push_back(view.find(check::PluginsFolder() / places.library).path);
     }

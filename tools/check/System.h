@@ -97,6 +97,12 @@ struct StoreFolders {
 [[nodiscard]] std::optional<std::filesystem::file_time_type>
 last_changed(const std::filesystem::path& path);
 
+/// When the data of the file at `path` was last written, to the system's
+/// finest step: not its entry's change, which a copy of the same bytes or a
+/// change of its attributes makes; nothing when it cannot be examined.
+[[nodiscard]] std::optional<std::filesystem::file_time_type>
+last_written(const std::filesystem::path& path);
+
 /// Started by a double-click, the console is the program's own and closes
 /// when it ends: then "Press Enter to close this window." and a wait for the
 /// Enter key. Never when the output goes to a file or a pipe, nor off Windows.

@@ -441,7 +441,12 @@ std::string_view where_stores_put_the_game() {
 
 void wait_if_own_console() {}
 
-std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+namespace {
+
+// The file's data write time, and with `entry` the later of it and its
+// entry's change.
+std::optional<std::filesystem::file_time_type> FileTime(const std::filesystem::path& path,
+                                                        bool entry) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return std::nullopt;
@@ -450,9 +455,20 @@ std::optional<std::filesystem::file_time_type> last_changed(const std::filesyste
         return std::chrono::sys_seconds(std::chrono::seconds(at.tv_sec)) +
                std::chrono::nanoseconds(at.tv_nsec);
     };
-    const auto changed = std::max(time(status.st_mtim), time(status.st_ctim));
+    const auto at =
+        entry ? std::max(time(status.st_mtim), time(status.st_ctim)) : time(status.st_mtim);
     return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
-        std::chrono::file_clock::from_sys(changed));
+        std::chrono::file_clock::from_sys(at));
+}
+
+} // namespace
+
+std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+    return FileTime(path, true);
+}
+
+std::optional<std::filesystem::file_time_type> last_written(const std::filesystem::path& path) {
+    return FileTime(path, false);
 }
 
 } // namespace check::sys

@@ -317,7 +317,12 @@ void wait_if_own_console() {
     }
 }
 
-std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+namespace {
+
+// The file's data write time, and with `entry` the later of it and its
+// entry's change.
+std::optional<std::filesystem::file_time_type> FileTime(const std::filesystem::path& path,
+                                                        bool entry) {
     // std::filesystem's times come from _wstat here, in whole seconds; the
     // file's own record has 100 ns steps and the entry's change time too.
     // A folder opens only with FILE_FLAG_BACKUP_SEMANTICS.
@@ -331,10 +336,21 @@ std::optional<std::filesystem::file_time_type> last_changed(const std::filesyste
     // 100 ns steps since 1601-01-01; the system clock counts from 1970-01-01.
     constexpr std::int64_t from_1601_to_1970 = 116444736000000000;
     using steps = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
-    const std::int64_t changed = std::max(info.LastWriteTime.QuadPart, info.ChangeTime.QuadPart);
-    const std::chrono::sys_time<steps> at{steps(changed - from_1601_to_1970)};
+    const std::int64_t at = entry ? std::max(info.LastWriteTime.QuadPart, info.ChangeTime.QuadPart)
+                                  : info.LastWriteTime.QuadPart;
+    const std::chrono::sys_time<steps> time{steps(at - from_1601_to_1970)};
     return std::chrono::time_point_cast<std::filesystem::file_time_type::duration>(
-        std::chrono::file_clock::from_sys(at));
+        std::chrono::file_clock::from_sys(time));
+}
+
+} // namespace
+
+std::optional<std::filesystem::file_time_type> last_changed(const std::filesystem::path& path) {
+    return FileTime(path, true);
+}
+
+std::optional<std::filesystem::file_time_type> last_written(const std::filesystem::path& path) {
+    return FileTime(path, false);
 }
 
 std::optional<std::filesystem::path> user_starfield_documents() {
