@@ -213,6 +213,16 @@ do_step() { # do_step STEP
     # As on Windows, a rename to a name another file has fails.
     [ ! -e "$to" ] || [ "$from" -ef "$to" ] || { echo "$to is there already: the rename fails"; return 1; }
     mv "$from" "$to"
+  elif [[ $step =~ ^(en|dis)able\ the\ mod\ \"(.*)\"\ in\ the\ mod\ manager\ \((un)?tick\ it\ in\ its\ list\ of\ mods\)$ ]]; then
+    # As the manager's list does it: the mod's line in the profile's
+    # modlist.txt, +NAME enabled and -NAME disabled.
+    local from=- to=+ list lists
+    [ "${BASH_REMATCH[1]}" = en ] || { from=+ to=-; }
+    lists=$(grep -rlxF --include=modlist.txt -- "$from${BASH_REMATCH[2]}" "$root") || return 1
+    for list in $lists; do
+      awk -v from="$from${BASH_REMATCH[2]}" -v to="$to${BASH_REMATCH[2]}" \
+        '{ print ($0 == from ? to : $0) }' "$list" >"$list.new" && mv "$list.new" "$list"
+    done
   elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
     mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
   else

@@ -2,13 +2,13 @@
 // folder alone, and with a mod manager's mods laid over its Data folder; the
 // Mod Organizer 2 instance that gives those mods, found and read.
 
+#include "GameFiles.h"
 #include "GameView.h"
 #include "ModManagers.h"
 #include "Row.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <source_location>
 #include <string>
@@ -90,6 +90,89 @@ TEST_F(SeeingTheGame, WithoutModsIsTheGamesFolderInAnyLetterCase) {
     expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll", "game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
     // Not there: the path the game would ask for, in the case found so far.
     expect_seen(view, "data/sfse/plugins/none.bin", "game/Data/SFSE/Plugins/none.bin");
+}
+
+// A folder as the game sees it merged: every enabled layer's entries, the
+// highest first, each with its layer; a name that a higher layer has in any
+// letter case is hidden; a disabled mod's are not there at all.
+TEST_F(SeeingTheGame, ListsAFolderOfEveryLayerEachWithItsLayer) {
+    make("game/Data/SFSE/Plugins/sfse-stillfront.dll");
+    make("game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin");
+    make("mods/high/SFSE/Plugins/SFSE-Stillfront.DLL");
+    make("mods/high/SFSE/Plugins/high-only.toml");
+    make("mods/low/sfse/plugins/sfse-stillfront (1).dll");
+    make("mods/low/sfse/plugins/high-only.TOML");
+    make("mods/none/textures/sky.dds");
+    make("mods/off/SFSE/Plugins/off.dll");
+    const check::GameView view(root_ / "game",
+                               {{"overwrite", root_ / "overwrite", true},
+                                {"high", root_ / "mods/high", false},
+                                {"none", root_ / "mods/none", false},
+                                {"low", root_ / "mods/low", false}},
+                               {{"off", root_ / "mods/off", false}});
+    const auto listed = [&](const std::vector<check::SeenEntry>& entries) {
+        std::vector<std::string> lines;
+        for (const check::SeenEntry& entry : entries) {
+            lines.push_back(entry.file.path.lexically_relative(root_).generic_string() +
+                            check::Origin(entry.file) + (entry.hidden ? " hidden" : ""));
+        }
+        return lines;
+    };
+    EXPECT_EQ(listed(view.list("data/SFSE/plugins")),
+              (std::vector<std::string>{
+                  R"(mods/high/SFSE/Plugins/SFSE-Stillfront.DLL (mod "high"))",
+                  R"(mods/high/SFSE/Plugins/high-only.toml (mod "high"))",
+                  R"(mods/low/sfse/plugins/high-only.TOML (mod "low") hidden)",
+                  R"(mods/low/sfse/plugins/sfse-stillfront (1).dll (mod "low"))",
+                  "game/Data/SFSE/Plugins/sfse-stillfront.dll hidden",
+                  "game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin",
+              }));
+    EXPECT_EQ(listed(view.seen("Data/SFSE/Plugins")),
+              (std::vector<std::string>{
+                  R"(mods/high/SFSE/Plugins/SFSE-Stillfront.DLL (mod "high"))",
+                  R"(mods/high/SFSE/Plugins/high-only.toml (mod "high"))",
+                  R"(mods/low/sfse/plugins/sfse-stillfront (1).dll (mod "low"))",
+                  "game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin",
+              }));
+    // Only Data is a mod's: the game's folder itself is the game's alone.
+    EXPECT_EQ(listed(view.list("")).size(), 1u);
+    EXPECT_EQ(listed(check::GameView(root_ / "game").list("Data/SFSE/Plugins")),
+              (std::vector<std::string>{"game/Data/SFSE/Plugins/sfse-stillfront.dll",
+                                        "game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin"}));
+}
+
+// The game's way of finding a name over listings made once: the exact name,
+// else the first in other letter case; the rest as given from the first
+// segment not there, and whether anything is at the path.
+TEST_F(SeeingTheGame, FindsANameOverListingsAsTheGameDoes) {
+    make("game/Data/SFSE/Plugins/sfse-stillfront.dll");
+    make("game/Data/SFSE/Plugins/SFSE-Stillfront.DLL");
+    make("game/Data/SFSE/Plugins/Other.TOML");
+    make("game/Starfield.exe");
+    check::FolderListings listings;
+    const auto expect_found = [&](const fs::path& relative, std::string_view path, bool there,
+                                  std::source_location where = std::source_location::current()) {
+        const Row row(where, "relative ", relative.generic_string());
+        const check::FolderListings::found found =
+            listings.find_ignoring_case(root_ / "game", relative);
+        EXPECT_EQ(found.path.lexically_relative(root_).generic_string(), path);
+        EXPECT_EQ(found.there, there);
+    };
+    expect_found("data/sfse/plugins/sfse-stillfront.dll",
+                 "game/Data/SFSE/Plugins/sfse-stillfront.dll", true);
+    expect_found("DATA/SFSE/PLUGINS/SFSE-STILLFRONT.DLL",
+                 "game/Data/SFSE/Plugins/SFSE-Stillfront.DLL", true);
+    expect_found("Data/SFSE/Plugins/SFSE-Stillfront.DLL",
+                 "game/Data/SFSE/Plugins/SFSE-Stillfront.DLL", true);
+    expect_found("data/sfse/plugins/other.toml", "game/Data/SFSE/Plugins/Other.TOML", true);
+    expect_found("data/sfse/plugins/none.bin", "game/Data/SFSE/Plugins/none.bin", false);
+    expect_found("data/gone/sfse/x.dll", "game/Data/gone/sfse/x.dll", false);
+    expect_found("starfield.exe/x", "game/Starfield.exe/x", false);
+    expect_found("", "game", true);
+    EXPECT_FALSE(listings.find_ignoring_case(root_ / "no game", "").there);
+    // What `check::FindIgnoringCase` finds, afresh.
+    EXPECT_EQ(check::FindIgnoringCase(root_ / "game", "DATA/SFSE/PLUGINS/SFSE-STILLFRONT.DLL"),
+              root_ / "game/Data/SFSE/Plugins/SFSE-Stillfront.DLL");
 }
 
 } // namespace

@@ -132,6 +132,58 @@ PluginDll ExamineDllFile(const fs::path& path) {
     return ExamineDllRead(tools::read_whole_file(path));
 }
 
+// What a layer is, for a line about a file in it.
+std::string LayerName(const SeenFile& file) {
+    if (file.mod == nullptr) {
+        return "the game's own Data folder";
+    }
+    if (file.mod->overwrite) {
+        return "the overwrite folder of Mod Organizer 2";
+    }
+    return "the mod \"" + file.mod->name + "\"";
+}
+
+// Whether the mod holds nothing but files of this plugin below SFSE\Plugins
+// (and the manager's own meta.ini): another install of the plugin, which
+// the manager disables as a whole.
+bool OnlyThePlugin(const GameView& view, const ModLayer& mod) {
+    const auto only = [&](const fs::path& folder, auto&& allowed) {
+        const std::vector<FolderEntry>& entries = view.entries(folder);
+        return !entries.empty() && std::all_of(entries.begin(), entries.end(), allowed);
+    };
+    const std::string product = SFSE::ascii_folded(Plugin::PRODUCT_NAME);
+    const fs::path sfse = FindIgnoringCase(mod.folder, "SFSE");
+    const fs::path plugins = FindIgnoringCase(sfse, "Plugins");
+    return only(mod.folder,
+                [](const FolderEntry& entry) {
+                    return (entry.is_folder &&
+                            SFSE::equal_ignoring_ascii_case(entry.name, "SFSE")) ||
+                           (!entry.is_folder &&
+                            SFSE::equal_ignoring_ascii_case(entry.name, "meta.ini"));
+                }) &&
+           only(sfse,
+                [](const FolderEntry& entry) {
+                    return entry.is_folder &&
+                           SFSE::equal_ignoring_ascii_case(entry.name, "Plugins");
+                }) &&
+           only(plugins, [&](const FolderEntry& entry) {
+               return !entry.is_folder && SFSE::ascii_folded(entry.name).starts_with(product);
+           });
+}
+
+// A second copy's fix in the mod manager's terms: another mod that is only
+// the plugin is disabled in the manager; else the copy is deleted where it
+// lies (in the game's own Data, the overwrite folder, or a mod of more).
+std::string CopyFix(const GameView& view, const SeenFile& copy, const SeenFile& dll) {
+    if (copy.mod != nullptr && copy.mod != dll.mod && !copy.mod->overwrite &&
+        OnlyThePlugin(view, *copy.mod)) {
+        return fmt::format(
+            "disable the mod \"{}\" in the mod manager (untick it in its list of mods)",
+            copy.mod->name);
+    }
+    return fmt::format("delete {}", Shown(copy.path));
+}
+
 // The DLL the script extender loads, examined as it loads it, beside the
 // plugin of this tool's own version.
 void ExamineDll(const fs::path& path, Report& report) {
@@ -157,35 +209,57 @@ void ExamineDll(const fs::path& path, Report& report) {
     CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
 }
 
-// A file beside the plugin's DLL that the script extender loads as well: a
-// second copy of the plugin to delete, or what else it is.
-void AddDllCopy(const fs::path& path, Report& report) {
-    const std::string shown = Shown(path);
-    const PluginDll dll = ExamineDllFile(path);
-    if (!dll.fault) {
+// A file beside the plugin's DLL `dll` that the script extender loads as
+// well, in any layer: a second copy of the plugin to remove, or what else it
+// is. One that a higher layer hides (`hider`) the game started through the
+// mod manager does not load; the game's own, started without it, does.
+void AddDllCopy(const GameView& view, const SeenEntry& copy, const SeenFile& dll,
+                const SeenFile* hider, Report& report) {
+    const std::string shown = ShownWithOrigin(copy.file);
+    const PluginDll examined = ExamineDllFile(copy.file.path);
+    const std::string hidden =
+        hider == nullptr
+            ? std::string{}
+            : fmt::format(
+                  ", hidden by the one in {} while the game starts through the mod manager{}",
+                  LayerName(*hider),
+                  copy.file.mod == nullptr
+                      ? "; started without it, the script extender loads this one"
+                      : "");
+    if (!examined.fault) {
         report.add(
-            {fmt::format("dll: {}: a second copy, which the script extender loads as well", shown),
+            {hider == nullptr
+                 ? fmt::format("dll: {}: a second copy, which the script extender loads as well",
+                               shown)
+                 : fmt::format("dll: {}: a second copy{}", shown, hidden),
              Effect::none,
              {},
-             fmt::format("delete {}", shown),
+             CopyFix(view, copy.file, dll),
              Subject::dll});
         return;
     }
     // Another plugin's DLL is that plugin's to keep, whatever its name.
-    report.add({fmt::format("dll: {}: {}, not a second copy of this plugin", shown, *dll.fault),
+    report.add({fmt::format("dll: {}: {}, not a second copy of this plugin{}", shown,
+                            *examined.fault, hidden),
                 Effect::none,
                 {},
-                dll.other_plugin ? std::string{} : fmt::format("delete {}", shown),
+                examined.other_plugin ? std::string{} : CopyFix(view, copy.file, dll),
                 Subject::dll});
+}
+
+// The entry of `entries` named `name`, which one of them has.
+const SeenEntry& Named(std::span<const SeenEntry> entries, std::string_view name) {
+    return *std::find_if(entries.begin(), entries.end(),
+                         [&](const SeenEntry& entry) { return entry.entry.name == name; });
 }
 
 // The names beside the DLL's missing place that look meant for it, each file
 // among them examined as the script extender would load it once renamed: a
 // cut or foreign DLL is said for what it is, and is never the one renamed.
 // `examined` is the one the extender loads as the plugin, said already.
-void AddDllNearMisses(const fs::path& folder, std::string_view dll_name, std::string_view examined,
+void AddDllNearMisses(const GameView& view, std::string_view dll_name, std::string_view examined,
                       Report& report) {
-    AddNearMisses("dll", Subject::dll, folder, dll_name, report, {},
+    AddNearMisses("dll", Subject::dll, view, PluginsFolder(), dll_name, report, {},
                   [examined](const fs::path& path) -> NearMissExamined {
                       const PluginDll dll = ExamineDllFile(path);
                       if (!dll.fault) {
@@ -261,15 +335,19 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
                 true});
 }
 
-void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder,
-                   std::string_view wanted, Report& report,
+void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
+                   const fs::path& relative_folder, std::string_view wanted, Report& report,
                    std::span<const std::string> alternatives, const NearMissExaminer& examine) {
-    const std::vector<NearMiss> misses = FindNearMisses(ListFolder(folder), wanted, alternatives);
+    // The names in every layer, each at its own path.
+    const std::vector<SeenEntry> entries = view.seen(relative_folder);
+    const fs::path folder = view.find(relative_folder).path;
+    const std::vector<NearMiss> misses = FindNearMisses(Names(entries), wanted, alternatives);
+    const auto path_of = [&](const NearMiss& miss) { return Named(entries, miss.name).file.path; };
     std::vector<fs::file_time_type> changed;
     std::vector<NearMissExamined> examined(misses.size());
     std::vector<NearMissUse> uses;
     for (std::size_t i = 0; i < misses.size(); ++i) {
-        const fs::path path = folder / fs::u8path(misses[i].name);
+        const fs::path path = path_of(misses[i]);
         changed.push_back(sys::last_changed(path).value_or(fs::file_time_type::min()));
         const bool a_file = misses[i].kind != NearMissKind::folder_at_name &&
                             misses[i].kind != NearMissKind::alternative;
@@ -295,7 +373,7 @@ void AddNearMisses(std::string_view key, Subject subject, const fs::path& folder
     for (const NearMissFix& planned : plan) {
         const NearMiss& miss = planned.miss;
         const NearMissExamined& seen = examined_of(miss);
-        const std::string path = Shown(folder / fs::u8path(miss.name));
+        const std::string path = Shown(path_of(miss));
         std::string line =
             fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind));
         std::string fix;
@@ -357,29 +435,43 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     const SeenFile seen = places.view.find(PluginsFolder() / places.dll);
     const fs::path& expected = seen.path;
     const bool present = Present(expected) && !IsFolder(expected);
-    // A mod's DLL lies in that mod's plugins folder, which may not be the
-    // first mod's that has one.
-    const fs::path dll_folder = present ? expected.parent_path() : places.plugins;
-    const std::vector<std::string> copies = PluginCopies(ListFolder(dll_folder), places.dll);
+    // The plugins folder of every layer: the script extender loads each DLL
+    // the game sees there, whichever mod it comes from.
+    const std::vector<SeenEntry> entries = places.view.list(PluginsFolder());
+    const std::vector<SeenEntry> visible = places.view.seen(PluginsFolder());
+    const std::vector<std::string> copies = PluginCopies(Names(visible), places.dll);
     if (present || copies.empty()) {
         CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
     } else {
         // The script extender loads every DLL in its folder, whatever its name.
-        CheckPluginPlace(Shown(dll_folder / fs::u8path(copies.front())), true, found, report);
+        CheckPluginPlace(ShownWithOrigin(Named(visible, copies.front()).file), true, found, report);
     }
     if (present || !copies.empty()) {
-        ExamineDll(present ? expected : places.plugins / fs::u8path(copies.front()), report);
+        ExamineDll(present ? expected : Named(visible, copies.front()).file.path, report);
     }
     if (!present) {
-        AddDllNearMisses(dll_folder, places.dll, copies.empty() ? std::string{} : copies.front(),
+        AddDllNearMisses(places.view, places.dll, copies.empty() ? std::string{} : copies.front(),
                          report);
         AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
                           "the plugin's archive", report);
     }
-    for (const std::string& copy : copies) {
-        // The DLL itself is among them, by its name on disk.
-        if (copy != Utf8(expected.filename()) && present) {
-            AddDllCopy(dll_folder / fs::u8path(copy), report);
+    if (present) {
+        // The DLL itself is among them, by its path on disk. A copy that a
+        // higher layer hides is said with the one that hides it.
+        const std::vector<std::string> all = PluginCopies(Names(entries), places.dll);
+        for (const SeenEntry& entry : entries) {
+            if (entry.file.path == expected ||
+                std::find(all.begin(), all.end(), entry.entry.name) == all.end()) {
+                continue;
+            }
+            const SeenFile* hider = nullptr;
+            if (entry.hidden) {
+                const std::string folded = SFSE::ascii_folded(entry.entry.name);
+                hider = &std::find_if(entries.begin(), entries.end(), [&](const SeenEntry& above) {
+                             return !above.hidden && SFSE::ascii_folded(above.entry.name) == folded;
+                         })->file;
+            }
+            AddDllCopy(places.view, entry, seen, hider, report);
         }
     }
     for (Finding& finding : downloads.findings) {
@@ -430,7 +522,8 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
     }
     Report beside;
     if (!Present(path)) {
-        AddNearMisses("config", subject, folder, name, beside);
+        AddNearMisses("config", subject, places.view, fs::path(relative).parent_path(), name,
+                      beside);
         std::vector<fs::path> wrong{places.game, places.game / "Data",
                                     places.game / "Data" / "SFSE"};
         if (starfield_documents) {

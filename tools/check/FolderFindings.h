@@ -43,16 +43,18 @@ struct NearMissExamined {
 };
 using NearMissExaminer = std::function<NearMissExamined(const std::filesystem::path&)>;
 
-/// "KEY: beside it: NAME: WHY" for each name in `folder` that looks meant for
+/// "KEY: beside it: NAME: WHY" for each name that the game sees in the
+/// folder `relative_folder` (below its folder, in every layer of `view`,
+/// each at its own path) that looks meant for
 /// `wanted` (NearMisses), with its fix (PlanNearMissFixes: one rename to
 /// `wanted`, the rest deleted first; none for an `alternatives` name,
 /// another file). With `examine`, each file is examined first: one that
 /// would not serve is never renamed, and its line follows; when none is
 /// renamed and one is deleted, the last deletion's fix puts `wanted` from
 /// the plugin's archive in its place.
-void AddNearMisses(std::string_view key, Subject subject, const std::filesystem::path& folder,
-                   std::string_view wanted, Report& report,
-                   std::span<const std::string> alternatives = {},
+void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
+                   const std::filesystem::path& relative_folder, std::string_view wanted,
+                   Report& report, std::span<const std::string> alternatives = {},
                    const NearMissExaminer& examine = {});
 
 /// For a game seen through a mod manager, where nothing is at `relative`:

@@ -38,25 +38,8 @@ std::string Utf8(const fs::path& path) {
 }
 
 fs::path FindIgnoringCase(const fs::path& base, const fs::path& relative) {
-    fs::path found = base;
-    bool lost = false;
-    for (const fs::path& segment : relative) {
-        // Asked of the folder's listing, not of the path: Windows finds a name
-        // in any case and would give back the case asked for.
-        if (!lost) {
-            const std::vector<std::string> names = Names(found);
-            if (std::find(names.begin(), names.end(), Utf8(segment)) == names.end()) {
-                const std::vector<std::string> same = SameLetters(found, Utf8(segment));
-                if (!same.empty()) {
-                    found /= fs::u8path(same.front());
-                    continue;
-                }
-                lost = true;
-            }
-        }
-        found /= segment;
-    }
-    return found;
+    FolderListings listings;
+    return listings.find_ignoring_case(base, relative).path;
 }
 
 std::vector<std::string> CaseTwins(const fs::path& base, const fs::path& relative) {

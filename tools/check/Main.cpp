@@ -239,10 +239,11 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
                                        : REL::database::steam_platform;
         const std::vector<std::string> alternatives{
             REL::database::library_file_name(*version, other)};
-        check::AddNearMisses("library", Subject::library, places.plugins, places.library, report,
-                             alternatives);
+        check::AddNearMisses("library", Subject::library, view, check::PluginsFolder(),
+                             places.library, report, alternatives);
     }
-    check::CheckOtherLibraries(check::ListFolder(places.plugins), *version, platform, report);
+    check::CheckOtherLibraries(check::Names(view.seen(check::PluginsFolder())), *version, platform,
+                               report);
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
     if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&

@@ -185,7 +185,10 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
         if (entry.separator || entry.state == ModListEntry::State::unmanaged) {
             continue; // a heading, or files already in the game's own Data folder
         }
-        ModLayer layer{entry.name, FindIgnoringCase(*mods, fs::u8path(entry.name)), false};
+        // The mods' folder listed once for all of them, not once a mod.
+        ModLayer layer{entry.name,
+                       instance.listings->find_ignoring_case(*mods, fs::u8path(entry.name)).path,
+                       false};
         if (entry.state == ModListEntry::State::disabled) {
             instance.disabled.push_back(std::move(layer));
             continue;
@@ -205,7 +208,7 @@ ModOrganizerInstance ReadModOrganizerInstance(const fs::path& folder,
 }
 
 GameView ViewThrough(const ModOrganizerInstance& instance) {
-    return GameView(instance.game_folder, instance.enabled, instance.disabled);
+    return GameView(instance.game_folder, instance.enabled, instance.disabled, instance.listings);
 }
 
 std::optional<fs::path> VortexStagingMod(const fs::path& start) {

@@ -9,6 +9,7 @@
 #include "GameView.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,8 @@ struct ModOrganizerInstance {
     /// ("gamePath=C:\\Games\\Starfield", as written); when this is not empty,
     /// the instance's folders are not known.
     std::vector<std::string> unmapped{};
+    /// The folders listed while reading it, for the view not to list them again.
+    std::shared_ptr<FolderListings> listings{std::make_shared<FolderListings>()};
 };
 
 /// The folder that holds ModOrganizer.ini (in any letter case) among
