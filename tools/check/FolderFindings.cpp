@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <system_error>
+#include <utility>
 
 namespace check {
 namespace fs = std::filesystem;
@@ -177,6 +178,25 @@ void AddDllCopy(const fs::path& path, Report& report) {
                 {},
                 dll.other_plugin ? std::string{} : fmt::format("delete {}", shown),
                 Subject::dll});
+}
+
+// The DLLs the game sees in the plugins folder, other than the plugin's
+// name and its `copies` (PluginCopies), that carry this plugin's record:
+// the script extender loads each as this plugin.
+std::vector<SeenFile> RenamedPlugins(const Places& places, std::span<const std::string> copies) {
+    std::vector<SeenFile> renamed;
+    for (SeenFile& file : places.view.files_in(PluginsFolder())) {
+        const std::string name = Utf8(file.path.filename());
+        const bool a_dll =
+            name.size() > 4 &&
+            SFSE::equal_ignoring_ascii_case(std::string_view(name).substr(name.size() - 4), ".dll");
+        if (a_dll && !SFSE::equal_ignoring_ascii_case(name, places.dll) &&
+            std::find(copies.begin(), copies.end(), name) == copies.end() &&
+            !ExamineDllFile(file.path).fault) {
+            renamed.push_back(std::move(file));
+        }
+    }
+    return renamed;
 }
 
 // The names beside the DLL's missing place that look meant for it, each file
@@ -361,25 +381,42 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     // first mod's that has one.
     const fs::path dll_folder = present ? expected.parent_path() : places.plugins;
     const std::vector<std::string> copies = PluginCopies(ListFolder(dll_folder), places.dll);
-    if (present || copies.empty()) {
+    const std::vector<SeenFile> renamed = RenamedPlugins(places, copies);
+    // The script extender loads every DLL in its folder, whatever its name.
+    fs::path loaded = expected;
+    if (present || (copies.empty() && renamed.empty())) {
         CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
+    } else if (!copies.empty()) {
+        loaded = dll_folder / fs::u8path(copies.front());
+        CheckPluginPlace(Shown(loaded), true, found, report);
     } else {
-        // The script extender loads every DLL in its folder, whatever its name.
-        CheckPluginPlace(Shown(dll_folder / fs::u8path(copies.front())), true, found, report);
+        loaded = renamed.front().path;
+        CheckPluginPlace(ShownWithOrigin(renamed.front()), true, found, report);
+        report.add(fmt::format("dll: {}: this plugin's DLL under another name, which the script "
+                               "extender loads all the same",
+                               Shown(loaded)));
     }
-    if (present || !copies.empty()) {
-        ExamineDll(present ? expected : places.plugins / fs::u8path(copies.front()), report);
+    const bool loads = present || !copies.empty() || !renamed.empty();
+    if (loads) {
+        ExamineDll(loaded, report);
     }
     if (!present) {
-        AddDllNearMisses(dll_folder, places.dll, copies.empty() ? std::string{} : copies.front(),
+        AddDllNearMisses(dll_folder, places.dll, loads ? Utf8(loaded.filename()) : std::string{},
                          report);
-        AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
-                          "the plugin's archive", report);
+        if (renamed.empty()) {
+            AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
+                              "the plugin's archive", report);
+        }
     }
     for (const std::string& copy : copies) {
         // The DLL itself is among them, by its name on disk.
         if (copy != Utf8(expected.filename()) && present) {
             AddDllCopy(dll_folder / fs::u8path(copy), report);
+        }
+    }
+    for (const SeenFile& copy : renamed) {
+        if (copy.path != loaded) {
+            AddDllCopy(copy.path, report);
         }
     }
     for (Finding& finding : downloads.findings) {
@@ -394,7 +431,36 @@ void ReportExtender(const GameView& view, const REL::Version& version, Report& r
             runtimes.push_back(entry.name);
         }
     }
-    CheckExtender(version, Present(view.find("sfse_loader.exe").path), runtimes, report);
+    const fs::path loader = view.find("sfse_loader.exe").path;
+    const std::string runtime = ExtenderRuntimeName(version);
+    std::vector<ExtenderFile> examined;
+    Report unreadable;
+    for (const auto& [path, kind] :
+         {std::pair{loader, REL::image_kind::program},
+          std::pair{view.game_folder() / fs::u8path(runtime), REL::image_kind::dll}}) {
+        ExtenderFile file{Utf8(path.filename()), Shown(path)};
+        std::error_code error;
+        if (const tools::whole_file read = tools::read_whole_file(path)) {
+            file.fault = ExamineExtenderFile(read.bytes, kind);
+        } else if (fs::is_directory(path, error)) {
+            file.fault = "a folder, not a file";
+        } else if (fs::is_regular_file(path, error)) {
+            // The account that plays the game may read it all the same.
+            unreadable.add({fmt::format("extender: {}: cannot be read ({}); whether Windows can "
+                                        "load it is unknown",
+                                        file.shown, read.error),
+                            Effect::unknown,
+                            fmt::format("whether Windows can load {} is unknown (this account "
+                                        "may not read it)",
+                                        file.shown),
+                            sys::permission_fix(file.shown), Subject::extender});
+        }
+        examined.push_back(std::move(file));
+    }
+    CheckExtender(version, Present(loader), runtimes, examined, report);
+    for (Finding& finding : unreadable.findings) {
+        report.add(std::move(finding));
+    }
 }
 
 ConfigFile ConfigFileAt(std::string_view relative, const Places& places,

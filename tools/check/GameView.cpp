@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "SFSE/AsciiCase.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace check {
@@ -47,6 +48,28 @@ SeenFile GameView::find(const fs::path& relative) const {
         }
     }
     return {FindIgnoringCase(game_, relative), nullptr};
+}
+
+std::vector<SeenFile> GameView::files_in(const fs::path& relative) const {
+    std::vector<std::pair<fs::path, const ModLayer*>> folders;
+    if (const auto below = BelowData(relative); below && !below->empty()) {
+        for (const ModLayer& layer : mods_) {
+            folders.emplace_back(FindIgnoringCase(layer.folder, *below), &layer);
+        }
+    }
+    folders.emplace_back(FindIgnoringCase(game_, relative), nullptr);
+    std::vector<SeenFile> files;
+    for (const auto& [folder, layer] : folders) {
+        for (const FolderEntry& entry : ListFolder(folder)) {
+            const bool hidden = std::any_of(files.begin(), files.end(), [&](const SeenFile& seen) {
+                return SFSE::equal_ignoring_ascii_case(Utf8(seen.path.filename()), entry.name);
+            });
+            if (!entry.is_folder && !hidden) {
+                files.push_back({folder / fs::u8path(entry.name), layer});
+            }
+        }
+    }
+    return files;
 }
 
 std::optional<SeenFile> GameView::in_disabled(const fs::path& relative) const {

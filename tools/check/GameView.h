@@ -44,6 +44,12 @@ public:
     /// found in any letter case (whether or not anything is there).
     [[nodiscard]] SeenFile find(const std::filesystem::path& relative) const;
 
+    /// The files the game sees in the folder `relative` below its folder:
+    /// below Data, each mod's there (the highest first) and then the game's
+    /// own, a name in a higher one hiding the same name, in any letter case,
+    /// below it; each layer's in folder order.
+    [[nodiscard]] std::vector<SeenFile> files_in(const std::filesystem::path& relative) const;
+
     /// The disabled mod that holds something at `relative` (below Data), if any.
     [[nodiscard]] std::optional<SeenFile> in_disabled(const std::filesystem::path& relative) const;
 
