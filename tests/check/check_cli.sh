@@ -28,7 +28,9 @@ dll=$plugins/sfse-stillfront.dll
 config=$plugins
 mkdir -p "$plugins" docs
 cp "$game_exe" "$game/Starfield.exe"
-touch "$game/sfse_loader.exe" "$game/sfse_1_7_23.dll"
+# The extender's loader and runtime as Windows loads them: a program and a DLL for x64.
+cp "$game_exe" "$game/sfse_loader.exe"
+cp "$plugin_dll" "$game/sfse_1_7_23.dll"
 cp "$plugin_dll" "$dll"
 extender="extender: sfse_loader.exe and sfse_1_7_23.dll; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)"
 
@@ -213,7 +215,7 @@ mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_23.away"
 expect no-extender-at-all 3 "extender: missing sfse_loader.exe and sfse_1_7_23.dll in the game's folder; the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \
   bash -c '"$0" "$1" | grep "^extender"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 mv "$game/sfse_1_7_23.away" "$game/sfse_1_7_23.dll"
-touch "$game/sfse_loader.exe"
+cp "$game_exe" "$game/sfse_loader.exe"
 mv "$game/sfse_1_7_23.dll" "$game/sfse_1_7_20.dll"
 touch "$game/sfse_1_8_0.dll"
 expect runtime-for-other-versions 3 "extender: missing sfse_1_7_23.dll in the game's folder (only sfse_1_7_20.dll, sfse_1_8_0.dll, for another game version); the game must be started through sfse_loader.exe (or the mod manager's launcher for it)" \

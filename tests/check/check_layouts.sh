@@ -103,6 +103,8 @@ make_file() { # make_file PATH [TEXT]
     # As an extraction leaves it: the archive's write time, older than any log.
     @dll-extracted) cp "$work/plugin.dll" "$1" && touch -d '2000-01-01' "$1" ;;
     @dll-cut) head -c "$(( $(stat -c %s "$work/plugin.dll") / 2 ))" "$work/plugin.dll" >"$1" ;;
+    @exe) cp "$game_exe" "$1" ;;
+    @exe-cut) head -c "$(( $(stat -c %s "$game_exe") / 2 ))" "$game_exe" >"$1" ;;
     @dll-32-bit) dll_for_32_bit "$1" ;;
     @dll-named-*) dll_named "${2#@dll-named-}" "$1" ;;
     @dll-v*-extracted) dll_of_version "$(tmp=${2#@dll-v}; printf '%s' "${tmp%-extracted}")" "$1" && touch -d '2000-01-01' "$1" ;;
@@ -173,6 +175,16 @@ put_download() { # put_download PATH
   esac
 }
 
+# The script extender's file NAME from its archive put at PATH: its loader
+# (the game's program stands in for it) or its runtime (the plugin's DLL).
+put_extender() { # put_extender NAME PATH
+  case "$1" in
+    sfse_loader.exe) cp "$game_exe" "$2" ;;
+    sfse_*.dll) cp "$work/plugin.dll" "$2" ;;
+    *) false ;;
+  esac
+}
+
 # One step of a fix done as a player reads it; false when this knows no
 # literal way to do it or it cannot be done.
 do_step() { # do_step STEP
@@ -206,6 +218,8 @@ do_step() { # do_step STEP
   elif [[ $step =~ ^download\ the\ address\ library\ .*\ and\ put\ (.*)\ into\ (.*)$ ]] ||
     [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
     put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
+  elif [[ $step =~ ^download\ the\ script\ extender\ .*\ again\ and\ replace\ (.*)\ with\ the\ ([^ ]*)\ from\ its\ archive$ ]]; then
+    put_extender "${BASH_REMATCH[2]}" "$(linux_path "${BASH_REMATCH[1]}")"
   elif [[ $step =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
     local from to
     from=$(linux_path "${BASH_REMATCH[1]}")
@@ -289,8 +303,10 @@ run_row() {
       g=$root/$g
       mkdir -p "$g/Data/SFSE/Plugins"
       cp "$game_exe" "$g/Starfield.exe"
-      : >"$g/sfse_loader.exe"
-      : >"$g/sfse_1_7_23.dll"
+      # The extender's loader and runtime, as Windows loads them: a program
+      # and a DLL for x64 (the game's own program and the plugin's DLL).
+      cp "$game_exe" "$g/sfse_loader.exe"
+      cp "$work/plugin.dll" "$g/sfse_1_7_23.dll"
       cp "$work/plugin.dll" "$g/Data/SFSE/Plugins/sfse-stillfront.dll"
       cp "$work/versionlib.bin" "$g/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin"
     done

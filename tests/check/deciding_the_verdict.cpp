@@ -55,6 +55,16 @@ TEST(DecidingTheVerdict, OneVerdictFromTheFindings) {
                     "plugin: off\nintro: kept\nverdict: the game starts and the plugin removes none of the 1 "
                     "elements: it is off\n",
                     0);
+    // Off, the game's INI lines still remove what they remove.
+    expect_rendered(
+        {element("plugin: off", Effect::plugin_off), element("intro: kept", Effect::keeps),
+         element("message of the day: kept, but the game removes it: X.ini:2", Effect::ini_removes),
+         element("skip delay: kept, but the game removes it: X.ini:3", Effect::ini_removes)},
+        "plugin: off\nintro: kept\nmessage of the day: kept, but the game removes it: X.ini:2\n"
+        "skip delay: kept, but the game removes it: X.ini:3\n"
+        "verdict: the game starts and the plugin removes none of the 3 elements: it is off; the "
+        "game's INI removes 2\n",
+        0);
     expect_rendered(kActive + std::vector{element("message of the day: kept; removed by X.ini:2", Effect::ini_removes)},
                     "plugin: active\nintro: removed\nskip delay: kept\nmessage of the day: kept; removed by X.ini:2\n"
                     "verdict: the game starts and the plugin removes 1 of 3 elements; the game's INI removes 1 more\n",

@@ -232,6 +232,50 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
               "instead of this one");
 }
 
+// The script extender's loader (a program) and runtime (a DLL) as Windows
+// loads them before any plugin runs: a program needs no exports, and each
+// kind is refused for the other.
+TEST(ExaminingThePluginDll, TheExtendersFilesAsWindowsLoadsThem) {
+    struct Case {
+        plugin_dll::bytes file;
+        REL::image_kind kind;
+        std::string fault; // "(none)" for one Windows loads
+        std::source_location where = std::source_location::current();
+    };
+    constexpr REL::image_kind as_program = REL::image_kind::program;
+    constexpr REL::image_kind as_dll = REL::image_kind::dll;
+    const auto a_program = [](auto change) {
+        return with([&](image& i) {
+            i.dll = false;
+            i.export_directory = false;
+            change(i);
+        });
+    };
+    const auto none = [](image&) {};
+    const plugin_dll::bytes whole = a_program(none).build();
+    const std::string cut = "cut short (a download or a copy that did not finish)";
+    for (const Case& c : {
+             Case{whole, as_program, "(none)"},
+             Case{plugin().build(), as_dll, "(none)"},
+             Case{plugin().build(), as_program, "a DLL, not a Windows program"},
+             Case{whole, as_dll, "a Windows program, not a DLL"},
+             Case{{}, as_program, "an empty file (0 bytes)"},
+             Case{{}, as_dll, "an empty file (0 bytes)"},
+             Case{a_program([](image& i) { i.cut = 0x300; }).build(), as_program, cut},
+             Case{plugin().apart().cut_at(plugin().apart().build().size() - 1).build(), as_dll,
+                  cut},
+             Case{a_program([](image& i) { i.mz = false; }).build(), as_program,
+                  "not a Windows program"},
+             Case{a_program([](image& i) { i.machine = 0x014C; }).build(), as_program,
+                  "a program for 32-bit Windows, and the game is 64-bit"},
+             Case{a_program([](image& i) { i.machine = 0xAA64; }).build(), as_program,
+                  "a program for another kind of processor (machine 0xAA64)"},
+         }) {
+        const Row row(c.where);
+        EXPECT_EQ(check::ExamineExtenderFile(c.file, c.kind).value_or("(none)"), c.fault);
+    }
+}
+
 TEST(ExaminingThePluginDll, TheWindowsBuildsOwnDll) {
     const std::filesystem::path built = STILLFRONT_WINDOWS_PLUGIN_DLL;
     if (!std::filesystem::exists(built)) {

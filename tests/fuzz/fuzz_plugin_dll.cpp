@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,5 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(examined.fault.has_value() != examined.version.has_value());
     FUZZ_CHECK(!examined.fault || !examined.fault->empty());
     FUZZ_CHECK(!dll.fault || examined.fault);
+    // As the extender's runtime (a DLL) or loader (a program): the DLL's
+    // checks up to its sections, so a DLL that passes them passes these.
+    for (const REL::image_kind kind : {REL::image_kind::dll, REL::image_kind::program}) {
+        const std::optional<std::string> fault = check::ExamineExtenderFile(file, kind);
+        FUZZ_CHECK(!fault || !fault->empty());
+    }
+    FUZZ_CHECK(dll.exports.empty() || !check::ExamineExtenderFile(file, REL::image_kind::dll));
     return 0;
 }

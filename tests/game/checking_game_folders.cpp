@@ -47,6 +47,12 @@ struct Folder {
     std::vector<std::string> expected;  // whole lines of the tool's report; {game} the game's folder
     std::string game_folder{};          // UTF-8; below the test's folder, when given
     std::string executable{};           // the game's program when not simgame as built
+    // The extender's runtime (the plugin's DLL stands in for it) cut to this
+    // many bytes, which the game's host loads first; none: whole.
+    std::optional<std::size_t> runtime_bytes{};
+    // The plugin's DLL in the plugins folder under this name, which the game's
+    // host loads as the extender does (every .dll there); empty: sfse-stillfront.dll.
+    std::string plugin_name{};
 };
 
 // --- Executables that differ from simgame in one field of its headers or its
@@ -146,9 +152,27 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
                          const std::optional<std::string>& kept_away = std::nullopt) {
     const Row row(where);
     std::vector<std::string> args = folder.args;
+    std::filesystem::path runtime = as_path(plugin_path());
+    if (folder.runtime_bytes) {
+        const std::vector<std::byte> whole = tools::read_whole_file(runtime).bytes;
+        runtime = std::filesystem::current_path() / "runtimes" /
+                  ("sfse-runtime-" + std::to_string(*folder.runtime_bytes) + ".dll");
+        std::filesystem::create_directories(runtime.parent_path());
+        std::ofstream(runtime, std::ios::binary)
+            .write(reinterpret_cast<const char*>(whole.data()),
+                   static_cast<std::streamsize>(std::min(whole.size(), *folder.runtime_bytes)));
+        args.insert(args.end(), {"--runtime", test_support::to_utf8(runtime.wstring())});
+    }
+    if (!folder.plugin_name.empty()) {
+        args.insert(args.end(), {"--install", folder.plugin_name});
+    }
     args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
     const Outcome game =
         run({folder.default_config, folder.custom_config, args, false, folder.game_folder, folder.executable});
+    if (folder.runtime_bytes) {
+        // ERROR_BAD_EXE_FORMAT: not an image Windows can load.
+        EXPECT_TRUE(game.has_line("runtime load failed: error 193")) << game.output;
+    }
 
     // The game's folder as a player has it: the executable, the script
     // extender, the plugin where the extender looks and, on Steam, the
@@ -157,10 +181,13 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     std::filesystem::copy_file(as_path(folder.executable.empty() ? simgame_path() : folder.executable),
                                directory / "Starfield.exe");
     std::filesystem::copy_file(as_path(simgame_path()), directory / "sfse_loader.exe");
-    std::filesystem::copy_file(as_path(plugin_path()), directory / "sfse_1_7_23.dll");
+    std::filesystem::copy_file(runtime, directory / "sfse_1_7_23.dll");
     const std::filesystem::path plugins = directory / "Data" / "SFSE" / "Plugins";
     std::filesystem::create_directories(plugins);
-    std::filesystem::copy_file(as_path(plugin_path()), plugins / "sfse-stillfront.dll");
+    // An installed plugin is where the game's host loaded it from.
+    if (folder.plugin_name.empty()) {
+        std::filesystem::copy_file(as_path(plugin_path()), plugins / "sfse-stillfront.dll");
+    }
     for (std::size_t i = 0; i + 1 < folder.args.size(); ++i) {
         if (folder.args[i] == "--steam") {
             std::filesystem::copy_file(as_path(steam_dll_path()), directory / "steam_api64.dll");
@@ -194,6 +221,18 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
         EXPECT_NE(std::find(messages.begin(), messages.end(), "E " + as_log_line(*kept_away)), messages.end())
             << game.log.value_or("(no log)");
         no_element_lines();
+    } else if (game.count(" load returned 1") == 0) {
+        // The host started no plugin: the game ran as it is.
+        EXPECT_FALSE(line_after(report, "would stop: "));
+        EXPECT_EQ(ran.exit_code, 3u);
+        EXPECT_TRUE(verdict->starts_with("the plugin will not run: ")) << *verdict;
+        for (const auto& [name, in_game] : kElements) {
+            const std::string change = game.element(in_game);
+            const auto arrow = change.find(" -> ");
+            ASSERT_NE(arrow, std::string::npos) << in_game << ": " << change;
+            EXPECT_EQ(change.substr(0, arrow), change.substr(arrow + 4)) << in_game;
+        }
+        no_element_lines();
     } else {
         EXPECT_FALSE(line_after(report, "would stop: "));
         EXPECT_EQ(ran.exit_code, 0u);
@@ -218,7 +257,9 @@ void expect_check_agrees(const Folder& folder, std::source_location where = std:
     // Redirected, the report is UTF-8 whatever the folder's name. (A game whose
     // version cannot be read ends the report at its "would stop" line.)
     if (!line_after(report, "game: not found")) {
-        EXPECT_TRUE(report.has_line("dll: " + game.directory + "\\Data\\SFSE\\Plugins\\sfse-stillfront.dll"));
+        EXPECT_TRUE(report.has_line(
+            "dll: " + game.directory + "\\Data\\SFSE\\Plugins\\" +
+            (folder.plugin_name.empty() ? "sfse-stillfront.dll" : folder.plugin_name)));
     }
     for (std::string line : folder.expected) {
         for (auto at = line.find("{game}"); at != std::string::npos; at = line.find("{game}")) {
@@ -308,6 +349,60 @@ TEST(CheckingGameFolders, LibraryCasesWithTheGameStartingUnchanged) {
     // An ID the configuration does not use stops nothing: the plugin runs.
     expect_check_agrees({kAllKept, "[MainMenu]\nStopGameIfUnsupported = false\n", {"--omit-id", "57291"},
                          {"plugin: active"}});
+}
+
+// The extender's runtime that Windows cannot load starts no plugin; the
+// plugin under another name is loaded all the same, as the extender loads
+// every .dll of its folder, and then ends the game for a library it cannot use.
+TEST(CheckingGameFolders, ExtenderCases) {
+    const std::string runtime_line = "extender: {game}\\sfse_1_7_23.dll: ";
+    const std::string no_start =
+        "; Windows cannot load it, so the script extender does not start and no plugin runs";
+    expect_check_agrees({kAllKept,
+                         std::nullopt,
+                         {},
+                         {runtime_line + "an empty file (0 bytes)" + no_start},
+                         "",
+                         "",
+                         0});
+    expect_check_agrees(
+        {std::nullopt,
+         std::nullopt,
+         {},
+         {runtime_line + "cut short (a download or a copy that did not finish)" + no_start,
+          "plugin: not loaded (the script extender cannot start)"},
+         "",
+         "",
+         20000});
+    const std::string renamed = "{game}\\Data\\SFSE\\Plugins\\sfse_stillfront.dll";
+    expect_check_agrees({std::nullopt,
+                         std::nullopt,
+                         {},
+                         {"dll: " + renamed +
+                          ": this plugin's DLL under another name, which the script extender "
+                          "loads all the same"},
+                         "",
+                         "",
+                         std::nullopt,
+                         "sfse_stillfront.dll"});
+    expect_check_agrees(
+        {std::nullopt, std::nullopt, {}, {}, "", "", std::nullopt, "sfse-stillfront.dll.dll"});
+    expect_check_agrees({std::nullopt,
+                         std::nullopt,
+                         {"--no-library"},
+                         {"plugin: ends the game at start"},
+                         "",
+                         "",
+                         std::nullopt,
+                         "sfse_stillfront.dll"});
+    expect_check_agrees({kAllKept,
+                         "[MainMenu.UI]\nMotd = false\n",
+                         {"--library-cut", "50"},
+                         {},
+                         "",
+                         "",
+                         std::nullopt,
+                         "sfse-stillfront.dll.dll"});
 }
 
 TEST(CheckingGameFolders, ExecutableCases) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <system_error>
+#include <utility>
 
 namespace check {
 namespace fs = std::filesystem;
@@ -253,6 +254,26 @@ const SeenEntry& Named(std::span<const SeenEntry> entries, std::string_view name
                          [&](const SeenEntry& entry) { return entry.entry.name == name; });
 }
 
+// The DLLs the game sees in the plugins folder (`visible`, every layer's),
+// other than the plugin's name and its `copies` (PluginCopies), that carry
+// this plugin's record: the script extender loads each as this plugin.
+std::vector<SeenEntry> RenamedPlugins(std::span<const SeenEntry> visible, std::string_view dll,
+                                      std::span<const std::string> copies) {
+    std::vector<SeenEntry> renamed;
+    for (const SeenEntry& seen : visible) {
+        const std::string& name = seen.entry.name;
+        const bool a_dll =
+            !seen.entry.is_folder && name.size() > 4 &&
+            SFSE::equal_ignoring_ascii_case(std::string_view(name).substr(name.size() - 4), ".dll");
+        if (a_dll && !SFSE::equal_ignoring_ascii_case(name, dll) &&
+            std::find(copies.begin(), copies.end(), name) == copies.end() &&
+            !ExamineDllFile(seen.file.path).fault) {
+            renamed.push_back(seen);
+        }
+    }
+    return renamed;
+}
+
 // The names beside the DLL's missing place that look meant for it, each file
 // among them examined as the script extender would load it once renamed: a
 // cut or foreign DLL is said for what it is, and is never the one renamed.
@@ -436,24 +457,36 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     const fs::path& expected = seen.path;
     const bool present = Present(expected) && !IsFolder(expected);
     // The plugins folder of every layer: the script extender loads each DLL
-    // the game sees there, whichever mod it comes from.
+    // the game sees there, whichever mod it comes from, whatever its name.
     const std::vector<SeenEntry> entries = places.view.list(PluginsFolder());
     const std::vector<SeenEntry> visible = places.view.seen(PluginsFolder());
     const std::vector<std::string> copies = PluginCopies(Names(visible), places.dll);
-    if (present || copies.empty()) {
+    const std::vector<SeenEntry> renamed = RenamedPlugins(visible, places.dll, copies);
+    fs::path loaded = expected;
+    if (present || (copies.empty() && renamed.empty())) {
         CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
+    } else if (!copies.empty()) {
+        const SeenFile& copy = Named(visible, copies.front()).file;
+        loaded = copy.path;
+        CheckPluginPlace(ShownWithOrigin(copy), true, found, report);
     } else {
-        // The script extender loads every DLL in its folder, whatever its name.
-        CheckPluginPlace(ShownWithOrigin(Named(visible, copies.front()).file), true, found, report);
+        loaded = renamed.front().file.path;
+        CheckPluginPlace(ShownWithOrigin(renamed.front().file), true, found, report);
+        report.add(fmt::format("dll: {}: this plugin's DLL under another name, which the script "
+                               "extender loads all the same",
+                               Shown(loaded)));
     }
-    if (present || !copies.empty()) {
-        ExamineDll(present ? expected : Named(visible, copies.front()).file.path, report);
+    const bool loads = present || !copies.empty() || !renamed.empty();
+    if (loads) {
+        ExamineDll(loaded, report);
     }
     if (!present) {
-        AddDllNearMisses(places.view, places.dll, copies.empty() ? std::string{} : copies.front(),
+        AddDllNearMisses(places.view, places.dll, loads ? Utf8(loaded.filename()) : std::string{},
                          report);
-        AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
-                          "the plugin's archive", report);
+        if (renamed.empty()) {
+            AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
+                              "the plugin's archive", report);
+        }
     }
     if (present) {
         // The DLL itself is among them, by its path on disk. A copy that a
@@ -474,6 +507,12 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
             AddDllCopy(places.view, entry, seen, hider, report);
         }
     }
+    // A DLL of this plugin under another name beside the one loaded.
+    for (const SeenEntry& copy : renamed) {
+        if (copy.file.path != loaded) {
+            AddDllCopy(places.view, copy, seen, nullptr, report);
+        }
+    }
     for (Finding& finding : downloads.findings) {
         report.add(std::move(finding));
     }
@@ -486,7 +525,36 @@ void ReportExtender(const GameView& view, const REL::Version& version, Report& r
             runtimes.push_back(entry.name);
         }
     }
-    CheckExtender(version, Present(view.find("sfse_loader.exe").path), runtimes, report);
+    const fs::path loader = view.find("sfse_loader.exe").path;
+    const std::string runtime = ExtenderRuntimeName(version);
+    std::vector<ExtenderFile> examined;
+    Report unreadable;
+    for (const auto& [path, kind] :
+         {std::pair{loader, REL::image_kind::program},
+          std::pair{view.game_folder() / fs::u8path(runtime), REL::image_kind::dll}}) {
+        ExtenderFile file{Utf8(path.filename()), Shown(path)};
+        std::error_code error;
+        if (const tools::whole_file read = tools::read_whole_file(path)) {
+            file.fault = ExamineExtenderFile(read.bytes, kind);
+        } else if (fs::is_directory(path, error)) {
+            file.fault = "a folder, not a file";
+        } else if (fs::is_regular_file(path, error)) {
+            // The account that plays the game may read it all the same.
+            unreadable.add({fmt::format("extender: {}: cannot be read ({}); whether Windows can "
+                                        "load it is unknown",
+                                        file.shown, read.error),
+                            Effect::unknown,
+                            fmt::format("whether Windows can load {} is unknown (this account "
+                                        "may not read it)",
+                                        file.shown),
+                            sys::permission_fix(file.shown), Subject::extender});
+        }
+        examined.push_back(std::move(file));
+    }
+    CheckExtender(version, Present(loader), runtimes, examined, report);
+    for (Finding& finding : unreadable.findings) {
+        report.add(std::move(finding));
+    }
 }
 
 ConfigFile ConfigFileAt(std::string_view relative, const Places& places,

@@ -3,9 +3,10 @@
 // The plugin's DLL as the script extender loads it: a DLL for 64-bit Windows
 // with the two exports the extender calls, whose version record names this
 // plugin; and the record's version beside the tool's own, since the report
-// predicts what the tool's own version of the plugin does. Platform-free:
-// the caller reads the file.
+// predicts what the tool's own version of the plugin does. The extender's
+// own files as Windows loads them. Platform-free: the caller reads the file.
 
+#include "REL/DllFile.h"
 #include "REL/Version.h"
 #include "SFSE/Interfaces.h"
 
@@ -28,5 +29,12 @@ struct PluginDll {
 /// image for x64 that is a DLL, its sections all there, both exports, and a
 /// whole record that names `plugin`. The first fault found is given.
 [[nodiscard]] PluginDll ExaminePluginDll(std::span<const std::byte> file, std::string_view plugin);
+
+/// `file` examined as a file of the script extender that Windows must load
+/// before any plugin runs: its loader (a program) or its runtime (a DLL),
+/// for x64, its sections all there. Why Windows cannot load it, in the
+/// report's words, or none.
+[[nodiscard]] std::optional<std::string> ExamineExtenderFile(std::span<const std::byte> file,
+                                                             REL::image_kind kind);
 
 } // namespace check

@@ -167,14 +167,33 @@ bool IsExtenderRuntime(std::string_view name) {
 }
 
 void CheckExtender(const REL::Version& game, bool loader_present,
-                   std::span<const std::string> runtimes, Report& report) {
+                   std::span<const std::string> runtimes, std::span<const ExtenderFile> examined,
+                   Report& report) {
     constexpr std::string_view how = "the game must be started through sfse_loader.exe "
                                      "(or the mod manager's launcher for it)";
     const std::string runtime = ExtenderRuntimeName(game);
+    const std::string version = fmt::format("{}.{}.{}", game.major, game.minor, game.patch);
     const bool runtime_present =
         std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
     if (loader_present && runtime_present) {
         report.add(fmt::format("extender: sfse_loader.exe and {}; {}", runtime, how));
+        for (const ExtenderFile& file : examined) {
+            if (file.fault) {
+                // Without its loader or its runtime the extender loads no plugin at all.
+                report.add(
+                    {fmt::format("extender: {}: {}; Windows cannot load it, so the script "
+                                 "extender does not start and no plugin runs",
+                                 file.shown, *file.fault),
+                     Effect::not_run,
+                     fmt::format("the script extender cannot start ({} cannot be loaded: {})",
+                                 file.name, *file.fault),
+                     fmt::format("download the script extender (SFSE) for game version {} again "
+                                 "and replace {} with the {} from its archive",
+                                 version, file.shown, file.name),
+                     Subject::extender});
+                report.not_loaded = "not loaded (the script extender cannot start)";
+            }
+        }
         return;
     }
     std::vector<std::string_view> lacking;
@@ -188,7 +207,6 @@ void CheckExtender(const REL::Version& game, bool loader_present,
             others = fmt::format(" (only {}, for another game version)", fmt::join(runtimes, ", "));
         }
     }
-    const std::string version = fmt::format("{}.{}.{}", game.major, game.minor, game.patch);
     report.add(
         {fmt::format("extender: missing {} in the game's folder{}; {}", fmt::join(lacking, " and "),
                      others, how),

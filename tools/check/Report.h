@@ -126,10 +126,21 @@ void AddStop(Report& report);
 /// Whether `name` is a runtime of the script extender (for some game version).
 [[nodiscard]] bool IsExtenderRuntime(std::string_view name);
 
-/// The extender's line: whether its loader and its runtime for `game` are in
-/// the game's folder, which holds the files `runtimes` (IsExtenderRuntime).
+/// A file of the script extender in the game's folder (its loader, its
+/// runtime for the game) as examined.
+struct ExtenderFile {
+    std::string name;                   // "sfse_loader.exe", or the runtime's
+    std::string shown;                  // its path as the report names it
+    std::optional<std::string> fault{}; // why Windows cannot load it (ExamineExtenderFile)
+};
+
+/// The extender's lines: whether its loader and its runtime for `game` are in
+/// the game's folder, which holds the files `runtimes` (IsExtenderRuntime),
+/// and, of those there (`examined`), each that Windows cannot load: then the
+/// extender does not start, and no plugin runs.
 void CheckExtender(const REL::Version& game, bool loader_present,
-                   std::span<const std::string> runtimes, Report& report);
+                   std::span<const std::string> runtimes, std::span<const ExtenderFile> examined,
+                   Report& report);
 
 /// The DLL's line: the DLL at `expected_utf8`, where the extender looks, or its
 /// absence and each place it lies in instead (with the fix to move it).

@@ -47,15 +47,21 @@ std::string VerdictLine(std::span<const Finding> findings) {
     }
     const std::size_t elements = Count(findings, Effect::removes) + Count(findings, Effect::keeps) +
                                  Count(findings, Effect::ini_removes);
+    const std::size_t by_ini = Count(findings, Effect::ini_removes);
     if (Has(findings, Effect::plugin_off)) {
-        return fmt::format(
+        // Off, the plugin removes none, so the INI's are all there are: none "more".
+        std::string line = fmt::format(
             "verdict: the game starts and the plugin removes none of the {} elements: it is off",
             elements);
+        if (by_ini != 0) {
+            line += fmt::format("; the game's INI removes {}", by_ini);
+        }
+        return line;
     }
     std::string line =
         fmt::format("verdict: the game starts and the plugin removes {} of {} elements",
                     Count(findings, Effect::removes), elements);
-    if (const std::size_t by_ini = Count(findings, Effect::ini_removes); by_ini != 0) {
+    if (by_ini != 0) {
         line += fmt::format("; the game's INI removes {} more", by_ini);
     }
     return line;

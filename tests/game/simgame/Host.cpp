@@ -241,6 +241,15 @@ void start_host(const Options& options) {
     state.task.version = options.task.version;
 }
 
+bool load_runtime(const std::wstring& path) {
+    if (LoadLibraryExW(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES) == nullptr) {
+        say(fmt::format("runtime load failed: error {}", GetLastError()));
+        return false;
+    }
+    say("runtime loaded");
+    return true;
+}
+
 bool load_plugin(const std::wstring& path, int index, bool timing) {
     HostState& state = host();
     HMODULE module = LoadLibraryW(path.c_str());

@@ -16,6 +16,11 @@ namespace simgame {
 /// Sets up the interface tables; call once before loading plugins.
 void start_host(const Options& options);
 
+/// Loads the script extender's runtime at `path` as Windows loads a DLL
+/// (mapped, its imports and entry point left alone: the host is simulated
+/// here). False when Windows cannot load it (printed): then no plugin runs.
+bool load_runtime(const std::wstring& path);
+
 /// Loads the DLL at `path` as plugin number `index` (1, 2, ...) and calls its
 /// load function. False when the DLL or its exports cannot be found (printed).
 bool load_plugin(const std::wstring& path, int index, bool timing);

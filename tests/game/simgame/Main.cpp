@@ -12,18 +12,18 @@
 #include "Text.h"
 #include "TextHeap.h"
 
-#include <windows.h>
-
-#include <fmt/format.h>
-
-#include <fcntl.h>
-#include <io.h>
-
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cwctype>
+#include <fcntl.h>
 #include <filesystem>
+#include <fmt/format.h>
+#include <io.h>
+#include <string>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -43,6 +43,41 @@ void place_configs(const Options& options) {
     if (options.custom_config_folder) {
         std::filesystem::create_directories(folder / L"sfse-stillfront_custom.toml");
     }
+}
+
+// The DLLs loaded as plugins: those given (a copy of the first made where
+// asked), or, with plugins installed, every .dll of the plugins folder in
+// the order of their names, as the script extender loads them.
+std::vector<std::wstring> plugin_paths(const Options& options) {
+    std::vector<std::wstring> paths;
+    if (options.installed.empty()) {
+        for (const PluginLoad& plugin : options.plugins) {
+            if (plugin.path.empty()) {
+                const std::filesystem::path copy = std::filesystem::current_path() / plugin.copy;
+                std::filesystem::copy_file(options.plugins.front().path, copy,
+                                           std::filesystem::copy_options::overwrite_existing);
+                paths.push_back(copy.wstring());
+            } else {
+                paths.push_back(plugin.path);
+            }
+        }
+        return paths;
+    }
+    const std::filesystem::path folder = plugins_folder();
+    for (const std::wstring& name : options.installed) {
+        std::filesystem::copy_file(options.plugins.front().path, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(folder)) {
+        std::wstring extension = entry.path().extension().wstring();
+        std::transform(extension.begin(), extension.end(), extension.begin(), towlower);
+        if (entry.is_regular_file() && extension == L".dll") {
+            paths.push_back(entry.path().wstring());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 std::string menu_label(const MenuSpec& spec) {
@@ -162,15 +197,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     place_configs(options);
 
-    for (std::size_t i = 0; i < options.plugins.size(); ++i) {
-        std::wstring path = options.plugins[i].path;
-        if (path.empty()) {
-            const std::filesystem::path copy = std::filesystem::current_path() / options.plugins[i].copy;
-            std::filesystem::copy_file(options.plugins.front().path, copy,
-                                       std::filesystem::copy_options::overwrite_existing);
-            path = copy.wstring();
-        }
-        if (!load_plugin(path, static_cast<int>(i) + 1, options.timing)) {
+    // Without a runtime Windows can load, the extender never starts: the game
+    // runs without any plugin.
+    const bool extender_started = !options.runtime || load_runtime(*options.runtime);
+    const std::vector<std::wstring> paths =
+        extender_started ? plugin_paths(options) : std::vector<std::wstring>{};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!load_plugin(paths[i], static_cast<int>(i) + 1, options.timing)) {
             return 3;
         }
         if (i == 0 && options.corrupt_entries_after_first_load) {

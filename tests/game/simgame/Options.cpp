@@ -50,13 +50,16 @@ Event event_of(Event::Kind kind) {
 const char* usage() {
     return "simgame: the host and the game, simulated, for one scenario\n"
            "setup:  --plugin DLL | --plugin-copy NAME (the first plugin under another name)\n"
+           "        --install NAME (the first plugin in data/sfse/plugins, which is loaded whole)\n"
+           "        --runtime DLL (the script extender's runtime, loaded first)\n"
            "        --steam DLL   --timing   --null-load-record   --api-set-names-unknown\n"
            "library: --no-library --library-version V --library-format N --omit-id ID\n"
            "        --id-offset ID:OFFSET --filler N --library-cut BYTES --pointer-size N\n"
            "        --library-folder --corrupt-entries --corrupt-entries-after-first-load\n"
            "        --precreate-table\n"
            "config: --default-config FILE --custom-config FILE --custom-config-folder\n"
-           "host:   --messaging|--trampoline|--menu-interface|--task absent|VERSION --refuse-listener\n"
+           "host:   --messaging|--trampoline|--menu-interface|--task absent|VERSION "
+           "--refuse-listener\n"
            "game:   --missing-logo NAME --missing-setting NAME --menu-ui-tag TAG --logo-tag TAG\n"
            "events: --send TYPE --menu NAME --menu-indirect DEPTH:NAME --menu-length NAME:LENGTH\n"
            "        --menu-no-name --menu-broken-chain --menu-null --reset --null-collection\n"
@@ -113,6 +116,10 @@ parse_result parse_options(int argc, wchar_t** argv) {
             options.plugins.push_back({wide_value, {}});
         } else if (flag == "--plugin-copy") {
             options.plugins.push_back({{}, wide_value});
+        } else if (flag == "--install") {
+            options.installed.push_back(wide_value);
+        } else if (flag == "--runtime") {
+            options.runtime = wide_value;
         } else if (flag == "--steam") {
             options.steam_dll = wide_value;
         } else if (flag == "--library-version") {

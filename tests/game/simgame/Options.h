@@ -48,6 +48,13 @@ struct PluginLoad {
 
 struct Options {
     std::vector<PluginLoad> plugins;
+    // The first plugin put into data/sfse/plugins under each of these names;
+    // then, as the script extender does, every .dll of that folder is loaded
+    // in place of the plugins given.
+    std::vector<std::wstring> installed;
+    // The script extender's runtime, loaded as Windows loads a DLL before any
+    // plugin: one Windows cannot load starts no plugin at all.
+    std::optional<std::wstring> runtime;
     std::optional<std::wstring> steam_dll; // loaded before the plugins: the game runs "on Steam"
 
     // The address library of this game's process.

@@ -2,7 +2,8 @@
 
 // A DLL file as the Windows loader takes it for a 64-bit process: its
 // headers, the sections' bytes in the file, and the names it exports with the
-// bytes at each. Platform-free: works on a file's bytes, not on a loaded
+// bytes at each; a program's file up to its sections, as Windows takes it to
+// start it. Platform-free: works on a file's bytes, not on a loaded
 // image (an RVA is mapped to its file offset through the section table).
 
 #include <cstddef>
@@ -23,6 +24,7 @@ enum class dll_fault : std::uint8_t {
     for_32_bit,    // machine i386 or a PE32 optional header
     other_machine, // a machine other than AMD64 (its number in `machine`)
     not_a_dll,     // the file header lacks IMAGE_FILE_DLL: a program
+    not_a_program, // the file header has IMAGE_FILE_DLL where a program was wanted
     no_exports,    // no export directory
     damaged,       // the export directory or a name in it lies outside the sections' bytes
     name_too_long, // an exported name runs on past max_export_name bytes without its zero
@@ -57,6 +59,15 @@ struct dll_file {
 /// max_export_name bytes on, a long name once however many names point into
 /// it, and each address's section found by a binary search.
 [[nodiscard]] dll_file read_dll_file(std::span<const std::byte> file);
+
+/// What Windows is given the file as: a DLL to load, or a program to start.
+enum class image_kind : std::uint8_t { dll, program };
+
+/// Examines `file` as an image of `kind` that Windows loads into (or starts
+/// as) a 64-bit process: read_dll_file's checks up to every section's bytes
+/// within the file, IMAGE_FILE_DLL set for a DLL (else not_a_dll) and clear
+/// for a program (else not_a_program). Its exports are not read.
+[[nodiscard]] dll_file read_image_file(std::span<const std::byte> file, image_kind kind);
 
 /// The bytes at the export `name`, or none when `file` exports no such name.
 [[nodiscard]] std::optional<std::span<const std::byte>> exported(const dll_file& file,

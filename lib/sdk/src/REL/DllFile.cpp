@@ -168,13 +168,21 @@ private:
     std::map<std::size_t, std::size_t> texts_;
 };
 
-} // namespace
+// What a DLL's exports are read through: where its optional header starts,
+// its size, and the sections' table.
+struct headers {
+    std::size_t optional;
+    std::uint16_t optional_size;
+    std::vector<section> sections;
+};
 
-dll_file read_dll_file(std::span<const std::byte> file) {
-    dll_file result;
-    const auto fail = [&](dll_fault fault) {
+// The headers' checks of read_image_file; none after a fault, which is put
+// in `result`.
+std::optional<headers> read_headers(std::span<const std::byte> file, image_kind kind,
+                                    dll_file& result) {
+    const auto fail = [&](dll_fault fault) -> std::optional<headers> {
         result.fault = fault;
-        return result;
+        return std::nullopt;
     };
     if (file.empty()) {
         return fail(dll_fault::empty);
@@ -220,8 +228,12 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     if (*magic != pe::pe32_plus) {
         return fail(dll_fault::not_an_image);
     }
-    if ((*characteristics & file_dll) == 0) {
+    const bool dll = (*characteristics & file_dll) != 0;
+    if (kind == image_kind::dll && !dll) {
         return fail(dll_fault::not_a_dll);
+    }
+    if (kind == image_kind::program && dll) {
+        return fail(dll_fault::not_a_program);
     }
     const std::uint16_t optional_size = *read_le<std::uint16_t>(file, nt + pe::optional_size_field);
     const std::uint16_t count = *read_le<std::uint16_t>(file, nt + pe::section_count_field);
@@ -242,6 +254,29 @@ dll_file read_dll_file(std::span<const std::byte> file) {
         }
         sections.push_back(s);
     }
+    return headers{optional, optional_size, std::move(sections)};
+}
+
+} // namespace
+
+dll_file read_image_file(std::span<const std::byte> file, image_kind kind) {
+    dll_file result;
+    static_cast<void>(read_headers(file, kind, result));
+    return result;
+}
+
+dll_file read_dll_file(std::span<const std::byte> file) {
+    dll_file result;
+    const auto fail = [&](dll_fault fault) {
+        result.fault = fault;
+        return result;
+    };
+    std::optional<headers> read = read_headers(file, image_kind::dll, result);
+    if (!read) {
+        return result;
+    }
+    const std::size_t optional = read->optional;
+    const std::uint16_t optional_size = read->optional_size;
     // An optional header too short for the export directory's entry has none.
     const bool declared =
         optional_size >= export_directory_field + 8 &&
@@ -253,7 +288,7 @@ dll_file read_dll_file(std::span<const std::byte> file) {
     }
     // Each field read where the directory's bytes hold it: one cut short
     // within its 40 bytes lacks the last of them.
-    const section_map map(file, std::move(sections));
+    const section_map map(file, std::move(read->sections));
     const std::span<const std::byte> exports = map.at(directory);
     const auto functions = read_le<std::uint32_t>(exports, function_count_field);
     const auto names = read_le<std::uint32_t>(exports, name_count_field);
