@@ -385,15 +385,17 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
         }
     }
     if (games.empty()) {
+        const std::optional<std::string> mount = check::MountFix(steam);
         report.add({"game: not found in any Steam library or the Xbox app's folders",
                     Effect::not_checked,
                     "no game in this folder or above it, nor in Steam's libraries or the Xbox "
                     "app's folders",
-                    fix + "; " +
-                        (searched.libraries.empty()
-                             ? std::string("no Steam in the registry and no XboxGames "
-                                           "folder on any drive")
-                             : check::SearchedLibraries(searched, {})),
+                    mount ? *mount
+                          : fix + "; " +
+                                (searched.libraries.empty()
+                                     ? std::string("no Steam in the registry and no XboxGames "
+                                                   "folder on any drive")
+                                     : check::SearchedLibraries(searched, {})),
                     Subject::game});
     }
     return games;
