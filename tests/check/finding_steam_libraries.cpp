@@ -3,6 +3,7 @@
 // libraries the list names, and what gets in the way; of the game's two
 // prefixes, the one of its newest start.
 
+#include "AppManifest.h"
 #include "Documents.h"
 #include "Row.h"
 #include "SteamLibraries.h"
@@ -140,6 +141,115 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
         deep += "\"libraryfolders\" {\n";
     }
     expect_error(deep, {32, "blocks nested too deep"});
+}
+
+// Starfield's record as Steam writes it, with `flags` and `dir`.
+std::string manifest(std::string_view flags = "4", std::string_view dir = "Starfield") {
+    return "\"AppState\"\n{\n\t\"appid\"\t\t\"1716740\"\n\t\"universe\"\t\t\"1\"\n"
+           "\t\"LauncherPath\"\t\t\"C:\\\\Program Files (x86)\\\\Steam\\\\steam.exe\"\n"
+           "\t\"name\"\t\t\"Starfield\"\n\t\"StateFlags\"\t\t\"" +
+           std::string(flags) + "\"\n\t\"installdir\"\t\t\"" + std::string(dir) +
+           "\"\n\t\"LastUpdated\"\t\t\"1718063011\"\n\t\"SizeOnDisk\"\t\t\"125829120000\"\n"
+           "\t\"buildid\"\t\t\"14776215\"\n\t\"InstalledDepots\"\n\t{\n\t\t\"1716741\"\n\t\t{\n"
+           "\t\t\t\"manifest\"\t\t\"5265106436372146432\"\n\t\t\t\"size\"\t\t\"125829120000\"\n"
+           "\t\t}\n\t}\n\t\"UserConfig\"\n\t{\n\t\t\"language\"\t\t\"english\"\n\t}\n}\n";
+}
+
+void expect_manifest(std::string_view text, std::string_view install_dir, std::uint64_t flags,
+                     std::source_location where = std::source_location::current()) {
+    const Row row(where, text);
+    const check::AppManifest read = check::ParseAppManifest(text);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.install_dir, install_dir);
+    EXPECT_EQ(read.state_flags, flags);
+}
+
+TEST(ParsingAppManifests, ReadsTheGamesFolderAndStateAsSteamAndOtherToolsWriteThem) {
+    expect_manifest(manifest(), "Starfield", 4);
+    expect_manifest(manifest("1026", "starfield"), "starfield", 1026);
+    // A byte order mark, CR LF, keys in another case, bare words, comments.
+    expect_manifest("\xEF\xBB\xBF\"appstate\"\r\n{\r\n\"AppID\" \"1716740\"\r\n\"INSTALLDIR\" "
+                    "\"Starfield\"\r\n\"stateflags\" \"6\"\r\n}\r\n",
+                    "Starfield", 6);
+    expect_manifest("AppState { appid 1716740 // Starfield\n installdir Starfield StateFlags 4 }",
+                    "Starfield", 4);
+    // A folder name with what Windows allows in it.
+    expect_manifest(manifest("4", "Starfield (Old) \\'s"), "Starfield (Old) 's", 4);
+}
+
+void expect_no_manifest(std::string_view text, std::string_view error,
+                        std::source_location where = std::source_location::current()) {
+    const Row row(where, text);
+    const check::AppManifest read = check::ParseAppManifest(text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error, error);
+    EXPECT_EQ(read.install_dir, "");
+}
+
+TEST(ParsingAppManifests, SaysWhyATextIsNotStarfieldsRecord) {
+    expect_no_manifest("", "no \"AppState\" block: not Steam's record of an installed game");
+    expect_no_manifest(two_libraries,
+                       "no \"AppState\" block: not Steam's record of an installed game");
+    expect_no_manifest("\"AppState\" \"4\"",
+                       "no \"AppState\" block: not Steam's record of an installed game");
+    // Cut short while Steam wrote it.
+    expect_no_manifest(manifest().substr(0, manifest().find("\t\"buildid\"")),
+                       "not KeyValues text (line 2: the block that opens here has no })");
+    expect_no_manifest("\"AppState\"\n{\n\"appid\" \"1716740\n}",
+                       "not KeyValues text (line 3: a quoted text that starts here does not end)");
+    expect_no_manifest("\"AppState\" { \"installdir\" \"Starfield\" \"StateFlags\" \"4\" }",
+                       "no \"appid\" in its \"AppState\" block");
+    expect_no_manifest("\"AppState\" { \"appid\" { } }", "no \"appid\" in its \"AppState\" block");
+    // Another game's record under Starfield's name.
+    expect_no_manifest("\"AppState\" { \"appid\" \"1716741\" \"installdir\" \"Starfield\" }",
+                       "the record of app 1716741, not of Starfield (app 1716740)");
+    expect_no_manifest("\"AppState\" { \"appid\" \"1716740\" \"StateFlags\" \"4\" }",
+                       "no \"installdir\": the game's folder is not named");
+    expect_no_manifest(manifest("4", ""), "no \"installdir\": the game's folder is not named");
+    // Nothing that leads out of steamapps/common.
+    for (const std::string_view dir : {"..", ".", "../../Games/Starfield", "a/b", "C:\\\\Games"}) {
+        const std::string shown =
+            std::string(dir) == "C:\\\\Games" ? "C:\\Games" : std::string(dir);
+        expect_no_manifest(manifest("4", dir),
+                           "its \"installdir\" \"" + shown + "\" is not the name of one folder");
+    }
+    expect_no_manifest("\"AppState\" { \"appid\" \"1716740\" \"installdir\" \"Starfield\" }",
+                       "no \"StateFlags\": whether the game is installed is not said");
+    for (const std::string_view flags : {"", "4x", "-4", "0x4", "18446744073709551616"}) {
+        expect_no_manifest(manifest(flags),
+                           "its \"StateFlags\" \"" + std::string(flags) + "\" is not a number");
+    }
+}
+
+TEST(ParsingAppManifests, SaysWhatStateFlagsMeanWhenNotFullyInstalled) {
+    const struct {
+        std::uint64_t flags;
+        bool installed;
+        std::string_view meaning;
+    } rows[] = {
+        {4, true, ""},
+        // Running, or a backup of it: the files are whole.
+        {4 | 64, true, ""},
+        {4 | 4096, true, ""},
+        {0, false, "not fully installed"},
+        {64, false, "not fully installed"},
+        {1, false, "marked as not installed"},
+        {6, false, "an update is required"},
+        {1026, false, "an update is required, an update has started"},
+        {4 | 256 | 1048576, false, "an update is running, downloading"},
+        {4 | 512, false, "an update is paused"},
+        {4 | 32 | 128, false, "files are missing, files are damaged"},
+        {4 | 131072, false, "its files are being verified"},
+        {4 | 2048, false, "being uninstalled"},
+        // A bit Steam may add later: not taken for installed.
+        {4 | (std::uint64_t{1} << 40), false, "flag 0x10000000000"},
+        {std::uint64_t{1} << 63, false, "flag 0x8000000000000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.flags);
+        EXPECT_EQ(check::FullyInstalled(row.flags), row.installed);
+        EXPECT_EQ(check::StateMeaning(row.flags), row.meaning);
+    }
 }
 
 // Entry `number` of a list as Steam writes it, every key of it: the library
@@ -310,9 +420,14 @@ class SearchingHomes : public FindingSteamGames {
 protected:
     // The search of a home made from `entries`: the libraries looked into,
     // each game as "LIBRARY: PREFIX-LIBRARY ..." with its prefixes' libraries
-    // in the order found, and the problems, with {home} for the home folder.
-    void expect_search(const std::vector<std::string>& entries, const std::vector<std::string>& libraries,
-                       const std::vector<std::string>& games, const std::vector<std::string>& problems = {},
+    // in the order found ("LIBRARY (NAME): ..." for a folder other than
+    // steamapps/common/Starfield), the problems, with {home} for the home
+    // folder, and the leftover copies' libraries.
+    void expect_search(const std::vector<std::string>& entries,
+                       const std::vector<std::string>& libraries,
+                       const std::vector<std::string>& games,
+                       const std::vector<std::string>& problems = {},
+                       const std::vector<std::string>& leftovers = {},
                        std::source_location where = std::source_location::current()) {
         const Row row(where);
         const fs::path home = home_ / std::to_string(++homes_);
@@ -326,8 +441,12 @@ protected:
         EXPECT_EQ(found_libraries, libraries);
         std::vector<std::string> found_games;
         for (const FoundGame& found : search.games) {
-            EXPECT_EQ(found.game_folder, found.library / "steamapps/common/Starfield");
-            std::string text = relative(found.library) + ":";
+            EXPECT_EQ(found.game_folder.parent_path().parent_path().parent_path(), found.library);
+            std::string text = relative(found.library) +
+                               (found.game_folder.filename() == "Starfield"
+                                    ? ""
+                                    : " (" + found.game_folder.filename().string() + ")") +
+                               ":";
             for (const fs::path& pfx : found.prefixes) {
                 EXPECT_EQ(pfx.filename(), "pfx");
                 text += " " + relative(pfx.parent_path().parent_path().parent_path().parent_path());
@@ -343,7 +462,16 @@ protected:
             found_problems.push_back(problem);
         }
         EXPECT_EQ(found_problems, problems);
+        std::vector<std::string> found_leftovers;
+        for (const FoundGame& found : search.leftovers) {
+            EXPECT_EQ(found.game_folder, found.library / "steamapps/common/Starfield");
+            found_leftovers.push_back(relative(found.library));
+        }
+        EXPECT_EQ(found_leftovers, leftovers);
+        last_ = search;
     }
+
+    check::SteamSearch last_;
 
 private:
     int homes_{0};
@@ -553,6 +681,107 @@ TEST_F(ChoosingThePrefix, TakesAPrefixWithoutALogForTheOlder) {
                   "none has a log of a start (the script extender's or the plugin's), so the first "
                   "where Steam "
                   "keeps it, internal, is taken as the game's");
+}
+
+// Starfield's record in a library, as Steam writes it.
+std::string record(std::string_view library, std::string_view flags = "4",
+                   std::string_view dir = "Starfield") {
+    return std::string(library) + "/steamapps/appmanifest_1716740.acf | " + manifest(flags, dir);
+}
+
+TEST_F(SearchingHomes, ChecksTheCopySteamRecordsAndNoOtherAsTheGame) {
+    const std::string in = std::string(internal);
+    const std::string list = internal_list + list_of({in, "card"});
+    // An old copy on internal storage, the game Steam starts on the card.
+    expect_search({list, in + game, "card" + game, record("card")}, {in, "card"}, {"card:"}, {},
+                  {in});
+    // The record in any letter case, and its folder as Proton finds it.
+    expect_search({list, in + game, "card/SteamApps/common/starfield/",
+                   "card/SteamApps/AppManifest_1716740.ACF | " + manifest("4", "STARFIELD")},
+                  {in, "card"}, {"card (starfield):"}, {}, {in});
+    // The record names another folder: the library's steamapps/common/Starfield is left over too.
+    expect_search({list, "card" + game, "card/steamapps/common/Starfield Beta/",
+                   record("card", "4", "Starfield Beta")},
+                  {in, "card"}, {"card (Starfield Beta):"}, {}, {"card"});
+    // The record wins over a list that holds the game elsewhere.
+    expect_search(
+        {internal_list + list_of({"+" + in, "card"}), in + game, "card" + game, record("card")},
+        {in, "card"}, {"card:"}, {}, {in});
+    // An update in progress: still the copy Steam starts, and said.
+    expect_search(
+        {list, in + game, "card" + game, record("card", "1026")}, {in, "card"}, {"card:"},
+        {"{home}/card/steamapps/appmanifest_1716740.acf: Starfield is not fully installed there "
+         "(StateFlags 1026: an update is required, an update has started); let Steam finish it, on "
+         "its Downloads page, before the game starts"},
+        {in});
+    // The folder the record names is not there: no game, and the other copy is still left over.
+    expect_search({list, in + game, "card/steamapps/common/", record("card")}, {in, "card"}, {},
+                  {"{home}/card: Steam's record of Starfield there names "
+                   "steamapps/common/Starfield, which is "
+                   "not there"},
+                  {in});
+    EXPECT_EQ(last_.steam_starts,
+              "Steam's game is " +
+                  (home_ / std::to_string(6) / "card/steamapps/common/Starfield").string() +
+                  ", which is not there");
+}
+
+TEST_F(SearchingHomes, ChecksTheCopySteamListsWithoutARecord) {
+    const std::string in = std::string(internal);
+    // The list's apps, without a record anywhere.
+    expect_search({internal_list + list_of({in, "+card"}), in + game, "card" + game}, {in, "card"},
+                  {"card:"}, {}, {in});
+    // A record that is not one says so, and the list decides.
+    expect_search(
+        {internal_list + list_of({"+" + in, "card"}), in + game, "card" + game,
+         "card/steamapps/appmanifest_1716740.acf | \"AppState\" { \"appid\" \"1716740\" }"},
+        {in, "card"}, {".local/share/Steam:"},
+        {"{home}/card/steamapps/appmanifest_1716740.acf: no \"installdir\": the game's folder is "
+         "not "
+         "named, so it does not tell which copy Steam starts"},
+        {"card"});
+    // A Deck with the card out: no game at all, the copy on internal storage left over.
+    const std::string missing_card = internal_list + list_of({in, "+card"});
+    expect_search({missing_card, in + game}, {in}, {},
+                  {"{home}/card (a library that "
+                   "{home}/.local/share/Steam/steamapps/libraryfolders.vdf lists) is "
+                   "not there: is its drive or SD card mounted?"},
+                  {in});
+    const fs::path home = home_ / "3";
+    EXPECT_EQ(last_.missing_with_game, std::vector<fs::path>{home / "card"});
+    EXPECT_EQ(check::SearchLines(last_).back(),
+              "steam: a leftover copy that Steam does not start: " +
+                  (home / internal / "steamapps/common/Starfield").string() +
+                  "; Steam lists the game in the library " + (home / "card").string() +
+                  ", which is not there");
+}
+
+TEST_F(SearchingHomes, SaysOfANamedLeftoverWhichCopySteamStarts) {
+    const std::string in = std::string(internal);
+    expect_search({internal_list + list_of({in, "card"}), in + game, "card" + game, record("card")},
+                  {in, "card"}, {"card:"}, {}, {in});
+    const fs::path home = home_ / "1";
+    const fs::path started = home / "card/steamapps/common/Starfield";
+    EXPECT_EQ(check::LeftoverNoteFor(last_, started), std::nullopt);
+    const std::optional<check::LeftoverNote> note =
+        check::LeftoverNoteFor(last_, home / internal / "steamapps/common/Starfield");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->line,
+              "steam: " + (home / internal / "steamapps/common/Starfield").string() +
+                  " is a leftover copy that Steam does not start; Steam starts the one in " +
+                  started.string());
+    EXPECT_EQ(note->fix, "run stillfront-check on the copy Steam starts, " + started.string());
+
+    // The card out: the fix is to put it in.
+    expect_search({internal_list + list_of({in, "+card"}), in + game}, {in}, {},
+                  {"{home}/card (a library that "
+                   "{home}/.local/share/Steam/steamapps/libraryfolders.vdf lists) is "
+                   "not there: is its drive or SD card mounted?"},
+                  {in});
+    const fs::path second = home_ / "2";
+    const auto out = check::LeftoverNoteFor(last_, second / in / "steamapps/common/Starfield");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->fix, check::MountFix(last_));
 }
 
 } // namespace

@@ -57,7 +57,9 @@ constexpr const char* kUsage =
     "\n"
     "  FOLDER           the game's folder (the one of Starfield.exe) or any folder\n"
     "                   below it (default: the current folder; outside a game,\n"
-    "                   every steamapps/common/Starfield in Steam's libraries and,\n"
+    "                   the copy in Steam's libraries that Steam starts (the one\n"
+    "                   its appmanifest_1716740.acf names; with no such record,\n"
+    "                   every steamapps/common/Starfield) and,\n"
     "                   on Windows, XboxGames\\Starfield\\Content (or the folder\n"
     "                   the Xbox app chose) on each fixed drive, each with a\n"
     "                   report of its own; in a Mod Organizer 2\n"
@@ -119,12 +121,14 @@ check::NextStart NextStart(const check::GameView& view, const check::Places& pla
 
 // A game to check: the files it sees, the folder of the INI files it reads
 // besides Starfield.ini when a mod manager's profile has its own, the
-// report's lines that name it, and its Proton prefixes in Steam's libraries.
+// report's lines that name it, its Proton prefixes in Steam's libraries, and
+// what its report says first besides (a copy that Steam does not start).
 struct GameToCheck {
     check::GameView view;
     std::optional<fs::path> profile_ini_folder;
     std::vector<std::string> lines;
     std::vector<fs::path> prefixes;
+    std::vector<check::Finding> notes{};
 };
 
 // The whole check of the game `checked` (its folder the current directory),
@@ -355,7 +359,8 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
     }
     std::vector<GameToCheck> games = SteamGamesToCheck(steam);
     // The folders searched, for the fix when there is no game in any.
-    check::SteamSearch searched{steam.libraries, {}, {}, {}};
+    check::SteamSearch searched;
+    searched.libraries = steam.libraries;
     for (const fs::path& folder : stores.xbox_games) {
         if (!IsFolder(folder)) {
             continue;
@@ -377,15 +382,17 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
         }
     }
     if (games.empty()) {
+        const std::optional<std::string> mount = check::MountFix(steam);
         report.add({"game: not found in any Steam library or the Xbox app's folders",
                     Effect::not_checked,
                     "no game in this folder or above it, nor in Steam's libraries or the Xbox "
                     "app's folders",
-                    fix + "; " +
-                        (searched.libraries.empty()
-                             ? std::string("no Steam in the registry and no XboxGames "
-                                           "folder on any drive")
-                             : check::SearchedLibraries(searched, {})),
+                    mount ? *mount
+                          : fix + "; " +
+                                (searched.libraries.empty()
+                                     ? std::string("no Steam in the registry and no XboxGames "
+                                                   "folder on any drive")
+                                     : check::SearchedLibraries(searched, {})),
                     Subject::game});
     }
     return games;
@@ -432,16 +439,32 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         return {};
     }
     switch (search.found) {
-    case check::GameSearch::Found::game:
-        // A game in a Steam library may have its prefix in another one.
-        return {{check::GameView(search.folder),
-                 {},
-                 {check::SameFolder(search.folder, start)
-                      ? "game folder: " + Shown(search.folder)
-                      : "game folder: " + Shown(search.folder) + " (above " + Shown(start) + ")"},
-                 home && !check::ProtonDocuments(search.folder).empty()
-                     ? check::PrefixesOf(check::FindSteamGames(*home), search.folder)
-                     : std::vector<fs::path>{}}};
+    case check::GameSearch::Found::game: {
+        // A game in a Steam library may have its prefix in another one, and
+        // be a copy that Steam does not start.
+        std::optional<check::SteamSearch> steam;
+        if (!check::ProtonDocuments(search.folder).empty()) {
+            const std::vector<fs::path> windows_steam =
+                home ? std::vector<fs::path>{} : check::sys::windows_store_folders().steam;
+            if (home) {
+                steam = check::FindSteamGames(*home);
+            } else if (!windows_steam.empty()) {
+                steam = check::FindSteamGamesIn(windows_steam);
+            }
+        }
+        GameToCheck game{
+            check::GameView(search.folder),
+            {},
+            {check::SameFolder(search.folder, start)
+                 ? "game folder: " + Shown(search.folder)
+                 : "game folder: " + Shown(search.folder) + " (above " + Shown(start) + ")"},
+            home && steam ? check::PrefixesOf(*steam, search.folder) : std::vector<fs::path>{}};
+        if (const auto leftover =
+                steam ? check::LeftoverNoteFor(*steam, search.folder) : std::nullopt) {
+            game.notes.push_back({leftover->line, Effect::none, {}, leftover->fix, Subject::game});
+        }
+        return {std::move(game)};
+    }
     case check::GameSearch::Found::mod_folder:
         report.add({"game: not found: " + Shown(search.folder) +
                         " is a mod manager's mod folder (SFSE\\Plugins at its top), the right "
@@ -569,6 +592,9 @@ int check::Run(const std::vector<std::string>& args) {
                 check::Report report;
                 for (const std::string& line : games[i].lines) {
                     report.add(line);
+                }
+                for (const Finding& note : games[i].notes) {
+                    report.add(note);
                 }
                 if (unreadable) {
                     report.add(check::UnreadableFolder(folder, *unreadable));

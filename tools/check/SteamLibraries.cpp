@@ -1,5 +1,6 @@
 #include "SteamLibraries.h"
 
+#include "AppManifest.h"
 #include "Documents.h"
 #include "GameFiles.h"
 #include "PathIdentity.h"
@@ -16,6 +17,18 @@
 namespace check {
 namespace fs = std::filesystem;
 namespace {
+
+// "A", "A and B", "A, B and C" (or `last` for " and ").
+std::string Listed(std::span<const fs::path> paths, std::string_view last = " and ") {
+    std::string text;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0) {
+            text += i + 1 == paths.size() ? last : ", ";
+        }
+        text += Utf8(paths[i]);
+    }
+    return text;
+}
 
 // Blocks nest this deep at most: a library list needs three, and a deeper
 // text is not one (the parser recurses once per level).
@@ -145,23 +158,17 @@ private:
     std::size_t line_{1};
 };
 
-// A "key" "value" pair, or a "key" { ... } block.
-struct Node {
-    std::string key;
-    std::optional<std::string> value; // none for a block
-    std::vector<Node> children;
-};
-
 class Parser {
 public:
     explicit Parser(std::string_view text) : tokens_(text) {}
 
     /// The nodes of the whole text.
-    std::optional<KeyValuesError> parse(std::vector<Node>& nodes) { return block(nodes, 0, 0); }
+    std::optional<KeyValuesError> parse(std::vector<KeyValue>& nodes) { return block(nodes, 0, 0); }
 
 private:
     // The nodes up to the } of a block opened on `opened` (0: the whole text, up to its end).
-    std::optional<KeyValuesError> block(std::vector<Node>& nodes, std::size_t depth, std::size_t opened) {
+    std::optional<KeyValuesError> block(std::vector<KeyValue>& nodes, std::size_t depth,
+                                        std::size_t opened) {
         Token key;
         for (;;) {
             if (auto error = tokens_.next(key)) {
@@ -181,7 +188,7 @@ private:
             case Token::Kind::open: return KeyValuesError{key.line, "a { where a name belongs"};
             case Token::Kind::text: break;
             }
-            Node& node = nodes.emplace_back(Node{key.text, std::nullopt, {}});
+            KeyValue& node = nodes.emplace_back(KeyValue{key.text, std::nullopt, {}});
             Token value;
             if (auto error = tokens_.next(value)) {
                 return error;
@@ -203,13 +210,6 @@ private:
 
     Tokens tokens_;
 };
-
-const Node* Child(const Node& block, std::string_view key) {
-    const auto found = std::find_if(block.children.begin(), block.children.end(), [key](const Node& child) {
-        return SFSE::equal_ignoring_ascii_case(child.key, key);
-    });
-    return found == block.children.end() ? nullptr : &*found;
-}
 
 // The libraries that one Steam lists, and the list they come from: its
 // steamapps/libraryfolders.vdf or, where that is missing or no list, the copy
@@ -266,6 +266,18 @@ std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, 
 
 std::string to_string(const KeyValuesError& error) { return "line " + std::to_string(error.line) + ": " + error.what; }
 
+std::optional<KeyValuesError> ParseKeyValues(std::string_view text, std::vector<KeyValue>& nodes) {
+    return Parser(text).parse(nodes);
+}
+
+const KeyValue* ChildNamed(const KeyValue& block, std::string_view key) {
+    const auto found =
+        std::find_if(block.children.begin(), block.children.end(), [key](const KeyValue& child) {
+            return SFSE::equal_ignoring_ascii_case(child.key, key);
+        });
+    return found == block.children.end() ? nullptr : &*found;
+}
+
 LibraryFolders ParseLibraryFolders(std::string_view text) {
     // Steam writes it in UTF-8; a path that is not names no folder on Windows.
     if (const EncodingCheck encoding = CheckTextEncoding(text);
@@ -274,18 +286,18 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
                 KeyValuesError{std::max<std::size_t>(encoding.line, 1),
                                "not UTF-8 text, as Steam writes this file"}};
     }
-    std::vector<Node> nodes;
-    if (auto error = Parser(text).parse(nodes)) {
+    std::vector<KeyValue> nodes;
+    if (auto error = ParseKeyValues(text, nodes)) {
         return {{}, std::move(error)};
     }
-    const auto root = std::find_if(nodes.begin(), nodes.end(), [](const Node& node) {
+    const auto root = std::find_if(nodes.begin(), nodes.end(), [](const KeyValue& node) {
         return !node.value && SFSE::equal_ignoring_ascii_case(node.key, "libraryfolders");
     });
     if (root == nodes.end()) {
         return {{}, KeyValuesError{1, "no \"libraryfolders\" block: not Steam's list of libraries"}};
     }
     LibraryFolders folders;
-    for (const Node& entry : root->children) {
+    for (const KeyValue& entry : root->children) {
         if (!SFSE::all_ascii_digits(entry.key)) {
             continue;
         }
@@ -295,12 +307,13 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
             }
             continue;
         }
-        const Node* path = Child(entry, "path");
+        const KeyValue* path = ChildNamed(entry, "path");
         if (path == nullptr || !path->value || path->value->empty()) {
             continue;
         }
-        const Node* apps = Child(entry, "apps");
-        const bool lists_starfield = apps != nullptr && Child(*apps, starfield_app_id) != nullptr;
+        const KeyValue* apps = ChildNamed(entry, "apps");
+        const bool lists_starfield =
+            apps != nullptr && ChildNamed(*apps, starfield_app_id) != nullptr;
         folders.libraries.push_back({fs::u8path(*path->value), lists_starfield});
     }
     return folders;
@@ -367,8 +380,10 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
     }
 
     std::vector<const Library*> looked_into;
+    bool listed = false; // whether any list holds Starfield in a library's apps
     for (const Library& entry : libraries) {
         const auto& [library, list, steam] = entry.candidate;
+        listed |= library.lists_starfield;
         if (!IsFolder(library.path)) {
             search.problems.push_back(Utf8(library.path) + " (a library that " + Utf8(list) +
                                       " lists) is not there: is its drive or SD card mounted?");
@@ -379,39 +394,125 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
         }
         search.libraries.push_back(library.path);
         looked_into.push_back(&entry);
+    }
+
+    // Steam's own record of the game in a library names the copy it starts;
+    // without one anywhere, the list's apps do. Where Steam records or lists
+    // the game, a copy elsewhere is a leftover. With neither, every copy counts.
+    struct Record {
+        const Library* library;
+        fs::path game; // as the record names it below the library
+    };
+    std::vector<Record> records;
+    for (const Library* entry : looked_into) {
+        const fs::path& library = entry->candidate.library.path;
+        const fs::path manifest =
+            FindIgnoringCase(library, fs::path("steamapps") / starfield_manifest);
+        if (!Present(manifest)) {
+            continue;
+        }
+        constexpr std::string_view unknown = ", so it does not tell which copy Steam starts";
+        const tools::whole_file file = tools::read_whole_file(manifest);
+        if (!file) {
+            search.problems.push_back(Utf8(manifest) + ": " + file.error + std::string(unknown));
+            continue;
+        }
+        const AppManifest read = ParseAppManifest(
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+        if (!read) {
+            search.problems.push_back(Utf8(manifest) + ": " + read.error + std::string(unknown));
+            continue;
+        }
+        if (!FullyInstalled(read.state_flags)) {
+            search.problems.push_back(
+                Utf8(manifest) + ": Starfield is not fully installed there (StateFlags " +
+                std::to_string(read.state_flags) + ": " + StateMeaning(read.state_flags) +
+                "); let Steam finish it, on its Downloads page, before the game starts");
+        }
+        records.push_back({entry, fs::path("steamapps") / "common" / fs::u8path(read.install_dir)});
+    }
+    std::vector<fs::path> not_there; // what Steam starts that is not there
+    for (const Record& record : records) {
+        const fs::path& library = record.library->candidate.library.path;
+        const fs::path game = FindIgnoringCase(library, record.game);
+        if (IsFolder(game)) {
+            search.games.push_back({library, game, {}});
+        } else {
+            search.problems.push_back(Utf8(library) + ": Steam's record of Starfield there names " +
+                                      Utf8(record.game) + ", which is not there");
+            not_there.push_back(library / record.game);
+        }
+    }
+    std::vector<FoundGame> copies; // each library's steamapps/common/Starfield
+    for (const Library* entry : looked_into) {
+        const SteamLibrary& library = entry->candidate.library;
         const fs::path game = FindIgnoringCase(library.path, game_name);
         if (IsFolder(game)) {
-            search.games.push_back({library.path, game, {}});
-        } else if (library.lists_starfield) {
-            search.problems.push_back(Utf8(library.path) + ": Steam lists Starfield (app " +
-                                      std::string(starfield_app_id) + ") there, but there is no " + Utf8(game_name));
+            copies.push_back({library.path, game, {}});
         }
+        if (records.empty() && library.lists_starfield) {
+            if (IsFolder(game)) {
+                search.games.push_back({library.path, game, {}});
+            } else {
+                search.problems.push_back(Utf8(library.path) + ": Steam lists Starfield (app " +
+                                          std::string(starfield_app_id) +
+                                          ") there, but there is no " + Utf8(game_name));
+                not_there.push_back(library.path / game_name);
+            }
+        }
+    }
+    for (FoundGame& copy : copies) {
+        const bool started =
+            std::any_of(search.games.begin(), search.games.end(), [&](const FoundGame& game) {
+                return SameFolder(game.game_folder, copy.game_folder);
+            });
+        if (records.empty() && !listed) {
+            search.games.push_back(std::move(copy));
+        } else if (!started) {
+            search.leftovers.push_back(std::move(copy));
+        }
+    }
+    if (!search.games.empty()) {
+        std::vector<fs::path> started;
+        for (const FoundGame& game : search.games) {
+            started.push_back(game.game_folder);
+        }
+        search.steam_starts = "Steam starts the one in " + Listed(started);
+    } else if (!search.missing_with_game.empty() && records.empty()) {
+        search.steam_starts = "Steam lists the game in the library " +
+                              Listed(search.missing_with_game) + ", which is not there";
+    } else if (!not_there.empty()) {
+        search.steam_starts = "Steam's game is " + Listed(not_there) + ", which is not there";
     }
 
     // Steam on a Deck keeps the prefix on its own folder's library even for a
     // game on the SD card; desktop Steam keeps it beside the game.
-    for (FoundGame& game : search.games) {
-        const auto own = std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
-            return library->candidate.library.path == game.library;
-        });
-        std::vector<const Library*> order;
-        const auto internal =
-            std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
-                return SameFolder(library->candidate.library.path, (*own)->candidate.steam);
-            });
-        if (internal != looked_into.end() && internal != own) {
-            order.push_back(*internal);
-        }
-        order.push_back(*own);
-        for (const Library* library : looked_into) {
-            if (std::find(order.begin(), order.end(), library) == order.end()) {
-                order.push_back(library);
+    for (std::vector<FoundGame>* found : {&search.games, &search.leftovers}) {
+        for (FoundGame& game : *found) {
+            const auto own =
+                std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
+                    return library->candidate.library.path == game.library;
+                });
+            std::vector<const Library*> order;
+            const auto internal =
+                std::find_if(looked_into.begin(), looked_into.end(), [&](const Library* library) {
+                    return SameFolder(library->candidate.library.path, (*own)->candidate.steam);
+                });
+            if (internal != looked_into.end() && internal != own) {
+                order.push_back(*internal);
             }
-        }
-        for (const Library* library : order) {
-            const fs::path prefix = FindIgnoringCase(library->candidate.library.path, prefix_name);
-            if (IsFolder(prefix)) {
-                game.prefixes.push_back(prefix);
+            order.push_back(*own);
+            for (const Library* library : looked_into) {
+                if (std::find(order.begin(), order.end(), library) == order.end()) {
+                    order.push_back(library);
+                }
+            }
+            for (const Library* library : order) {
+                const fs::path prefix =
+                    FindIgnoringCase(library->candidate.library.path, prefix_name);
+                if (IsFolder(prefix)) {
+                    game.prefixes.push_back(prefix);
+                }
             }
         }
     }
@@ -419,11 +520,38 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
 }
 
 std::vector<fs::path> PrefixesOf(const SteamSearch& search, const fs::path& game_folder) {
-    const auto found =
-        std::find_if(search.games.begin(), search.games.end(), [&](const FoundGame& game) {
-            return SameFolder(game.game_folder, game_folder);
+    for (const std::vector<FoundGame>* found : {&search.games, &search.leftovers}) {
+        const auto game = std::find_if(found->begin(), found->end(), [&](const FoundGame& copy) {
+            return SameFolder(copy.game_folder, game_folder);
         });
-    return found == search.games.end() ? std::vector<fs::path>{} : found->prefixes;
+        if (game != found->end()) {
+            return game->prefixes;
+        }
+    }
+    return {};
+}
+
+std::optional<LeftoverNote> LeftoverNoteFor(const SteamSearch& search,
+                                            const fs::path& game_folder) {
+    if (std::none_of(search.leftovers.begin(), search.leftovers.end(), [&](const FoundGame& copy) {
+            return SameFolder(copy.game_folder, game_folder);
+        })) {
+        return std::nullopt;
+    }
+    LeftoverNote note{"steam: " + Utf8(game_folder) +
+                          " is a leftover copy that Steam does not start; " + search.steam_starts,
+                      {}};
+    if (!search.games.empty()) {
+        note.fix = "run stillfront-check on the copy Steam starts, " +
+                   Utf8(search.games.front().game_folder);
+    } else if (const std::optional<std::string> mount = MountFix(search)) {
+        note.fix = *mount;
+    } else {
+        note.fix =
+            "let Steam verify the game's files (Starfield's Properties, Installed Files), then run "
+            "stillfront-check again";
+    }
+    return note;
 }
 
 std::vector<std::string> SearchLines(const SteamSearch& search) {
@@ -434,24 +562,13 @@ std::vector<std::string> SearchLines(const SteamSearch& search) {
     for (const std::string& problem : search.problems) {
         lines.push_back("steam: " + problem);
     }
+    for (const FoundGame& leftover : search.leftovers) {
+        lines.push_back(
+            "steam: a leftover copy that Steam does not start: " + Utf8(leftover.game_folder) +
+            (search.steam_starts.empty() ? "" : "; " + search.steam_starts));
+    }
     return lines;
 }
-
-namespace {
-
-// "A", "A and B", "A, B and C" (or `last` for " and ").
-std::string Listed(std::span<const fs::path> paths, std::string_view last = " and ") {
-    std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (i > 0) {
-            text += i + 1 == paths.size() ? last : ", ";
-        }
-        text += Utf8(paths[i]);
-    }
-    return text;
-}
-
-} // namespace
 
 std::string SearchedLibraries(const SteamSearch& search, const fs::path& home) {
     if (search.libraries.empty()) {

@@ -42,6 +42,23 @@ struct KeyValuesError {
 /// "line N: WHAT".
 [[nodiscard]] std::string to_string(const KeyValuesError& error);
 
+/// A "key" "value" pair, or a "key" { ... } block, of a KeyValues text.
+struct KeyValue {
+    std::string key;
+    std::optional<std::string> value; // none for a block
+    std::vector<KeyValue> children;
+};
+
+/// The pairs and blocks of a KeyValues text at its top, read as
+/// ParseLibraryFolders says (escapes, bare words, comments, a byte order
+/// mark, conditions); where it stops making sense, the error and no more.
+/// Steam's other files (its app manifests) are read by it too.
+[[nodiscard]] std::optional<KeyValuesError> ParseKeyValues(std::string_view text,
+                                                           std::vector<KeyValue>& nodes);
+
+/// The first of a block's children named `key` in any letter case, or null.
+[[nodiscard]] const KeyValue* ChildNamed(const KeyValue& block, std::string_view key);
+
 struct LibraryFolders {
     /// The libraries in the order the file lists them; on an error, none.
     std::vector<SteamLibrary> libraries;
@@ -83,10 +100,26 @@ struct SteamSearch {
     /// Every library looked into, in that order, each once however many
     /// names lead to it (~/.steam/steam links to ~/.local/share/Steam).
     std::vector<std::filesystem::path> libraries;
+    /// The copies Steam starts: the folder that Steam's record of the game
+    /// (steamapps/appmanifest_1716740.acf, AppManifest.h) names below
+    /// steamapps/common in its library; without a record in any library,
+    /// steamapps/common/Starfield in each library whose "apps" hold the
+    /// game; where Steam neither records nor lists it, every
+    /// steamapps/common/Starfield found.
     std::vector<FoundGame> games;
+    /// Every other steamapps/common/Starfield, where Steam records or lists
+    /// the game: copies that Steam does not start (left in another library,
+    /// or on internal storage while the card Steam lists is out).
+    std::vector<FoundGame> leftovers;
+    /// Which copy Steam starts, for the lines about the leftovers ("Steam
+    /// starts the one in PATH", or the listed library or recorded folder
+    /// that is not there); empty where Steam neither records nor lists it.
+    std::string steam_starts;
     /// What got in the way, one line each, naming the file or folder: a list
     /// that is not readable or not a list, a library that is listed but not
-    /// there (an SD card taken out), one that lists Starfield without its folder.
+    /// there (an SD card taken out), one that lists Starfield without its
+    /// folder, a record of the game that is not one, or that says the game is
+    /// not fully installed (an update in progress), or whose folder is not there.
     std::vector<std::string> problems;
     /// The libraries listed as holding Starfield that are not there.
     std::vector<std::filesystem::path> missing_with_game;
@@ -112,13 +145,14 @@ struct SteamSearch {
 [[nodiscard]] SteamSearch FindSteamGames(const std::filesystem::path& home);
 
 /// The Proton prefixes of the game in `game_folder` (any name of it), as the
-/// search found them; none for a game it did not find.
+/// search found them (a leftover's too); none for a game it did not find.
 [[nodiscard]] std::vector<std::filesystem::path> PrefixesOf(const SteamSearch& search,
                                                             const std::filesystem::path& game_folder);
 
 /// The report's lines of a search, before the report of any game it found:
 /// "steam library: PATH" for each library looked into, in that order, then
-/// "steam: PROBLEM" for each problem.
+/// "steam: PROBLEM" for each problem, then "steam: a leftover copy that Steam
+/// does not start: PATH; WHAT STEAM STARTS" for each leftover.
 [[nodiscard]] std::vector<std::string> SearchLines(const SteamSearch& search);
 
 /// For a search that found no game: the libraries looked into, for the
@@ -127,6 +161,16 @@ struct SteamSearch {
 /// SteamFolders).
 [[nodiscard]] std::string SearchedLibraries(const SteamSearch& search,
                                             const std::filesystem::path& home);
+
+/// For a game folder the player named (or started in) that the search found
+/// as a leftover: the line that says so and which copy Steam starts, and the
+/// fix to check that copy (or to mount the card or drive Steam lists it on).
+struct LeftoverNote {
+    std::string line;
+    std::string fix;
+};
+[[nodiscard]] std::optional<LeftoverNote> LeftoverNoteFor(const SteamSearch& search,
+                                                          const std::filesystem::path& game_folder);
 
 /// For a search that found no game while a library listed as holding it is
 /// not there: the fix to insert or mount its SD card or drive, naming it;
