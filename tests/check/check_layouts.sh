@@ -195,6 +195,12 @@ do_step() { # do_step STEP
     # As on Windows, a rename to a name another file has fails.
     [ ! -e "$to" ] || [ "$from" -ef "$to" ] || { echo "$to is there already: the rename fails"; return 1; }
     mv "$from" "$to"
+  elif [[ $step =~ ^in\ Mod\ Organizer\ 2,\ .*\;\ or\ (.*)$ ]]; then
+    do_step "${BASH_REMATCH[1]}" # the other way the fix gives, done by hand
+  elif [[ $step =~ ^move\ everything\ in\ (.*)\ into\ (.*)$ ]]; then
+    local from
+    from=$(linux_path "${BASH_REMATCH[1]}")
+    (shopt -s dotglob && mv "$from"/* "$(linux_path "${BASH_REMATCH[2]}")/")
   elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
     mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
   else
@@ -204,11 +210,20 @@ do_step() { # do_step STEP
 
 # Each fix of the last report done as a player reads it, in its order (the
 # steps of one joined by ", then "); a fix in words this knows no literal
-# way to do fails the row.
+# way to do fails the row. A command to type in a terminal is typed as the
+# tool printed it (raw_output: natively, its '\' kept), in the folder it names.
 apply_fixes() {
-  local fix step
+  local fix step raw_fixes=() at=0
+  mapfile -t raw_fixes < <(grep '^fix: ' <<<"$raw_output")
   while IFS= read -r fix; do
     fix=${fix#fix: }
+    local raw=${raw_fixes[at]#fix: }
+    at=$((at + 1))
+    if [[ $raw =~ ^in\ a\ terminal\ in\ (.*)\ \(in\ Dolphin,\ Shift\+F4\ opens\ one\ there\),\ type:\ (.*)$ ]]; then
+      (cd "$(linux_path "${BASH_REMATCH[1]}")" && bash -c "${BASH_REMATCH[2]}") ||
+        fail "the fix '$raw' cannot be done literally"
+      continue
+    fi
     local steps=$fix
     while [ -n "$steps" ]; do
       step=${steps%%, then *}
@@ -314,6 +329,7 @@ run_row() {
   output=${output//$'\r'/}
   local report=$work/$name$phase_name.txt
   printf '%s\n' "$output" >"$report" # for a look after a failure
+  raw_output=$output
   output=$(tool_form "$output")
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $report)"
   local line

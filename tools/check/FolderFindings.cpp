@@ -202,6 +202,68 @@ void AddDllNearMisses(const fs::path& folder, std::string_view dll_name, std::st
                   });
 }
 
+// `text` as one word of a POSIX shell, whatever it holds: in single quotes,
+// each quote of its own closed, escaped and opened again.
+std::string ShellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The files in the game's folder, Data and Data\SFSE named with an archive's
+// folders, backslashes and all (FindBackslashNames), each named for the file
+// it was meant to be, with the command that moves it there typed in the
+// folder: the name holds what a shell reads as escapes, so it is quoted.
+void AddBackslashNames(const Places& places, Report& report) {
+    const std::string default_config = Utf8(fs::path(Config::default_path).filename());
+    const std::string custom_config = Utf8(fs::path(Config::custom_path).filename());
+    for (const fs::path& folder : {places.game, FindIgnoringCase(places.game, "Data"),
+                                   FindIgnoringCase(places.game, fs::path("Data") / "SFSE")}) {
+        for (const BackslashName& found : FindBackslashNames(ListFolder(folder))) {
+            const std::string& name = found.meant.back();
+            const auto is = [&name](std::string_view file) {
+                return !file.empty() && SFSE::equal_ignoring_ascii_case(name, file);
+            };
+            const auto [key, subject] =
+                is(places.dll)       ? std::pair{"dll", Subject::dll}
+                : is(default_config) ? std::pair{"config", Subject::default_config}
+                : is(custom_config)  ? std::pair{"config", Subject::custom_config}
+                : is(places.library) ? std::pair{"library", Subject::library}
+                                     : std::pair{"file", Subject::other};
+            fs::path meant;
+            std::string meant_text;
+            for (const std::string& part : found.meant) {
+                meant /= fs::u8path(part);
+                meant_text += (meant_text.empty() ? "" : "/") + part;
+            }
+            const bool there = Present(folder / meant);
+            std::string command;
+            if (there) {
+                command = "rm " + ShellQuoted(found.name);
+            } else {
+                const std::string meant_folder = Utf8(meant.parent_path().generic_string());
+                command =
+                    (meant_folder.empty() ? "" : "mkdir -p " + ShellQuoted(meant_folder) + " && ") +
+                    "mv -n " + ShellQuoted(found.name) + " " + ShellQuoted(meant_text);
+            }
+            report.add({fmt::format("{}: {}: one file, its name holding an archive's folders with "
+                                    "backslashes (a Windows archive unpacked by a tool that keeps "
+                                    "them), meant to be {}{}",
+                                    key, Shown(folder / fs::u8path(found.name)),
+                                    Shown(folder / meant), there ? ", which is there already" : ""),
+                        Effect::none,
+                        {},
+                        fmt::format("in a terminal in {} (in Dolphin, Shift+F4 opens one there), "
+                                    "type: {}",
+                                    Shown(folder), command),
+                        subject,
+                        true});
+        }
+    }
+}
+
 } // namespace
 
 LibraryFile ReadLibrary(const fs::path& path) {
@@ -382,6 +444,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
             AddDllCopy(dll_folder / fs::u8path(copy), report);
         }
     }
+    AddBackslashNames(places, report);
     for (Finding& finding : downloads.findings) {
         report.add(std::move(finding));
     }
