@@ -264,6 +264,46 @@ void AddBackslashNames(const Places& places, Report& report) {
     }
 }
 
+// A mod whose files sit one folder too deep, in its own Data folder (the
+// usual Mod Organizer 2 install mistake: the manager lays the mod's top over
+// the game's Data folder), said with the fix in the manager's terms: the mod
+// installed again with Data as its top folder, or its files moved up one
+// folder. False when no mod holds `relative` (below Data) so.
+bool AddModOneFolderTooDeep(std::string_view key, Subject subject, const GameView& view,
+                            const fs::path& relative, Report& report) {
+    const fs::path deeper = fs::path("Data") / relative;
+    const SeenFile enabled = view.find(deeper);
+    const bool disabled =
+        enabled.mod == nullptr || enabled.mod->overwrite || !Present(enabled.path);
+    const std::optional<SeenFile> found = disabled ? view.in_disabled(deeper) : enabled;
+    if (!found) {
+        return false;
+    }
+    const ModLayer& mod = *found->mod;
+    const fs::path data = FindIgnoringCase(mod.folder, "Data");
+    std::string fix = fmt::format(
+        "in Mod Organizer 2, reinstall the mod \"{}\" (right-click it, \"Reinstall Mod\") and, "
+        "in its manual installer, set Data as the mod's top folder (right-click Data, \"Set data "
+        "directory\"); or move everything in {} into {}, then delete the folder {}",
+        mod.name, Shown(data), Shown(mod.folder), Shown(data));
+    if (disabled) {
+        fix += fmt::format(", then enable the mod \"{}\" in the mod manager (tick it in its list "
+                           "of mods)",
+                           mod.name);
+    }
+    report.add({fmt::format("{}: {}: in the mod \"{}\"{}, one folder too deep: the mod's top "
+                            "folder is Data, and Mod Organizer 2 lays the mod's top over the "
+                            "game's Data folder (it says the mod has no valid game data)",
+                            key, Shown(found->path), mod.name,
+                            disabled ? ", which is disabled in the mod manager" : ""),
+                Effect::none,
+                {},
+                std::move(fix),
+                subject,
+                true});
+    return true;
+}
+
 } // namespace
 
 LibraryFile ReadLibrary(const fs::path& path) {
@@ -304,6 +344,9 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
     }
     // The fix stays inside the manager: a file copied into the game's folder
     // would be installed twice once the mod is enabled.
+    if (AddModOneFolderTooDeep(key, subject, view, relative, report)) {
+        return;
+    }
     if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
         report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
                                 key, Shown(disabled->path), disabled->mod->name),
