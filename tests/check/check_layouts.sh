@@ -66,6 +66,11 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   local text=${1//\{root\}/$(tool_path "$root")}
   text=${text//\{root\/\}/"${slashed,}"}
   text=${text//\{root-lower\/\}/"${slashed,,}"}
+  if [ $build = windows ]; then
+    text=${text//\{appdata\}/%USERPROFILE%\\AppData\\Roaming}
+  else
+    text=${text//\{appdata\}/\~/.wine/drive_c/users/deck/AppData/Roaming}
+  fi
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -130,19 +135,25 @@ start_row() {
   mkdir -p "$root"
   games=() start=""
   args=() removed=() files=() links=() lines=() ending=() status="" registry=() drives=()
-  with_game=1 only="" phase=1 phase_name="" made_documents=()
+  with_game=1 only="" phase=1 phase_name="" made_documents=() made_app_data=()
   as_nobody=0 skipped=0 nobody_scratch="" modes=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
+    # Off Windows, Vortex runs in a Wine prefix: the row's own ~/.wine.
+    app_data=$home/.wine/drive_c/users/deck/AppData/Roaming
   fi
 }
+# The roaming application data folder the tool sees (%APPDATA%): on
+# Windows the build's Wine prefix's, shared with the other tests.
+[ $build = native ] || app_data=$wine_prefix/drive_c/users/${profile##*\\}/AppData/Roaming
 
 # A path of a fix, as the tool names it, on the Linux side.
 linux_path() { # linux_path PATH
   local path=$1
   case "$path" in
     "%USERPROFILE%\Documents"*) path=$documents${path#"%USERPROFILE%\Documents"} ;;
+    "%USERPROFILE%\AppData\Roaming"*) path=$app_data${path#"%USERPROFILE%\AppData\Roaming"} ;;
     "~/Documents"*) path=$documents${path#"~/Documents"} ;;
     "~/"*) path=$home${path#"~"} ;;
     Z:*) path=${path#Z:} ;;
@@ -197,6 +208,13 @@ do_step() { # do_step STEP
     mv "$from" "$to"
   elif [[ $step =~ ^in\ Mod\ Organizer\ 2,\ .*\;\ or\ (.*)$ ]]; then
     do_step "${BASH_REMATCH[1]}" # the other way the fix gives, done by hand
+  elif [[ $step =~ ^in\ Vortex,\ deploy\ the\ mods\ \(Deploy\ Mods\ on\ its\ Mods\ page\):\ it\ links\ the\ files\ of\ (.*)\ into\ (.*)$ ]]; then
+    # As Vortex deploys: each file of the mod hard-linked at its place in
+    # Data, an archive's own Data folder at the mod's top taken as Data.
+    local mod data
+    mod=$(linux_path "${BASH_REMATCH[1]}") data=$(linux_path "${BASH_REMATCH[2]}")
+    [ ! -d "$mod/Data" ] || mod=$mod/Data
+    mkdir -p "$data" && cp -alf "$mod/." "$data/"
   elif [[ $step =~ ^move\ everything\ in\ (.*)\ into\ (.*)$ ]]; then
     local from
     from=$(linux_path "${BASH_REMATCH[1]}")
@@ -306,6 +324,9 @@ run_row() {
     case "$kind" in
       file) make_file "$root/$path" "$text" ;;
       documents) make_file "$documents/$path" "$text"; made_documents+=("$path") ;;
+      appdata)
+        [ $build = windows ] || mkdir -p "$home/.wine/dosdevices"
+        make_file "$app_data/$path" "$text"; made_app_data+=("${path%%/*}") ;;
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
@@ -374,6 +395,7 @@ finish_row() {
   # The Documents are shared with the game's tests: nothing of the row's stays.
   local path
   for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
+  for path in "${made_app_data[@]}"; do rm -rf "${app_data:?}/$path"; done
   [ -z "$nobody_scratch" ] || rm -rf "$nobody_scratch"
 }
 
@@ -396,7 +418,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     game) games+=("$rest") ;;
     no-game) with_game=0 ;;
     remove) removed+=("$(( ${#games[@]} > 0 ? ${#games[@]} - 1 : 0 ))|$rest") ;;
-    file|documents|utf16)
+    file|documents|appdata|utf16)
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;

@@ -1,6 +1,7 @@
 #include "FolderFindings.h"
 
 #include "GameFiles.h"
+#include "ModManagers.h"
 #include "Plugin/Version.h"
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
@@ -338,8 +339,28 @@ fs::path PluginsFolder() {
 }
 
 void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
-                       const fs::path& relative, std::string_view archive, Report& report) {
+                       const fs::path& relative, std::string_view archive, Report& report,
+                       std::span<const fs::path> vortex_staging) {
     if (!view.has_mods()) {
+        // Vortex's Purge takes its links out of the game's folder and
+        // leaves the mod staged: deployed again, it is back; a copy by hand
+        // would stay when Vortex purges or deploys another version.
+        if (const std::optional<StagedFile> staged =
+                FindInVortexStaging(vortex_staging, relative)) {
+            report.add(
+                {fmt::format("{}: {}: in the mod \"{}\" in Vortex's staging folder, which "
+                             "is not deployed into the game's folder (purged, or never "
+                             "deployed)",
+                             key, Shown(staged->path), Utf8(staged->mod.filename())),
+                 Effect::none,
+                 {},
+                 fmt::format(
+                     "in Vortex, deploy the mods (Deploy Mods on its Mods page): it links the "
+                     "files of {} into {}",
+                     Shown(staged->mod), Shown(view.game_folder() / "Data")),
+                 subject,
+                 true});
+        }
         return;
     }
     // The fix stays inside the manager: a file copied into the game's folder
@@ -479,7 +500,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
         AddDllNearMisses(dll_folder, places.dll, copies.empty() ? std::string{} : copies.front(),
                          report);
         AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
-                          "the plugin's archive", report);
+                          "the plugin's archive", report, places.vortex_staging);
     }
     for (const std::string& copy : copies) {
         // The DLL itself is among them, by its name on disk.

@@ -422,6 +422,10 @@ StoreFolders windows_store_folders() {
     return {};
 }
 
+std::optional<std::filesystem::path> roaming_app_data() {
+    return std::nullopt; // Vortex runs on Windows (or in a Wine or Proton prefix)
+}
+
 std::vector<std::filesystem::path> mod_organizer_instances() {
     return {}; // Mod Organizer 2 runs on Windows (or in the game's own Wine prefix)
 }
