@@ -244,7 +244,9 @@ void AddBackslashNames(const Places& places, Report& report) {
             if (there) {
                 command = "rm " + ShellQuoted(found.name);
             } else {
-                const std::string meant_folder = Utf8(meant.parent_path().generic_string());
+                const std::size_t last = meant_text.rfind('/');
+                const std::string meant_folder =
+                    last == std::string::npos ? std::string{} : meant_text.substr(0, last);
                 command =
                     (meant_folder.empty() ? "" : "mkdir -p " + ShellQuoted(meant_folder) + " && ") +
                     "mv -n " + ShellQuoted(found.name) + " " + ShellQuoted(meant_text);
