@@ -210,6 +210,17 @@ reset
 (cd "$tools" && "${session[@]}" ./stillfront-check </dev/null >/dev/null)
 expect nothing-opened-without-a-desktop 0 "" opened
 
+# A double-click whose output the desktop sends to its session log (a file
+# it appends to, holding the session's lines already): the report in a
+# window all the same, not in the log.
+reset
+printf 'kwin_x11: session started\n' >"$work/xsession-errors"
+(cd "$tools" && "${session[@]}" TMPDIR="$work/tmp" DISPLAY=:0 XDG_CURRENT_DESKTOP=KDE \
+  ./stillfront-check </dev/null >>"$work/xsession-errors" 2>&1)
+expect session-log-shows-the-report-in-a-window 0 "$(report_in "$tools")
+Press Enter to close this window." cat "$work/window"
+expect session-log-keeps-its-own-lines 0 "kwin_x11: session started" cat "$work/xsession-errors"
+
 # HOME unset: the home is the one the password file names for this account
 # (its contents are the machine's, so only the line that says so is
 # compared); with no such account there, the libraries are not searched,

@@ -76,6 +76,11 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   text=${text//\{root-lower\/\}/"${slashed,,}"}
   text=${text//\{dll-record\}/$dll_record}
   text=${text//\{dll-version\}/$dll_version}
+  if [ $build = windows ]; then
+    text=${text//\{appdata\}/%USERPROFILE%\\AppData\\Roaming}
+  else
+    text=${text//\{appdata\}/\~/.wine/drive_c/users/deck/AppData/Roaming}
+  fi
   tool_form "${text//\{profile\}/$profile}"
 }
 
@@ -145,19 +150,25 @@ start_row() {
   mkdir -p "$root"
   games=() start=""
   args=() removed=() files=() links=() lines=() absent=() ending=() status="" registry=() drives=() written=()
-  with_game=1 only="" phase=1 phase_name="" made_documents=()
+  with_game=1 only="" phase=1 phase_name="" made_documents=() made_app_data=()
   as_nobody=0 skipped=0 nobody_scratch="" modes=() touches=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
+    # Off Windows, Vortex runs in a Wine prefix: the row's own ~/.wine.
+    app_data=$home/.wine/drive_c/users/deck/AppData/Roaming
   fi
 }
+# The roaming application data folder the tool sees (%APPDATA%): on
+# Windows the build's Wine prefix's, shared with the other tests.
+[ $build = native ] || app_data=$wine_prefix/drive_c/users/${profile##*\\}/AppData/Roaming
 
 # A path of a fix, as the tool names it, on the Linux side.
 linux_path() { # linux_path PATH
   local path=$1
   case "$path" in
     "%USERPROFILE%\Documents"*) path=$documents${path#"%USERPROFILE%\Documents"} ;;
+    "%USERPROFILE%\AppData\Roaming"*) path=$app_data${path#"%USERPROFILE%\AppData\Roaming"} ;;
     "~/Documents"*) path=$documents${path#"~/Documents"} ;;
     "~/"*) path=$home${path#"~"} ;;
     Z:*) path=${path#Z:} ;;
@@ -237,6 +248,19 @@ do_step() { # do_step STEP
       awk -v from="$from${BASH_REMATCH[2]}" -v to="$to${BASH_REMATCH[2]}" \
         '{ print ($0 == from ? to : $0) }' "$list" >"$list.new" && mv "$list.new" "$list"
     done
+  elif [[ $step =~ ^in\ Mod\ Organizer\ 2,\ .*\;\ or\ (.*)$ ]]; then
+    do_step "${BASH_REMATCH[1]}" # the other way the fix gives, done by hand
+  elif [[ $step =~ ^in\ Vortex,\ deploy\ the\ mods\ \(Deploy\ Mods\ on\ its\ Mods\ page\):\ it\ links\ the\ files\ of\ (.*)\ into\ (.*)$ ]]; then
+    # As Vortex deploys: each file of the mod hard-linked at its place in
+    # Data, an archive's own Data folder at the mod's top taken as Data.
+    local mod data
+    mod=$(linux_path "${BASH_REMATCH[1]}") data=$(linux_path "${BASH_REMATCH[2]}")
+    [ ! -d "$mod/Data" ] || mod=$mod/Data
+    mkdir -p "$data" && cp -alf "$mod/." "$data/"
+  elif [[ $step =~ ^move\ everything\ in\ (.*)\ into\ (.*)$ ]]; then
+    local from
+    from=$(linux_path "${BASH_REMATCH[1]}")
+    (shopt -s dotglob && mv "$from"/* "$(linux_path "${BASH_REMATCH[2]}")/")
   elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
     mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
   else
@@ -246,11 +270,20 @@ do_step() { # do_step STEP
 
 # Each fix of the last report done as a player reads it, in its order (the
 # steps of one joined by ", then "); a fix in words this knows no literal
-# way to do fails the row.
+# way to do fails the row. A command to type in a terminal is typed as the
+# tool printed it (raw_output: natively, its '\' kept), in the folder it names.
 apply_fixes() {
-  local fix step
+  local fix step raw_fixes=() at=0
+  mapfile -t raw_fixes < <(grep '^fix: ' <<<"$raw_output")
   while IFS= read -r fix; do
     fix=${fix#fix: }
+    local raw=${raw_fixes[at]#fix: }
+    at=$((at + 1))
+    if [[ $raw =~ ^in\ a\ terminal\ in\ (.*)\ \(in\ Dolphin,\ Shift\+F4\ opens\ one\ there\),\ type:\ (.*)$ ]]; then
+      (cd "$(linux_path "${BASH_REMATCH[1]}")" && bash -c "${BASH_REMATCH[2]}") ||
+        fail "the fix '$raw' cannot be done literally"
+      continue
+    fi
     local steps=$fix
     while [ -n "$steps" ]; do
       step=${steps%%, then *}
@@ -335,6 +368,9 @@ run_row() {
     case "$kind" in
       file) make_file "$root/$path" "$text" ;;
       documents) make_file "$documents/$path" "$text"; made_documents+=("$path") ;;
+      appdata)
+        [ $build = windows ] || mkdir -p "$home/.wine/dosdevices"
+        make_file "$app_data/$path" "$text"; made_app_data+=("${path%%/*}") ;;
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
@@ -368,6 +404,7 @@ run_row() {
   output=${output//$'\r'/}
   local report=$work/$name$phase_name.txt
   printf '%s\n' "$output" >"$report" # for a look after a failure
+  raw_output=$output
   output=$(tool_form "$output")
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $report)"
   local line
@@ -416,6 +453,7 @@ finish_row() {
   # The Documents are shared with the game's tests: nothing of the row's stays.
   local path
   for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
+  for path in "${made_app_data[@]}"; do rm -rf "${app_data:?}/$path"; done
   [ -z "$nobody_scratch" ] || rm -rf "$nobody_scratch"
 }
 
@@ -438,7 +476,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     game) games+=("$rest") ;;
     no-game) with_game=0 ;;
     remove) removed+=("$(( ${#games[@]} > 0 ? ${#games[@]} - 1 : 0 ))|$rest") ;;
-    file|documents|utf16)
+    file|documents|appdata|utf16)
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;

@@ -244,4 +244,32 @@ TEST(NamingNearMisses, EveryCopyOfThePluginIsLoaded) {
     EXPECT_EQ(check::PluginCopies(one, dll), std::vector<std::string>{"sfse-stillfront (1).dll"});
 }
 
+void expect_backslashes(const check::FolderEntry& entry, std::vector<std::string> meant,
+                        std::source_location where = std::source_location::current()) {
+    const Row row(where, entry.is_folder ? "folder " : "file ", entry.name);
+    const std::vector<check::BackslashName> found = check::FindBackslashNames({&entry, 1});
+    if (meant.empty()) {
+        EXPECT_TRUE(found.empty());
+        return;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, entry.name);
+    EXPECT_EQ(found[0].meant, meant);
+}
+
+// A Windows archive unpacked off Windows by a tool that keeps its paths whole.
+TEST(NamingNearMisses, AFileNamedWithItsArchivesFolders) {
+    expect_backslashes({"Data\\SFSE\\Plugins\\sfse-stillfront.dll", false},
+                       {"Data", "SFSE", "Plugins", "sfse-stillfront.dll"});
+    expect_backslashes({"SFSE\\Plugins\\sfse-stillfront.toml", false},
+                       {"SFSE", "Plugins", "sfse-stillfront.toml"});
+    expect_backslashes({"\\Data\\\\SFSE\\.\\x.dll", false}, {"Data", "SFSE", "x.dll"});
+    expect_backslashes({"sfse-stillfront.dll", false}, {});
+    // Nothing to move: a folder, a name that ends in a separator or leads above.
+    expect_backslashes({"Data\\SFSE", true}, {});
+    expect_backslashes({"Data\\SFSE\\", false}, {});
+    expect_backslashes({"..\\Data\\x.dll", false}, {});
+    expect_backslashes({"Data\\..\\..\\x.dll", false}, {});
+}
+
 } // namespace

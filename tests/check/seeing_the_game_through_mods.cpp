@@ -293,4 +293,37 @@ TEST_F(SeeingTheGame, AModWhoseNameEndsInSeparatorIsAModASeparatorIsNone) {
         R"(mo2/mods/Menu Separator/SFSE/Plugins/sfse-stillfront.dll (mod "Menu Separator"))");
 }
 
+// Vortex's staging folders in %APPDATA% and in each user's AppData of a Wine
+// or Proton prefix, in the letter case Vortex or Wine wrote them; a mod holds
+// a file below its own Data folder or at its top, as Vortex takes either.
+TEST_F(SeeingTheGame, FindsAFileInVortexsStagingFolders) {
+    make("AppData/Roaming/Vortex/starfield/mods/Address Library-1/SFSE/Plugins/versionlib.bin");
+    make("pfx/drive_c/users/steamuser/AppData/Roaming/vortex/Starfield/Mods/stillfront-1/data/"
+         "SFSE/Plugins/sfse-stillfront.dll");
+    make("pfx/drive_c/users/deck/AppData/Roaming/readme.txt");
+    fs::create_directories(root_ / "pfx/drive_c/users/Public");
+    // A folder at the file's name is no file of the mod's.
+    fs::create_directories(root_ / "AppData/Roaming/Vortex/starfield/mods/a/SFSE/Plugins/x.toml");
+    const std::vector<fs::path> app_data{root_ / "AppData/Roaming"};
+    const std::vector<fs::path> prefixes{root_ / "pfx"};
+    const std::vector<fs::path> staging = check::VortexStagingFolders(app_data, prefixes);
+    EXPECT_EQ(staging,
+              (std::vector<fs::path>{
+                  root_ / "AppData/Roaming/Vortex/starfield/mods",
+                  root_ / "pfx/drive_c/users/steamuser/AppData/Roaming/vortex/Starfield/Mods"}));
+    const auto staged = [&](const fs::path& relative) {
+        const std::optional<check::StagedFile> file = check::FindInVortexStaging(staging, relative);
+        return file ? file->path.lexically_relative(root_).generic_string() : std::string("none");
+    };
+    EXPECT_EQ(staged("Data/SFSE/Plugins/sfse-stillfront.dll"),
+              "pfx/drive_c/users/steamuser/AppData/Roaming/vortex/Starfield/Mods/stillfront-1/data/"
+              "SFSE/Plugins/sfse-stillfront.dll");
+    EXPECT_EQ(
+        staged("Data/SFSE/Plugins/versionlib.bin"),
+        "AppData/Roaming/Vortex/starfield/mods/Address Library-1/SFSE/Plugins/versionlib.bin");
+    EXPECT_EQ(staged("Data/SFSE/Plugins/x.toml"), "none");
+    EXPECT_EQ(staged("Data/SFSE/Plugins/sfse-stillfront.toml"), "none");
+    EXPECT_TRUE(check::VortexStagingFolders({}, std::vector<fs::path>{root_ / "none"}).empty());
+}
+
 } // namespace

@@ -42,6 +42,23 @@ TEST(ShowingTheReport, InAWindowOnlyForARunWithNoTerminalAtAllInADesktop) {
     expect_window({true, OutputKind::other, false, true}, false);
 }
 
+// The desktop sends a double-clicked program's output to its session log, a
+// regular file it opened for append or that holds the session's lines
+// already; `> report.txt` starts an empty one.
+TEST(ShowingTheReport, InAWindowWhenTheOutputIsTheDesktopSessionsLog) {
+    // Appended to (Xsession's exec >>"$ERRFILE"), or already holding lines (sddm's log).
+    expect_window({false, OutputKind::file, false, true, true, 0}, true);
+    expect_window({false, OutputKind::file, false, true, true, 4096}, true);
+    expect_window({false, OutputKind::file, false, true, false, 4096}, true);
+    // A file made for the report: empty and written from its start.
+    expect_window({false, OutputKind::file, false, true, false, 0}, false);
+    // Typed in a terminal, `>> report.txt` too: a controlling terminal.
+    expect_window({false, OutputKind::file, true, true, true, 4096}, false);
+    expect_window({true, OutputKind::file, false, true, true, 4096}, false);
+    // No desktop to open a window in.
+    expect_window({false, OutputKind::file, false, false, true, 4096}, false);
+}
+
 TEST(ShowingTheReport, RunsTheCommandInEachTerminalWithoutAShell) {
     const std::vector<std::string> command{"/home/deck/my tools/stillfront-check", "/run/media/deck/SD card/x"};
     const auto with = [&command](std::vector<std::string> before) {

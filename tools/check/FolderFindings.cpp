@@ -1,6 +1,7 @@
 #include "FolderFindings.h"
 
 #include "GameFiles.h"
+#include "ModManagers.h"
 #include "Plugin/Version.h"
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
@@ -297,6 +298,110 @@ void AddDllNearMisses(const GameView& view, std::string_view dll_name, std::stri
                   });
 }
 
+// `text` as one word of a POSIX shell, whatever it holds: in single quotes,
+// each quote of its own closed, escaped and opened again.
+std::string ShellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The files in the game's folder, Data and Data\SFSE named with an archive's
+// folders, backslashes and all (FindBackslashNames), each named for the file
+// it was meant to be, with the command that moves it there typed in the
+// folder: the name holds what a shell reads as escapes, so it is quoted.
+void AddBackslashNames(const Places& places, Report& report) {
+    const std::string default_config = Utf8(fs::path(Config::default_path).filename());
+    const std::string custom_config = Utf8(fs::path(Config::custom_path).filename());
+    for (const fs::path& folder : {places.game, FindIgnoringCase(places.game, "Data"),
+                                   FindIgnoringCase(places.game, fs::path("Data") / "SFSE")}) {
+        for (const BackslashName& found : FindBackslashNames(ListFolder(folder))) {
+            const std::string& name = found.meant.back();
+            const auto is = [&name](std::string_view file) {
+                return !file.empty() && SFSE::equal_ignoring_ascii_case(name, file);
+            };
+            const auto [key, subject] =
+                is(places.dll)       ? std::pair{"dll", Subject::dll}
+                : is(default_config) ? std::pair{"config", Subject::default_config}
+                : is(custom_config)  ? std::pair{"config", Subject::custom_config}
+                : is(places.library) ? std::pair{"library", Subject::library}
+                                     : std::pair{"file", Subject::other};
+            fs::path meant;
+            std::string meant_text;
+            for (const std::string& part : found.meant) {
+                meant /= fs::u8path(part);
+                meant_text += (meant_text.empty() ? "" : "/") + part;
+            }
+            const bool there = Present(folder / meant);
+            std::string command;
+            if (there) {
+                command = "rm " + ShellQuoted(found.name);
+            } else {
+                const std::size_t last = meant_text.rfind('/');
+                const std::string meant_folder =
+                    last == std::string::npos ? std::string{} : meant_text.substr(0, last);
+                command =
+                    (meant_folder.empty() ? "" : "mkdir -p " + ShellQuoted(meant_folder) + " && ") +
+                    "mv -n " + ShellQuoted(found.name) + " " + ShellQuoted(meant_text);
+            }
+            report.add({fmt::format("{}: {}: one file, its name holding an archive's folders with "
+                                    "backslashes (a Windows archive unpacked by a tool that keeps "
+                                    "them), meant to be {}{}",
+                                    key, Shown(folder / fs::u8path(found.name)),
+                                    Shown(folder / meant), there ? ", which is there already" : ""),
+                        Effect::none,
+                        {},
+                        fmt::format("in a terminal in {} (in Dolphin, Shift+F4 opens one there), "
+                                    "type: {}",
+                                    Shown(folder), command),
+                        subject,
+                        true});
+        }
+    }
+}
+
+// A mod whose files sit one folder too deep, in its own Data folder (the
+// usual Mod Organizer 2 install mistake: the manager lays the mod's top over
+// the game's Data folder), said with the fix in the manager's terms: the mod
+// installed again with Data as its top folder, or its files moved up one
+// folder. False when no mod holds `relative` (below Data) so.
+bool AddModOneFolderTooDeep(std::string_view key, Subject subject, const GameView& view,
+                            const fs::path& relative, Report& report) {
+    const fs::path deeper = fs::path("Data") / relative;
+    const SeenFile enabled = view.find(deeper);
+    const bool disabled =
+        enabled.mod == nullptr || enabled.mod->overwrite || !Present(enabled.path);
+    const std::optional<SeenFile> found = disabled ? view.in_disabled(deeper) : enabled;
+    if (!found) {
+        return false;
+    }
+    const ModLayer& mod = *found->mod;
+    const fs::path data = FindIgnoringCase(mod.folder, "Data");
+    std::string fix = fmt::format(
+        "in Mod Organizer 2, reinstall the mod \"{}\" (right-click it, \"Reinstall Mod\") and, "
+        "in its manual installer, set Data as the mod's top folder (right-click Data, \"Set data "
+        "directory\"); or move everything in {} into {}, then delete the folder {}",
+        mod.name, Shown(data), Shown(mod.folder), Shown(data));
+    if (disabled) {
+        fix += fmt::format(", then enable the mod \"{}\" in the mod manager (tick it in its list "
+                           "of mods)",
+                           mod.name);
+    }
+    report.add({fmt::format("{}: {}: in the mod \"{}\"{}, one folder too deep: the mod's top "
+                            "folder is Data, and Mod Organizer 2 lays the mod's top over the "
+                            "game's Data folder (it says the mod has no valid game data)",
+                            key, Shown(found->path), mod.name,
+                            disabled ? ", which is disabled in the mod manager" : ""),
+                Effect::none,
+                {},
+                std::move(fix),
+                subject,
+                true});
+    return true;
+}
+
 } // namespace
 
 LibraryFile ReadLibrary(const fs::path& path) {
@@ -331,12 +436,35 @@ fs::path PluginsFolder() {
 }
 
 void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
-                       const fs::path& relative, std::string_view archive, Report& report) {
+                       const fs::path& relative, std::string_view archive, Report& report,
+                       std::span<const fs::path> vortex_staging) {
     if (!view.has_mods()) {
+        // Vortex's Purge takes its links out of the game's folder and
+        // leaves the mod staged: deployed again, it is back; a copy by hand
+        // would stay when Vortex purges or deploys another version.
+        if (const std::optional<StagedFile> staged =
+                FindInVortexStaging(vortex_staging, relative)) {
+            report.add(
+                {fmt::format("{}: {}: in the mod \"{}\" in Vortex's staging folder, which "
+                             "is not deployed into the game's folder (purged, or never "
+                             "deployed)",
+                             key, Shown(staged->path), Utf8(staged->mod.filename())),
+                 Effect::none,
+                 {},
+                 fmt::format(
+                     "in Vortex, deploy the mods (Deploy Mods on its Mods page): it links the "
+                     "files of {} into {}",
+                     Shown(staged->mod), Shown(view.game_folder() / "Data")),
+                 subject,
+                 true});
+        }
         return;
     }
     // The fix stays inside the manager: a file copied into the game's folder
     // would be installed twice once the mod is enabled.
+    if (AddModOneFolderTooDeep(key, subject, view, relative, report)) {
+        return;
+    }
     if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
         report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
                                 key, Shown(disabled->path), disabled->mod->name),
@@ -485,7 +613,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
                          report);
         if (renamed.empty()) {
             AddModManagerMiss("dll", Subject::dll, places.view, PluginsFolder() / places.dll,
-                              "the plugin's archive", report);
+                              "the plugin's archive", report, places.vortex_staging);
         }
     }
     if (present) {
@@ -513,6 +641,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
             AddDllCopy(places.view, copy, seen, nullptr, report);
         }
     }
+    AddBackslashNames(places, report);
     for (Finding& finding : downloads.findings) {
         report.add(std::move(finding));
     }

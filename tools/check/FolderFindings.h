@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace check {
 
@@ -27,6 +28,9 @@ struct Places {
     std::filesystem::path plugins; // as the game sees it, in its letter case
     std::string dll;
     std::string library; // empty before the game's version is known
+    /// Vortex's staging folders (VortexStagingFolders), for a game that no
+    /// mod manager's view shows.
+    std::vector<std::filesystem::path> vortex_staging{};
 };
 
 /// The plugins folder below the game's folder, as a relative path.
@@ -61,10 +65,14 @@ void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
 /// "KEY: PATH: in the mod "NAME", which is disabled in the mod manager" when
 /// a disabled mod holds it, with the fix to enable it; else "KEY: in no mod
 /// of the mod manager either", with the fix to install `archive` as a mod.
-/// Nothing for a game without a mod manager.
+/// A mod one folder too deep (in its own Data folder) is said so, with the
+/// fix in Mod Organizer 2's terms. For a game without a mod manager's view:
+/// "KEY: PATH: in the mod "NAME" in Vortex's staging folder, ..." when a mod
+/// of `vortex_staging` holds it, with the fix to deploy the mods in Vortex;
+/// else nothing.
 void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
                        const std::filesystem::path& relative, std::string_view archive,
-                       Report& report);
+                       Report& report, std::span<const std::filesystem::path> vortex_staging = {});
 
 /// The DLL's lines: where the script extender looks (or the copy it loads
 /// there under another name), each place it lies in instead, second copies,

@@ -166,6 +166,14 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     const bool plugin_on = ReadFlag(config, Keys::Enable);
     check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
                          std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
+    if (!view.has_mods()) {
+        // Vortex keeps its mods in %APPDATA%, off Windows in a prefix's.
+        const std::optional<fs::path> app_data = check::sys::roaming_app_data();
+        const std::optional<fs::path> home = check::sys::steam_home();
+        places.vortex_staging = check::VortexStagingFolders(
+            app_data ? std::vector<fs::path>{*app_data} : std::vector<fs::path>{},
+            home ? check::UsualPrefixes(*home) : std::vector<fs::path>{});
+    }
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
@@ -235,9 +243,9 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     const auto failing_ids = check::CheckLibrary(check::ShownWithOrigin(library), file, *version,
                                                  platform, ImageSize(reader), report);
     if (file.state == check::LibraryFile::State::missing) {
-        check::AddModManagerMiss("library", Subject::library, view,
-                                 check::PluginsFolder() / places.library,
-                                 "the address library's archive for this game version", report);
+        check::AddModManagerMiss(
+            "library", Subject::library, view, check::PluginsFolder() / places.library,
+            "the address library's archive for this game version", report, places.vortex_staging);
         const std::int32_t other = platform == REL::database::steam_platform
                                        ? REL::database::microsoft_store_platform
                                        : REL::database::steam_platform;

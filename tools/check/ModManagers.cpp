@@ -211,6 +211,55 @@ GameView ViewThrough(const ModOrganizerInstance& instance) {
     return GameView(instance.game_folder, instance.enabled, instance.disabled, instance.listings);
 }
 
+std::vector<fs::path> VortexStagingFolders(std::span<const fs::path> app_data,
+                                           std::span<const fs::path> prefixes) {
+    const fs::path below = fs::path("Vortex") / "starfield" / "mods";
+    std::vector<fs::path> roaming(app_data.begin(), app_data.end());
+    for (const fs::path& prefix : prefixes) {
+        const fs::path users = FindIgnoringCase(prefix, fs::path("drive_c") / "users");
+        for (const FolderEntry& user : ListFolder(users)) {
+            if (user.is_folder) {
+                roaming.push_back(FindIgnoringCase(users / fs::u8path(user.name),
+                                                   fs::path("AppData") / "Roaming"));
+            }
+        }
+    }
+    std::vector<fs::path> staging;
+    for (const fs::path& folder : roaming) {
+        const fs::path mods = FindIgnoringCase(folder, below);
+        if (IsFolder(mods)) {
+            staging.push_back(mods);
+        }
+    }
+    return staging;
+}
+
+std::optional<StagedFile> FindInVortexStaging(std::span<const fs::path> staging,
+                                              const fs::path& relative) {
+    fs::path below_data;
+    if (!relative.empty() && SFSE::equal_ignoring_ascii_case(Utf8(*relative.begin()), "Data")) {
+        for (auto at = std::next(relative.begin()); at != relative.end(); ++at) {
+            below_data /= *at;
+        }
+    }
+    for (const fs::path& folder : staging) {
+        for (const FolderEntry& mod : ListFolder(folder)) {
+            if (!mod.is_folder) {
+                continue;
+            }
+            const fs::path mod_folder = folder / fs::u8path(mod.name);
+            for (const fs::path& inside : {relative, below_data}) {
+                const fs::path path = FindIgnoringCase(mod_folder, inside);
+                std::error_code error;
+                if (!inside.empty() && fs::is_regular_file(path, error)) {
+                    return StagedFile{mod_folder, path};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<fs::path> VortexStagingMod(const fs::path& start) {
     std::vector<fs::path> segments(start.begin(), start.end());
     for (std::size_t i = 0; i + 3 < segments.size(); ++i) {

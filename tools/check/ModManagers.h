@@ -63,6 +63,29 @@ ReadModOrganizerInstance(const std::filesystem::path& folder,
 /// The game as the instance shows it to programs started through it.
 [[nodiscard]] GameView ViewThrough(const ModOrganizerInstance& instance);
 
+/// Vortex's staging folders of the game's mods that are there:
+/// <folder>\Vortex\starfield\mods for each folder of `app_data` (Windows'
+/// %APPDATA%), and the same in the AppData\Roaming of each user of each
+/// Wine or Proton prefix of `prefixes`, where Vortex runs off Windows.
+[[nodiscard]] std::vector<std::filesystem::path>
+VortexStagingFolders(std::span<const std::filesystem::path> app_data,
+                     std::span<const std::filesystem::path> prefixes);
+
+/// A file that a mod of Vortex's staging folders holds for the game.
+struct StagedFile {
+    std::filesystem::path mod; // the mod's folder in the staging folder
+    std::filesystem::path path;
+};
+
+/// The first mod of the staging folders `staging` (VortexStagingFolders)
+/// that holds a file at `relative` (below the game's folder, in Data): at
+/// `relative` below the mod's top, where an archive whose top is Data puts
+/// it, or at its part below Data, where one whose top is SFSE does; nothing
+/// when none holds one.
+[[nodiscard]] std::optional<StagedFile>
+FindInVortexStaging(std::span<const std::filesystem::path> staging,
+                    const std::filesystem::path& relative);
+
 /// For a start folder inside Vortex's staging folder
 /// (...\Vortex\<game>\mods\<mod>\...): that mod's folder.
 [[nodiscard]] std::optional<std::filesystem::path>

@@ -239,4 +239,30 @@ std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::
     return copies;
 }
 
+std::vector<BackslashName> FindBackslashNames(std::span<const FolderEntry> folder) {
+    std::vector<BackslashName> found;
+    for (const FolderEntry& entry : folder) {
+        if (entry.is_folder || entry.name.find('\\') == std::string::npos ||
+            entry.name.ends_with('\\')) {
+            continue;
+        }
+        BackslashName name{entry.name, {}};
+        bool above = false;
+        std::string_view rest = entry.name;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\\'), rest.size());
+            const std::string_view part = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            above = above || part == "..";
+            if (!part.empty() && part != ".") {
+                name.meant.emplace_back(part);
+            }
+        }
+        if (!above && !name.meant.empty()) {
+            found.push_back(std::move(name));
+        }
+    }
+    return found;
+}
+
 } // namespace check

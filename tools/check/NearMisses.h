@@ -110,4 +110,20 @@ PlanNearMissFixes(std::span<const NearMiss> misses,
 /// loaded twice. In folder order.
 [[nodiscard]] std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::string_view dll);
 
+/// A file whose name holds backslashes: a Windows archive's path kept whole
+/// as one name by a tool that unpacked it off Windows, so that
+/// "Data\SFSE\Plugins\sfse-stillfront.dll" is one file in the folder it was
+/// unpacked into, where no program looks for it.
+struct BackslashName {
+    std::string name;
+    /// The folders and the name it was meant to have below that folder, in
+    /// order ("Data", "SFSE", "Plugins", "sfse-stillfront.dll").
+    std::vector<std::string> meant;
+};
+
+/// The files of `folder` whose names hold a backslash, in folder order. Empty
+/// and "." parts of a name are left out of `meant`; a name whose parts lead
+/// above the folder ("..") or end in a folder's separator is none.
+[[nodiscard]] std::vector<BackslashName> FindBackslashNames(std::span<const FolderEntry> folder);
+
 } // namespace check

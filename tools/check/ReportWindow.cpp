@@ -5,8 +5,10 @@
 namespace check {
 
 bool ShowsReportInWindow(const Session& session) {
+    const bool session_log =
+        session.output == OutputKind::file && (session.output_appends || session.output_size > 0);
     return session.desktop && !session.input_is_terminal && !session.controlling_terminal &&
-           session.output == OutputKind::other;
+           (session.output == OutputKind::other || session_log);
 }
 
 std::vector<std::string> WindowCommand(std::string_view program, std::string_view folder,

@@ -36,12 +36,21 @@ struct Session {
     bool controlling_terminal{false};
     /// DISPLAY or WAYLAND_DISPLAY set: a desktop session that can show a window.
     bool desktop{false};
+    /// For an output that is a regular file: whether it was opened for
+    /// append (O_APPEND), and the bytes it held when the program started.
+    bool output_appends{false};
+    std::uintmax_t output_size{0};
 };
 
 /// Whether the report must be shown in a window: started in a desktop
 /// session with no terminal at all (neither standard input nor output is
 /// one, and no controlling terminal), and the output going nowhere that a
-/// program or the player reads (not a pipe, not a file).
+/// program or the player reads: not a pipe, and not a file that the run's
+/// starter made for it. A regular file that already holds lines or was
+/// opened for append, with no terminal at all, is the desktop session's
+/// log (~/.xsession-errors, sddm's xorg-session.log), where the file manager
+/// sends the output of what it starts; `> report.txt` starts an empty file,
+/// and typed in a terminal it has a controlling terminal.
 [[nodiscard]] bool ShowsReportInWindow(const Session& session);
 
 /// The options that make the run inside the terminal window, ahead of the

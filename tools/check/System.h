@@ -86,6 +86,11 @@ struct StoreFolders {
 /// (%LOCALAPPDATA%\ModOrganizer\<instance>); none off Windows.
 [[nodiscard]] std::vector<std::filesystem::path> mod_organizer_instances();
 
+/// The user's roaming application data folder (%APPDATA%), where Vortex
+/// keeps its staging folders; none off Windows, where Vortex runs in a Wine
+/// or Proton prefix.
+[[nodiscard]] std::optional<std::filesystem::path> roaming_app_data();
+
 /// Where the game's stores put it on this system, for a player whose game
 /// was not found: "Steam puts it in ..., the Microsoft Store in ...".
 [[nodiscard]] std::string_view where_stores_put_the_game();

@@ -44,6 +44,9 @@ check::Session ThisSession() {
         session.output = check::OutputKind::pipe;
     } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
         session.output = check::OutputKind::file;
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        session.output_appends = flags >= 0 && (flags & O_APPEND) != 0;
+        session.output_size = static_cast<std::uintmax_t>(out.st_size);
     }
     const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
     session.controlling_terminal = tty >= 0;
@@ -417,6 +420,10 @@ std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
 
 StoreFolders windows_store_folders() {
     return {};
+}
+
+std::optional<std::filesystem::path> roaming_app_data() {
+    return std::nullopt; // Vortex runs on Windows (or in a Wine or Proton prefix)
 }
 
 std::vector<std::filesystem::path> mod_organizer_instances() {

@@ -258,6 +258,12 @@ StoreFolders windows_store_folders() {
     return stores;
 }
 
+std::optional<std::filesystem::path> roaming_app_data() {
+    const std::string roaming = environment(L"APPDATA");
+    return roaming.empty() ? std::nullopt
+                           : std::optional<std::filesystem::path>(std::filesystem::u8path(roaming));
+}
+
 std::vector<std::filesystem::path> mod_organizer_instances() {
     const std::string local = environment(L"LOCALAPPDATA");
     if (local.empty()) {
