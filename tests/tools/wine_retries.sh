@@ -126,14 +126,15 @@ printf '#!/usr/bin/env bash\nexec bash %q --ctest "$@"\n' "$source_dir/tests/too
 chmod +x "$fakes/ctest"
 export CALLS=$scratch/calls RUNS=$scratch/runs
 # tools/test's tree: the script and its library as they are, stand-ins for its
-# set-up and for Wine.
+# set-up, its formatting check and for Wine.
 tree=$scratch/tree
 mkdir -p "$tree/tools"
 ln -s "$source_dir/tools/test" "$source_dir/tools/lib" "$tree/tools/"
 printf '#!/bin/sh\n' >"$tree/tools/setup"
+printf '#!/bin/sh\n' >"$tree/tools/format"
 printf '#!/bin/sh\necho "$*" >>"$CALLS.wine"\n' >"$tree/tools/wine-run"
 printf '#!/bin/sh\necho "cmake $*" >>"$CALLS"\n' >"$fakes/cmake"
-chmod +x "$tree/tools/setup" "$tree/tools/wine-run" "$fakes/cmake"
+chmod +x "$tree/tools/setup" "$tree/tools/format" "$tree/tools/wine-run" "$fakes/cmake"
 testing=$tree/build/windows/Testing
 
 fail() { # fail LINE CASE WHAT
