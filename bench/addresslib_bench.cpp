@@ -16,13 +16,12 @@
 
 #include "LibraryFile.h"
 #include "REL/LibraryFormat.h"
+#include "REL/Pack.h"
 #include "REL/Table.h"
 #include "REL/Unpack.h"
-#include "REL/Pack.h"
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -33,9 +32,8 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -141,27 +139,60 @@ void naive_load(const std::filesystem::path& path, std::vector<entry_t>& table) 
     for (std::uint64_t i = 0; i < count; ++i) {
         const auto type = read_naive(in, 1);
         switch (type & 0xF) {
-        case 0: id = read_naive(in, 8); break;
-        case 1: id += 1; break;
-        case 2: id += read_naive(in, 1); break;
-        case 3: id -= read_naive(in, 1); break;
-        case 4: id += read_naive(in, 2); break;
-        case 5: id -= read_naive(in, 2); break;
-        case 6: id = read_naive(in, 2); break;
-        case 7: id = read_naive(in, 4); break;
-        default: throw std::runtime_error("unhandled type");
+        case 0:
+            id = read_naive(in, 8);
+            break;
+        case 1:
+            id += 1;
+            break;
+        case 2:
+            id += read_naive(in, 1);
+            break;
+        case 3:
+            id -= read_naive(in, 1);
+            break;
+        case 4:
+            id += read_naive(in, 2);
+            break;
+        case 5:
+            id -= read_naive(in, 2);
+            break;
+        case 6:
+            id = read_naive(in, 2);
+            break;
+        case 7:
+            id = read_naive(in, 4);
+            break;
+        default:
+            throw std::runtime_error("unhandled type");
         }
         const bool scaled = type & 0x80;
         const std::uint64_t base = scaled ? offset / pointer_size : offset;
         switch ((type >> 4) & 7) {
-        case 0: offset = read_naive(in, 8); break;
-        case 1: offset = base + 1; break;
-        case 2: offset = base + read_naive(in, 1); break;
-        case 3: offset = base - read_naive(in, 1); break;
-        case 4: offset = base + read_naive(in, 2); break;
-        case 5: offset = base - read_naive(in, 2); break;
-        case 6: offset = read_naive(in, 2); break;
-        case 7: offset = read_naive(in, 4); break;
+        case 0:
+            offset = read_naive(in, 8);
+            break;
+        case 1:
+            offset = base + 1;
+            break;
+        case 2:
+            offset = base + read_naive(in, 1);
+            break;
+        case 3:
+            offset = base - read_naive(in, 1);
+            break;
+        case 4:
+            offset = base + read_naive(in, 2);
+            break;
+        case 5:
+            offset = base - read_naive(in, 2);
+            break;
+        case 6:
+            offset = read_naive(in, 2);
+            break;
+        case 7:
+            offset = read_naive(in, 4);
+            break;
         }
         if (scaled) {
             offset *= pointer_size;
@@ -199,7 +230,8 @@ std::string last_level_cache() {
         const auto size = read_word(dir / "size");
         int number = 0;
         if (!level || !size || type == "Instruction" ||
-            std::from_chars(level->data(), level->data() + level->size(), number).ec != std::errc{}) {
+            std::from_chars(level->data(), level->data() + level->size(), number).ec !=
+                std::errc{}) {
             continue;
         }
         if (number > best_level) {
@@ -338,15 +370,17 @@ int main(int argc, char** argv) {
                 ratio(time("BM_decode_sort/sorted/4000000"), time("BM_memcpy_table/4000000")));
     std::printf("last_level_cache %s\n", last_level_cache().c_str());
     std::printf("goal decode_vs_memcpy_4M at most 1.25\n");
-    std::printf("ratio naive_vs_decode_1M %.2f\n",
-                ratio(time("BM_naive_ifstream/1000000/iterations:3"),
-                      time("BM_read_decode_sort/1000000")));
+    std::printf(
+        "ratio naive_vs_decode_1M %.2f\n",
+        ratio(time("BM_naive_ifstream/1000000/iterations:3"), time("BM_read_decode_sort/1000000")));
     std::printf("ratio versionlib_check_vs_decode_4M %.2f\n",
                 ratio(time("BM_versionlib_check/4000000"), time("BM_decode_sort/sorted/4000000")));
     for (const std::size_t n : sizes) {
         // Times are in milliseconds.
         std::printf("per_entry_ns %s %.2f\n",
-                    n == 100'000 ? "100k" : n == 1'000'000 ? "1M" : "4M",
+                    n == 100'000     ? "100k"
+                    : n == 1'000'000 ? "1M"
+                                     : "4M",
                     time("BM_decode_sort/sorted/" + std::to_string(n)) * 1e6 /
                         static_cast<double>(n));
     }

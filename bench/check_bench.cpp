@@ -11,18 +11,17 @@
 // With --memory-only it times nothing and exits 1 when the tool's peak memory
 // on the 120 MB executable reaches 20 MiB (the test's use).
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <spawn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -55,7 +54,8 @@ Run RunCheck(const std::string& check, const fs::path& folder) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string folder_text = folder.string();
-    std::vector<char*> argv{const_cast<char*>(check.c_str()), const_cast<char*>(folder_text.c_str()), nullptr};
+    std::vector<char*> argv{const_cast<char*>(check.c_str()),
+                            const_cast<char*>(folder_text.c_str()), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, check.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.size() < 3 || args.size() > 4 || (args.size() == 4 && args[3] != "--memory-only")) {
-        std::fprintf(stderr, "check_bench: needs CHECK GAME_EXE WORKDIR [--memory-only] (see --help)\n");
+        std::fprintf(stderr,
+                     "check_bench: needs CHECK GAME_EXE WORKDIR [--memory-only] (see --help)\n");
         return 2;
     }
     const bool memory_only = args.size() == 4;

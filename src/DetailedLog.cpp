@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <system_error>
 #include <fmt/format.h>
+#include <system_error>
 
 namespace DetailedLog {
 namespace {
@@ -51,7 +51,8 @@ void WriteWhereLoadStopped(std::string_view which, std::string_view path, Config
         full = path; // without the current folder the path stays relative
     }
     const auto text = full.make_preferred().u8string();
-    Write(ConfigErrorLine(which, std::string(text.begin(), text.end()), result.error().source().begin));
+    Write(ConfigErrorLine(which, std::string(text.begin(), text.end()),
+                          result.error().source().begin));
 }
 
 } // namespace
@@ -69,7 +70,8 @@ std::string ConfigErrorLine(std::string_view which, std::string_view full_path_u
     if (at.line == 0) {
         return fmt::format("{} config error in {}", which, full_path_utf8);
     }
-    return fmt::format("{} config error in {} at line {}, column {}", which, full_path_utf8, at.line, at.column);
+    return fmt::format("{} config error in {} at line {}, column {}", which, full_path_utf8,
+                       at.line, at.column);
 }
 
 std::string GameLine(const GameFacts& game) {
@@ -157,8 +159,10 @@ std::string LogoEditLine(const LogoEditResult& edit) {
 }
 
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside) {
-    WriteWhereLoadStopped("default", Config::default_path, config.DefaultState(), config.DefaultResult());
-    WriteWhereLoadStopped("custom", Config::custom_path, config.CustomState(), config.CustomResult());
+    WriteWhereLoadStopped("default", Config::default_path, config.DefaultState(),
+                          config.DefaultResult());
+    WriteWhereLoadStopped("custom", Config::custom_path, config.CustomState(),
+                          config.CustomResult());
     if (game) {
         Write(GameLine(*game));
     }

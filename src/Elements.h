@@ -79,25 +79,25 @@ inline constexpr std::array All{
 
 // The check tool reads the game's INI by Keys::Elements, so the two lists
 // must not drift apart.
-static_assert(std::ranges::equal(All, Keys::Elements, [](const Element& element, const FlagKey& key) {
-    return element.key.path == key.path;
-}));
+static_assert(std::ranges::equal(All, Keys::Elements,
+                                 [](const Element& element, const FlagKey& key) {
+                                     return element.key.path == key.path;
+                                 }));
 
 // The game's UI functions take a member's name as a C string.
 static_assert(std::ranges::all_of(All, [](const Element& element) {
-    return element.menu_member.empty() || element.menu_member.data()[element.menu_member.size()] == '\0';
+    return element.menu_member.empty() ||
+           element.menu_member.data()[element.menu_member.size()] == '\0';
 }));
 
 namespace detail {
 
-template <bool Settings>
-constexpr std::size_t CountOf() {
+template <bool Settings> constexpr std::size_t CountOf() {
     return static_cast<std::size_t>(std::ranges::count_if(
         All, [](const Element& element) { return element.edits_settings() == Settings; }));
 }
 
-template <bool Settings>
-constexpr auto Select() {
+template <bool Settings> constexpr auto Select() {
     std::array<Element, CountOf<Settings>()> chosen{};
     std::ranges::copy_if(All, chosen.begin(), [](const Element& element) {
         return element.edits_settings() == Settings;
@@ -132,7 +132,8 @@ constexpr auto IdsListed() {
 }
 
 // Whether the ID at `at` is its first listing.
-constexpr bool FirstListed(const std::array<std::uint64_t, CountIdsListed()>& listed, std::size_t at) {
+constexpr bool FirstListed(const std::array<std::uint64_t, CountIdsListed()>& listed,
+                           std::size_t at) {
     for (std::size_t before = 0; before < at; ++before) {
         if (listed[before] == listed[at]) {
             return false;
@@ -175,7 +176,8 @@ inline constexpr std::size_t kSettingChanges = detail::CountSettingChanges();
 
 /// Each of `elements` as its key reads in `config`: true keeps it.
 template <std::size_t N>
-[[nodiscard]] std::array<bool, N> Kept(const Config& config, const std::array<Element, N>& elements) {
+[[nodiscard]] std::array<bool, N> Kept(const Config& config,
+                                       const std::array<Element, N>& elements) {
     std::array<bool, N> kept{};
     for (std::size_t i = 0; i < N; ++i) {
         kept[i] = ReadFlag(config, elements[i].key);

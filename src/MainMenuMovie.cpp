@@ -2,10 +2,9 @@
 
 #include "DetailedLog.h"
 #include "GameAddress.h"
+#include "SFSE/AsciiCase.h"
 #include "UiValue.h"
 #include "config/Config.h"
-
-#include "SFSE/AsciiCase.h"
 
 #include <bit>
 

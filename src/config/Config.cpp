@@ -107,12 +107,13 @@ void Config::Load(const std::filesystem::path& folder) {
          folder / std::filesystem::path(custom_path).filename());
 }
 
-void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file) {
+void Config::Load(const std::filesystem::path& default_file,
+                  const std::filesystem::path& custom_file) {
     Load(default_file, custom_file, AnyFileOpens);
 }
 
-void Config::Load(const std::filesystem::path& default_file, const std::filesystem::path& custom_file,
-                  FileOpens opens) {
+void Config::Load(const std::filesystem::path& default_file,
+                  const std::filesystem::path& custom_file, FileOpens opens) {
     std::optional<SFSE::read_failure> read;
     default_result_ = ParseFile(default_file, default_path, opens, read);
     default_state_ = default_result_                    ? ConfigFileState::read
@@ -135,7 +136,8 @@ void Config::Load(const std::filesystem::path& default_file, const std::filesyst
         SFSE::log::error("failed to load custom config: {}",
                          SFSE::escape_control(custom_result_.error().description()));
     } else {
-        custom_result_ = toml::parse_result{}; // a failed parse: every key comes from the default file
+        custom_result_ =
+            toml::parse_result{}; // a failed parse: every key comes from the default file
         custom_state_ = ConfigFileState::not_present;
     }
 }

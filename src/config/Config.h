@@ -5,12 +5,11 @@
 
 #include "config/Keys.h"
 
-#include <toml++/toml.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <toml++/toml.h>
 
 /// Which file a key's node came from.
 enum class ConfigSource : std::uint8_t { none, default_file, custom_file };
@@ -85,7 +84,9 @@ public:
     /// or its error with the position).
     [[nodiscard]] ConfigFileState DefaultState() const noexcept { return default_state_; }
     [[nodiscard]] ConfigFileState CustomState() const noexcept { return custom_state_; }
-    [[nodiscard]] const toml::parse_result& DefaultResult() const noexcept { return default_result_; }
+    [[nodiscard]] const toml::parse_result& DefaultResult() const noexcept {
+        return default_result_;
+    }
     [[nodiscard]] const toml::parse_result& CustomResult() const noexcept { return custom_result_; }
 
     Config(const Config&) = delete;

@@ -30,13 +30,15 @@ inline constexpr FlagKey StopGameIfUnsupported{"MainMenu.StopGameIfUnsupported",
 inline constexpr FlagKey Delay{"MainMenu.UI.Delay", false, "skip delay", "kept", "removed"};
 inline constexpr FlagKey Intro{"MainMenu.UI.Intro", false, "intro", "kept", "removed"};
 inline constexpr FlagKey Motd{"MainMenu.UI.Motd", false, "message of the day", "kept", "removed"};
-inline constexpr FlagKey BethLogo{"MainMenu.UI.BethLogo", false, "Bethesda logo", "kept", "removed"};
+inline constexpr FlagKey BethLogo{"MainMenu.UI.BethLogo", false, "Bethesda logo", "kept",
+                                  "removed"};
 inline constexpr FlagKey GameLogo{"MainMenu.UI.GameLogo", false, "game logo", "kept", "removed"};
 /// Opt-in: the log also says what the plugin found and did.
 inline constexpr FlagKey LogDetailed{"Log.Detailed", false, "detailed log", "on", "off"};
 
 /// In the order the plugin reads them.
-inline constexpr std::array All{Enable, StopGameIfUnsupported, Delay, Intro, Motd, BethLogo, GameLogo, LogDetailed};
+inline constexpr std::array All{
+    Enable, StopGameIfUnsupported, Delay, Intro, Motd, BethLogo, GameLogo, LogDetailed};
 /// The keys of the elements the plugin can remove, in the order it edits
 /// them; the table in Elements.h says what it edits for each.
 inline constexpr std::array Elements{Delay, Intro, Motd, BethLogo, GameLogo};

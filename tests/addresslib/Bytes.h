@@ -105,7 +105,9 @@ private:
 };
 
 /// A plain header, to name its changed fields on: see header_builder.
-inline header_builder header() { return {}; }
+inline header_builder header() {
+    return {};
+}
 
 /// The four entries of the format's worked example (pointer size 8): IDs 100,
 /// 101, 106, 406 at 0x1000, 0x1001, 0x1008, 0x1018.

@@ -4,20 +4,16 @@
 // folder, library files written into it, and the fatal message box captured.
 
 #include "Bytes.h"
-
 #include "REL/ID.h"
 #include "REL/Module.h"
 #include "REL/Pack.h"
 
 #include <ImportPatch.h>
-
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <windows.h>
 
 namespace addresslib_test {
 

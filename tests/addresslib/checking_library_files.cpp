@@ -3,12 +3,10 @@
 
 #include "Bytes.h"
 #include "LibraryFile.h"
-
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -39,9 +37,11 @@ TEST(CheckingLibraryFiles, ErrorsBeyondTheFirstBlock) {
     expect_same_as_decode_file(header(2, {1, 2, 3, 4}, "", 8, 70'001) + bad_type);
     SCOPED_TRACE("a count larger than the bytes");
     expect_same_as_decode_file(header(2, {1, 2, 3, 4}, "", 8, 0xFFFF'FFFF) + steps);
-    const auto huge = versionlib::check_library(header(2, {1, 2, 3, 4}, "", 8, 0xFFFF'FFFF) + steps);
+    const auto huge =
+        versionlib::check_library(header(2, {1, 2, 3, 4}, "", 8, 0xFFFF'FFFF) + steps);
     ASSERT_TRUE(huge.error);
-    EXPECT_EQ(REL::database::to_string(*huge.error), "cut short: 4294967295 entries declared and the file ends at byte 70032");
+    EXPECT_EQ(REL::database::to_string(*huge.error),
+              "cut short: 4294967295 entries declared and the file ends at byte 70032");
 }
 
 TEST(CheckingLibraryFiles, CountsTheBytesAfterTheLastEntry) {

@@ -1,12 +1,10 @@
 #include "Bytes.h"
-#include "Row.h"
-
 #include "REL/LibraryFormat.h"
 #include "REL/Table.h"
 #include "REL/Unpack.h"
+#include "Row.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <source_location>
 
@@ -16,7 +14,9 @@ using namespace addresslib_test;
 using REL::database::decode_errc;
 using REL::database::entry_t;
 
-constexpr std::uint64_t wrap(std::uint64_t below_zero) { return 0 - below_zero; }
+constexpr std::uint64_t wrap(std::uint64_t below_zero) {
+    return 0 - below_zero;
+}
 
 // Decodes `packed` (entries only) with `count` entries; each case runs as the
 // last bytes of the buffer (the bounds-checked path) and followed by padding
@@ -32,8 +32,8 @@ std::vector<entry_t> decode(const bytes& packed, std::uint32_t pointer_size, std
     for (const decoder which : decoders()) {
         SCOPED_TRACE(name_of(which));
         table.assign(count, entry_t{});
-        const auto result = REL::database::detail::unpack_with(which, input, pointer_size, table,
-                                                               0, 0, {0, 0});
+        const auto result =
+            REL::database::detail::unpack_with(which, input, pointer_size, table, 0, 0, {0, 0});
         if (result_out) {
             *result_out = result;
         }
@@ -76,8 +76,8 @@ void expect_second_entry(const entry_case& c) {
 
 TEST(DecodingEntries, EveryIdCode) {
     // Offset code 1 unscaled throughout: previous offset + 1.
-    expect_second_entry({{0x10, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}, 8,
-                         {0x0123456789ABCDEF, 0x1006}});
+    expect_second_entry(
+        {{0x10, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}, 8, {0x0123456789ABCDEF, 0x1006}});
     expect_second_entry({{0x11}, 8, {1001, 0x1006}});
     expect_second_entry({{0x12, 0xFF}, 8, {1255, 0x1006}});
     expect_second_entry({{0x13, 0xFF}, 8, {745, 0x1006}});
@@ -92,8 +92,8 @@ TEST(DecodingEntries, EveryIdCode) {
 TEST(DecodingEntries, EveryOffsetCodeUnscaledAndScaled) {
     // ID code 1 throughout: 1001. Previous offset 0x1005; scaled by 8 its base
     // is 0x200 (rounded down).
-    expect_second_entry({{0x01, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}, 8,
-                         {1001, 0x0123456789ABCDEF}});
+    expect_second_entry(
+        {{0x01, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01}, 8, {1001, 0x0123456789ABCDEF}});
     expect_second_entry({{0x81, 0x01, 0, 0, 0, 0, 0, 0, 0}, 8, {1001, 8}});
     expect_second_entry({{0x81, 0, 0, 0, 0, 0, 0, 0, 0x20}, 8, {1001, 0}}); // 2^61 * 8 wraps
     expect_second_entry({{0x11}, 8, {1001, 0x1006}});
@@ -131,8 +131,8 @@ TEST(DecodingEntries, WorkedExampleAndTrailingBytes) {
     for (const bool padded : {false, true}) {
         REL::database::unpack_result result;
         const auto table = decode(worked_example_entries(), 8, 4, padded, &result);
-        EXPECT_EQ(table,
-                  (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
+        EXPECT_EQ(table, (std::vector<entry_t>{
+                             {100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
         EXPECT_TRUE(result.sorted);
     }
 }
@@ -230,8 +230,8 @@ TEST(DecodedTable, SortsOnlyWhatIsOutOfOrder) {
 }
 
 TEST(DecodedTable, FindsTheFirstOfEqualIdsByBinarySearch) {
-    const std::vector<entry_t> table{{100, 0x1000}, {101, 0x1001}, {106, 0x1008},
-                                     {106, 0x2000}, {406, 0x1018}};
+    const std::vector<entry_t> table{
+        {100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {106, 0x2000}, {406, 0x1018}};
     ASSERT_NE(REL::database::find(table, 106), nullptr);
     EXPECT_EQ(REL::database::find(table, 106)->offset, 0x1008u);
     EXPECT_EQ(REL::database::find(table, 406)->offset, 0x1018u);

@@ -3,14 +3,12 @@
 // and errors there.
 
 #include "Bytes.h"
-
 #include "REL/LibraryFormat.h"
-#include "REL/Unpack.h"
 #include "REL/Pack.h"
-
-#include <gtest/gtest.h>
+#include "REL/Unpack.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace {
@@ -28,11 +26,13 @@ std::vector<entry_t> mixed_entries(std::size_t count) {
     std::uint64_t id = 0;
     std::uint64_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint64_t jumps[] = {1, random() % 0x100, random() % 0x10000, ~0ull - random() % 0x10000};
+        const std::uint64_t jumps[] = {1, random() % 0x100, random() % 0x10000,
+                                       ~0ull - random() % 0x10000};
         const std::uint64_t values[] = {random() % 0x10000, random() % 0x1'0000'0000, random()};
         id = random() % 4 == 0 ? values[random() % 3] : id + jumps[random() % 4];
-        const std::uint64_t next = random() % 4 == 0 ? values[random() % 3]
-                                                     : offset + jumps[random() % 4] * (random() % 2 ? 8 : 1);
+        const std::uint64_t next = random() % 4 == 0
+                                       ? values[random() % 3]
+                                       : offset + jumps[random() % 4] * (random() % 2 ? 8 : 1);
         offset = random() % 3 == 0 ? next & ~std::uint64_t{7} : next;
         entries.push_back({id, offset});
     }
@@ -40,8 +40,8 @@ std::vector<entry_t> mixed_entries(std::size_t count) {
 }
 
 struct packed_file {
-    bytes entries;                    // the packed entries alone
-    std::vector<std::size_t> starts;  // where each entry begins in them
+    bytes entries;                   // the packed entries alone
+    std::vector<std::size_t> starts; // where each entry begins in them
 };
 
 packed_file pack_entries(const std::vector<entry_t>& entries) {
@@ -130,7 +130,8 @@ TEST(DecodingInBlocks, UnhandledTypeAroundBlockEnds) {
             EXPECT_EQ(result.error->entry, index);
             EXPECT_EQ(result.error->byte, 100 + file.starts[index]);
             EXPECT_EQ(result.decoded, index);
-            EXPECT_TRUE(std::equal(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(index),
+            EXPECT_TRUE(std::equal(table.begin(),
+                                   table.begin() + static_cast<std::ptrdiff_t>(index),
                                    entries.begin()));
         }
     }

@@ -1,5 +1,4 @@
 #include "GameFixture.h"
-
 #include "ReportTexts.h"
 #include "Row.h"
 #include "win/UniqueAny.h"
@@ -51,7 +50,8 @@ TEST_F(LoadingTheLibrary, CreatesTheSharedTableSorted) {
               (std::vector<entry_t>{{100, 0x1000}, {101, 0x1001}, {106, 0x1008}, {406, 0x1018}}));
 
     // Other plugins find the table by this exact name, 16 bytes an entry.
-    const win::unique_handle shared(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()));
+    const win::unique_handle shared(
+        ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()));
     ASSERT_TRUE(shared);
     const win::unique_view view(::MapViewOfFile(shared.get(), FILE_MAP_READ, 0, 0, 64));
     ASSERT_TRUE(view);
@@ -84,8 +84,8 @@ TEST_F(LoadingTheLibrary, SecondDatabaseJoinsWithoutDecoding) {
 TEST_F(LoadingTheLibrary, MappingHeldWithSmallerSizeFails) {
     const REL::Version version = version_for(__LINE__);
     const std::wstring path = library(version, packed(std::vector<entry_t>(1000, {1, 1}), version));
-    const win::unique_handle held(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
-                                                       mapping_name(version).c_str()));
+    const win::unique_handle held(::CreateFileMappingW(
+        INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, mapping_name(version).c_str()));
     ASSERT_TRUE(held);
     REL::IDDatabase database;
     EXPECT_EXIT(database.load_file(path, version, true), testing::ExitedWithCode(1),
@@ -132,7 +132,8 @@ TEST_F(LoadingTheLibrary, LargeFileReadInPiecesKeepsEveryEntryAndFailure) {
             content[at] |= std::byte{0x08};
         }
         const std::wstring path = library(other, content);
-        const std::string message = cases[i].cut ? literal(unusable_report(other)) : "unhandled type";
+        const std::string message =
+            cases[i].cut ? literal(unusable_report(other)) : "unhandled type";
         REL::IDDatabase failing;
         EXPECT_EXIT(failing.load_file(path, other, true), testing::ExitedWithCode(1), message);
     }
@@ -184,7 +185,8 @@ protected:
     static std::string unusable() { return unusable_report(game); }
 
     static bool published(const REL::Version& version) {
-        return win::unique_handle(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()))
+        return win::unique_handle(
+                   ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str()))
             .is_valid();
     }
 
@@ -261,7 +263,7 @@ TEST_F(LoadFaults, EachFailureHasItsReportAndItsOutcomeWithoutFailOnError) {
         {head.count(0xFFFFFFFF) + worked_example_entries(), check::count, unusable(), true},
         // Fewer bytes than entries, the first of them bad: the count is checked first.
         {head.count(3) + bad_type, check::count, unusable(), true},
-        {head, check::mapping, "failed to create shared mapping", true}, // no entries
+        {head, check::mapping, "failed to create shared mapping", true},    // no entries
         {first(whole, whole.size() - 2), check::entries, unusable(), true}, // inside the last entry
         {head.count(2) + bad_type, check::entries, "unhandled type", true},
         {head.count(4) + bytes{std::byte{0x11}, std::byte{0x11}, std::byte{0x18}, std::byte{0x11}},
@@ -313,7 +315,8 @@ TEST_F(LoadingTheLibrary, AnExceptionWhileDecodingLeavesNothingPublished) {
     EXPECT_THROW((void)database.load_file(path, version, false), std::bad_alloc);
     test_support::patch_import(self, "msvcrt.dll", "malloc", original_malloc);
     EXPECT_TRUE(database.table().empty());
-    EXPECT_FALSE(win::unique_handle(::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str())));
+    EXPECT_FALSE(win::unique_handle(
+        ::OpenFileMappingW(FILE_MAP_READ, FALSE, mapping_name(version).c_str())));
 }
 
 TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMapping) {
@@ -322,8 +325,9 @@ TEST_F(LoadingTheLibrary, DeclaredCountTheFileCannotHoldIsCutShortBeforeAnyMappi
     const std::wstring path =
         library(version, header().version(version).count(0xFFFFFFFF) + worked_example_entries());
     const HMODULE self = ::GetModuleHandleW(nullptr);
-    original_create_mapping = test_support::patch_import(
-        self, "kernel32.dll", "CreateFileMappingW", reinterpret_cast<void*>(&counting_create_mapping));
+    original_create_mapping =
+        test_support::patch_import(self, "kernel32.dll", "CreateFileMappingW",
+                                   reinterpret_cast<void*>(&counting_create_mapping));
     original_open_mapping = test_support::patch_import(
         self, "kernel32.dll", "OpenFileMappingW", reinterpret_cast<void*>(&counting_open_mapping));
     ASSERT_NE(original_create_mapping, nullptr);

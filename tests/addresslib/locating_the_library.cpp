@@ -39,8 +39,8 @@ TEST_F(LocatingTheLibrary, DriveRootGetsOneBackslash) {
 TEST_F(LocatingTheLibrary, MissingFileNamesThePathLookedFor) {
     // Only the other platform's file is there.
     write(library_path(game_version, true), {});
-    const std::string expected = "Failed to find address library file: \n" +
-                                 library_path(game_version, false).string();
+    const std::string expected =
+        "Failed to find address library file: \n" + library_path(game_version, false).string();
     REL::IDDatabase database;
     EXPECT_EXIT((void)database.addresslib_filename(), testing::ExitedWithCode(1),
                 literal(expected));

@@ -1,11 +1,9 @@
 #include "Bytes.h"
-
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace {
@@ -32,8 +30,8 @@ TEST(PackingRoundTrip, AnyEntriesInAnyOrder) {
     // ways, 16/32-bit limits, the top of the range, multiples and non-multiples
     // of the pointer size), in file order, unsorted.
     std::mt19937_64 random{42};
-    const std::uint64_t anchors[] = {0, 0xFF, 0x100, 0xFFFF, 0x10000, 0xFFFF'FFFF,
-                                     0x1'0000'0000, ~0ull - 300, ~0ull};
+    const std::uint64_t anchors[] = {0,           0xFF,          0x100,       0xFFFF, 0x10000,
+                                     0xFFFF'FFFF, 0x1'0000'0000, ~0ull - 300, ~0ull};
     std::vector<entry_t> entries;
     for (int i = 0; i < 5000; ++i) {
         const auto near = [&] {

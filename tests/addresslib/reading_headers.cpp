@@ -1,10 +1,8 @@
 #include "Bytes.h"
-
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -73,15 +71,13 @@ TEST(ReadingHeaders, CutShortAnywhereKeepsTheFieldsBefore) {
                                      : cut < 49 ? header_field::name
                                      : cut < 53 ? header_field::pointer_size
                                                 : header_field::address_count;
-        const auto result = REL::database::decode_header(
-            std::span(whole).first(cut));
+        const auto result = REL::database::decode_header(std::span(whole).first(cut));
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->what, decode_errc::cut_short);
         EXPECT_TRUE(result.error->in_header);
         EXPECT_EQ(result.error->byte, field);
         EXPECT_EQ(result.stopped_at, stopped);
-        EXPECT_EQ(result.header.version,
-                  cut < 20 ? REL::Version{} : (REL::Version{1, 2, 3, 4}));
+        EXPECT_EQ(result.header.version, cut < 20 ? REL::Version{} : (REL::Version{1, 2, 3, 4}));
         EXPECT_EQ(result.header.name_view(), cut < 49 ? "" : std::string(19, 'n'));
         EXPECT_EQ(result.header.pointer_size, cut < 53 ? 0u : 8u);
         EXPECT_EQ(result.header.address_count, 0u);
@@ -107,9 +103,11 @@ TEST(DecodingFiles, WholeFileAndHugeCounts) {
     EXPECT_TRUE(REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, 24) + steps));
     for (const std::uint32_t count : {25u, 0xFFFF'FFFFu}) {
         SCOPED_TRACE(count);
-        const auto over = REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, count) + steps);
+        const auto over =
+            REL::database::decode_file(header(2, {1, 2, 3, 4}, "x", 8, count) + steps);
         ASSERT_TRUE(over.error);
-        EXPECT_EQ(*over.error, (decode_error{decode_errc::count_exceeds_file, false, 0, 57, count}));
+        EXPECT_EQ(*over.error,
+                  (decode_error{decode_errc::count_exceeds_file, false, 0, 57, count}));
         EXPECT_EQ(over.entries.capacity(), 0u);
     }
     // Counted first, so a bad entry among too few bytes does not decide.

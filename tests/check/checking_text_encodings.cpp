@@ -39,7 +39,8 @@ TEST(CheckingTextEncodings, Utf8WithOrWithoutAMarkIsFine) {
     expect_encoding("\xEF\xBB\xBF[MainMenu]\r\n", TextEncoding::utf8, true);
     expect_encoding("\xEF\xBB\xBF", TextEncoding::utf8, true);
     // Two, three and four bytes at the edges of their ranges.
-    expect_encoding("# \xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
+    expect_encoding("# \xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xF0\x90\x80\x80 "
+                    "\xF4\x8F\xBF\xBF",
                     TextEncoding::utf8);
 }
 
@@ -54,15 +55,15 @@ TEST(CheckingTextEncodings, TheFirstBadSequenceIsPlaced) {
     expect_bad_at("[MainMenu]\n# caf\xC3\xA9 \xE9t\xE9\n", 19, 2, 8);
     expect_bad_at("\xEF\xBB\xBF\x80", 3, 1, 1);
     expect_bad_at("\xFF", 0, 1, 1);
-    expect_bad_at("ab\xC0\xAF", 2, 1, 3);         // overlong '/'
-    expect_bad_at("a\xC1\xBF", 1, 1, 2);          // overlong
-    expect_bad_at("a\xE0\x9F\xBF", 1, 1, 2);      // overlong three bytes
-    expect_bad_at("a\xED\xA0\x80", 1, 1, 2);      // a surrogate
-    expect_bad_at("a\xF0\x8F\xBF\xBF", 1, 1, 2);  // overlong four bytes
-    expect_bad_at("a\xF4\x90\x80\x80", 1, 1, 2);  // past U+10FFFF
+    expect_bad_at("ab\xC0\xAF", 2, 1, 3);        // overlong '/'
+    expect_bad_at("a\xC1\xBF", 1, 1, 2);         // overlong
+    expect_bad_at("a\xE0\x9F\xBF", 1, 1, 2);     // overlong three bytes
+    expect_bad_at("a\xED\xA0\x80", 1, 1, 2);     // a surrogate
+    expect_bad_at("a\xF0\x8F\xBF\xBF", 1, 1, 2); // overlong four bytes
+    expect_bad_at("a\xF4\x90\x80\x80", 1, 1, 2); // past U+10FFFF
     expect_bad_at("a\xF5\x80\x80\x80", 1, 1, 2);
-    expect_bad_at("a\xE2\x82", 1, 1, 2);          // cut short by the end
-    expect_bad_at("a\xE2\x82z", 1, 1, 2);         // cut short by an ASCII byte
+    expect_bad_at("a\xE2\x82", 1, 1, 2);  // cut short by the end
+    expect_bad_at("a\xE2\x82z", 1, 1, 2); // cut short by an ASCII byte
     expect_bad_at("\n\n\xC3", 2, 3, 1);
 }
 

@@ -85,13 +85,16 @@ TEST(ParsingLibraryFolders, ReadsTheTextAsKeyValues) {
     expect_paths("LibraryFolders{1{path /mnt/games // not \" a { string\napps{1716740 1}}}",
                  {{"/mnt/games", true}});
     // The older form: a number with the library's path as its value.
-    expect_paths(R"("LibraryFolders" { "TimeNextStatsReport" "1690000000" "ContentStatsID" "-1" "1" "/mnt/steam" })",
-                 {{"/mnt/steam", false}});
+    expect_paths(
+        R"("LibraryFolders" { "TimeNextStatsReport" "1690000000" "ContentStatsID" "-1" "1" "/mnt/steam" })",
+        {{"/mnt/steam", false}});
     // A block without a path is no library; keys other than numbers are not either.
-    expect_paths(R"("libraryfolders" { "0" { "label" "x" } "contentstatsid" { "path" "/a" } "2" { "path" "/b" } })",
-                 {{"/b", false}});
+    expect_paths(
+        R"("libraryfolders" { "0" { "label" "x" } "contentstatsid" { "path" "/a" } "2" { "path" "/b" } })",
+        {{"/b", false}});
     // The id as an app's name only counts as the game, not as a size.
-    expect_paths(R"("libraryfolders" { "0" { "path" "/c" "apps" { "1" "1716740" } } })", {{"/c", false}});
+    expect_paths(R"("libraryfolders" { "0" { "path" "/c" "apps" { "1" "1716740" } } })",
+                 {{"/c", false}});
     // What other tools that rewrite Steam's files write, as Valve's reader
     // takes it: a UTF-8 byte order mark, C's other escapes, conditions.
     expect_paths("\xEF\xBB\xBF\"libraryfolders\" { \"1\" { \"path\" \"E:\\\\Steam\" } }",
@@ -106,7 +109,8 @@ TEST(ParsingLibraryFolders, ReadsTheTextAsKeyValues) {
     // A backslash before anything else stands for itself, as in a list edited by hand.
     expect_paths(R"("libraryfolders" { "1" { "path" "D:\Games\x" } })", {{"D:\\Games\\x", false}});
     // CR LF line ends, as a list copied from Windows has.
-    expect_paths("\"libraryfolders\"\r\n{\r\n\t\"0\"\r\n\t{\r\n\t\t\"path\"\t\t\"D:\\\\SteamLibrary\"\r\n\t}\r\n}\r\n",
+    expect_paths("\"libraryfolders\"\r\n{\r\n\t\"0\"\r\n\t{\r\n\t\t\"path\"\t\t\"D:"
+                 "\\\\SteamLibrary\"\r\n\t}\r\n}\r\n",
                  {{"D:\\SteamLibrary", false}});
 }
 
@@ -122,7 +126,8 @@ void expect_error(std::string_view text, const KeyValuesError& expected,
 TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
     expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"/a\n}\n}\n",
                  {5, "a quoted text that starts here does not end"});
-    expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"/a\"\n}\n", {2, "the block that opens here has no }"});
+    expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"/a\"\n}\n",
+                 {2, "the block that opens here has no }"});
     expect_error("\"libraryfolders\" { }\n}", {2, "a } that closes no block"});
     expect_error("\"libraryfolders\" {\n\"0\" { \"path\" }\n}", {2, "\"path\" has no value"});
     expect_error("\"libraryfolders\"", {1, "\"libraryfolders\" has no value"});
@@ -134,8 +139,10 @@ TEST(ParsingLibraryFolders, SaysWhereAMalformedFileStops) {
     expect_error("", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     expect_error("\"libraryfolders\"\n{\n\"0\"\n{\n\"path\" \"D:\\\\Caf\xe9\"\n}\n}\n",
                  {5, "not UTF-8 text, as Steam writes this file"});
-    expect_error("\"AppState\" { \"appid\" \"1716740\" }", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
-    expect_error("\"libraryfolders\" \"/a\"", {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
+    expect_error("\"AppState\" { \"appid\" \"1716740\" }",
+                 {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
+    expect_error("\"libraryfolders\" \"/a\"",
+                 {1, "no \"libraryfolders\" block: not Steam's list of libraries"});
     std::string deep;
     for (int level = 0; level < 40; ++level) {
         deep += "\"libraryfolders\" {\n";
@@ -267,7 +274,8 @@ class FindingSteamGames : public testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
-        home_ = fs::temp_directory_path() / ("stillfront-steam-" + std::to_string(random()) + std::to_string(random()));
+        home_ = fs::temp_directory_path() /
+                ("stillfront-steam-" + std::to_string(random()) + std::to_string(random()));
         ASSERT_TRUE(fs::create_directories(home_));
         steam_ = home_ / ".local/share/Steam";
         fs::create_directories(steam_ / "steamapps");
@@ -321,8 +329,9 @@ TEST_F(FindingSteamGames, FindsTheGameInEachLibraryThatHasIt) {
     add_game(second);
     write_list_of({"+" + steam_.string(), "+" + second.string()});
 
-    EXPECT_EQ(FindSteamGames(home_).games, (std::vector<FoundGame>{{steam_, steam_ / "steamapps/common/Starfield"},
-                                                                   {second, second / "steamapps/common/Starfield"}}));
+    EXPECT_EQ(FindSteamGames(home_).games,
+              (std::vector<FoundGame>{{steam_, steam_ / "steamapps/common/Starfield"},
+                                      {second, second / "steamapps/common/Starfield"}}));
 }
 
 TEST_F(FindingSteamGames, SaysWhatGetsInTheWay) {
@@ -339,8 +348,10 @@ TEST_F(FindingSteamGames, SaysWhatGetsInTheWay) {
     const std::string list = (steam_ / "steamapps/libraryfolders.vdf").string();
     EXPECT_EQ(search.problems,
               (std::vector<std::string>{
-                  card.string() + " (a library that " + list + " lists) is not there: is its drive or SD card mounted?",
-                  emptied.string() + ": Steam lists Starfield (app 1716740) there, but there is no steamapps/common/Starfield"}));
+                  card.string() + " (a library that " + list +
+                      " lists) is not there: is its drive or SD card mounted?",
+                  emptied.string() + ": Steam lists Starfield (app 1716740) there, but there is no "
+                                     "steamapps/common/Starfield"}));
 }
 
 TEST_F(FindingSteamGames, SearchesTheDefaultLibraryWithoutAUsableList) {
@@ -352,18 +363,20 @@ TEST_F(FindingSteamGames, SearchesTheDefaultLibraryWithoutAUsableList) {
 
     const check::SteamSearch without_list = FindSteamGames(home_);
     EXPECT_EQ(without_list.games, found);
-    EXPECT_EQ(without_list.problems, std::vector<std::string>{steam_.string() +
-                                                              ": no steamapps/libraryfolders.vdf, so no other library "
-                                                              "of this Steam is searched"});
+    EXPECT_EQ(without_list.problems,
+              std::vector<std::string>{steam_.string() +
+                                       ": no steamapps/libraryfolders.vdf, so no other library "
+                                       "of this Steam is searched"});
 
     write_list("\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/elsewhere\n");
     const check::SteamSearch malformed = FindSteamGames(home_);
     EXPECT_EQ(malformed.libraries, std::vector<fs::path>{steam_});
     EXPECT_EQ(malformed.games, found);
     EXPECT_EQ(malformed.problems,
-              std::vector<std::string>{(steam_ / "steamapps/libraryfolders.vdf").string() +
-                                       ": line 5: a quoted text that starts here does not end, so no other library "
-                                       "of this Steam is searched"});
+              std::vector<std::string>{
+                  (steam_ / "steamapps/libraryfolders.vdf").string() +
+                  ": line 5: a quoted text that starts here does not end, so no other library "
+                  "of this Steam is searched"});
 }
 
 TEST_F(FindingSteamGames, FindsNothingWithoutSteam) {
@@ -379,7 +392,8 @@ TEST_F(FindingSteamGames, FindsNothingWithoutSteam) {
 // a text is the home folder.
 void make_home(const fs::path& home, const std::vector<std::string>& entries) {
     const auto expand = [&home](std::string text) {
-        for (std::size_t at = text.find("{home}"); at != std::string::npos; at = text.find("{home}", at)) {
+        for (std::size_t at = text.find("{home}"); at != std::string::npos;
+             at = text.find("{home}", at)) {
             text.replace(at, 6, home.string());
         }
         return text;
@@ -433,7 +447,9 @@ protected:
         const fs::path home = home_ / std::to_string(++homes_);
         make_home(home, entries);
         const check::SteamSearch search = FindSteamGames(home);
-        const auto relative = [&home](const fs::path& path) { return path.lexically_relative(home).string(); };
+        const auto relative = [&home](const fs::path& path) {
+            return path.lexically_relative(home).string();
+        };
         std::vector<std::string> found_libraries;
         for (const fs::path& library : search.libraries) {
             found_libraries.push_back(relative(library));
@@ -456,7 +472,8 @@ protected:
         EXPECT_EQ(found_games, games);
         std::vector<std::string> found_problems;
         for (std::string problem : search.problems) {
-            for (std::size_t at = problem.find(home.string()); at != std::string::npos; at = problem.find(home.string())) {
+            for (std::size_t at = problem.find(home.string()); at != std::string::npos;
+                 at = problem.find(home.string())) {
                 problem.replace(at, home.string().size(), "{home}");
             }
             found_problems.push_back(problem);
@@ -480,20 +497,22 @@ private:
 TEST_F(SearchingHomes, FindsTheGamesPrefixWhereSteamPutIt) {
     const std::string list = internal_list + list_of({std::string(internal), "+card"});
     // Desktop Steam: beside the game on the card.
-    expect_search({list, "card" + game, "card" + prefix}, {std::string(internal), "card"}, {"card: card"});
+    expect_search({list, "card" + game, "card" + prefix}, {std::string(internal), "card"},
+                  {"card: card"});
     // A Deck: on internal storage, for a game on the card.
-    expect_search({list, "card" + game, std::string(internal) + prefix}, {std::string(internal), "card"},
-                  {"card: .local/share/Steam"});
+    expect_search({list, "card" + game, std::string(internal) + prefix},
+                  {std::string(internal), "card"}, {"card: .local/share/Steam"});
     // Both, internal storage's first; neither.
     expect_search({list, "card" + game, "card" + prefix, std::string(internal) + prefix},
                   {std::string(internal), "card"}, {"card: .local/share/Steam card"});
     expect_search({list, "card" + game}, {std::string(internal), "card"}, {"card:"});
     // A game on internal storage: its own library first, then any other.
     const std::string plain = internal_list + list_of({std::string(internal), "card"});
-    expect_search({plain, std::string(internal) + game, "card" + prefix, std::string(internal) + prefix},
-                  {std::string(internal), "card"}, {".local/share/Steam: .local/share/Steam card"});
-    expect_search({plain, std::string(internal) + game, "card" + prefix}, {std::string(internal), "card"},
-                  {".local/share/Steam: card"});
+    expect_search(
+        {plain, std::string(internal) + game, "card" + prefix, std::string(internal) + prefix},
+        {std::string(internal), "card"}, {".local/share/Steam: .local/share/Steam card"});
+    expect_search({plain, std::string(internal) + game, "card" + prefix},
+                  {std::string(internal), "card"}, {".local/share/Steam: card"});
 }
 
 TEST_F(SearchingHomes, FindsTheGameOnADecksCardThroughAListAnotherToolRewrote) {
@@ -514,54 +533,75 @@ TEST_F(SearchingHomes, FindsTheGameOnADecksCardThroughAListAnotherToolRewrote) {
 
 TEST_F(SearchingHomes, FindsSteamWhereverItIsInstalled) {
     // Flatpak's, and its older builds'.
-    expect_search({std::string(flatpak) + game, std::string(flatpak) + prefix}, {std::string(flatpak)},
-                  {std::string(flatpak) + ": " + std::string(flatpak)},
-                  {"{home}/" + std::string(flatpak) + ": no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
-    expect_search({".var/app/com.valvesoftware.Steam/data/Steam" + game}, {".var/app/com.valvesoftware.Steam/data/Steam"},
+    expect_search(
+        {std::string(flatpak) + game, std::string(flatpak) + prefix}, {std::string(flatpak)},
+        {std::string(flatpak) + ": " + std::string(flatpak)},
+        {"{home}/" + std::string(flatpak) +
+         ": no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+    expect_search({".var/app/com.valvesoftware.Steam/data/Steam" + game},
+                  {".var/app/com.valvesoftware.Steam/data/Steam"},
                   {".var/app/com.valvesoftware.Steam/data/Steam:"},
-                  {"{home}/.var/app/com.valvesoftware.Steam/data/Steam: no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+                  {"{home}/.var/app/com.valvesoftware.Steam/data/Steam: no "
+                   "steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
     // Ubuntu's snap.
-    expect_search({"snap/steam/common/.local/share/Steam" + game}, {"snap/steam/common/.local/share/Steam"},
+    expect_search({"snap/steam/common/.local/share/Steam" + game},
+                  {"snap/steam/common/.local/share/Steam"},
                   {"snap/steam/common/.local/share/Steam:"},
-                  {"{home}/snap/steam/common/.local/share/Steam: no steamapps/libraryfolders.vdf, so no other library of this Steam is searched"});
+                  {"{home}/snap/steam/common/.local/share/Steam: no steamapps/libraryfolders.vdf, "
+                   "so no other library of this Steam is searched"});
     // Debian's and Ubuntu's packaged Steam, with both links to it: one Steam,
     // its list naming its folder by its real name.
-    expect_search({".steam/debian-installation/steamapps/libraryfolders.vdf | " + list_of({".steam/debian-installation"}),
-                   ".steam/debian-installation" + game, ".steam/steam -> .steam/debian-installation",
+    expect_search({".steam/debian-installation/steamapps/libraryfolders.vdf | " +
+                       list_of({".steam/debian-installation"}),
+                   ".steam/debian-installation" + game,
+                   ".steam/steam -> .steam/debian-installation",
                    ".steam/root -> .steam/debian-installation"},
                   {".steam/steam"}, {".steam/steam:"});
     // Only one of the links' names, as a folder of its own.
     for (const std::string only : {".steam/root", ".steam/steam"}) {
-        expect_search({only + "/steamapps/libraryfolders.vdf | " + list_of({only, "+card"}), "card" + game}, {only, "card"},
-                      {"card:"});
+        expect_search(
+            {only + "/steamapps/libraryfolders.vdf | " + list_of({only, "+card"}), "card" + game},
+            {only, "card"}, {"card:"});
     }
     // Two Steams, each with its own libraries and its own folder for the prefix.
-    expect_search({internal_list + list_of({std::string(internal)}), std::string(flatpak) + "/steamapps/libraryfolders.vdf | " +
-                       list_of({std::string(flatpak), "card"}), "card" + game, std::string(flatpak) + prefix},
-                  {std::string(internal), std::string(flatpak), "card"}, {"card: " + std::string(flatpak)});
+    expect_search({internal_list + list_of({std::string(internal)}),
+                   std::string(flatpak) + "/steamapps/libraryfolders.vdf | " +
+                       list_of({std::string(flatpak), "card"}),
+                   "card" + game, std::string(flatpak) + prefix},
+                  {std::string(internal), std::string(flatpak), "card"},
+                  {"card: " + std::string(flatpak)});
 }
 
 TEST_F(SearchingHomes, ReadsSteamsCopyOfAListThatIsMissingOrBroken) {
-    const std::string copy = std::string(internal) + "/config/libraryfolders.vdf | " + list_of({"card"});
-    expect_search({copy, std::string(internal) + "/steamapps/", "card" + game}, {std::string(internal), "card"}, {"card:"});
-    expect_search({copy, internal_list + "\"libraryfolders\"\n{\n\t\"0\"\n", "card" + game},
-                  {std::string(internal), "card"}, {"card:"},
-                  {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 3: \"0\" has no value, "
-                   "so Steam's copy {home}/.local/share/Steam/config/libraryfolders.vdf is read instead"});
+    const std::string copy =
+        std::string(internal) + "/config/libraryfolders.vdf | " + list_of({"card"});
+    expect_search({copy, std::string(internal) + "/steamapps/", "card" + game},
+                  {std::string(internal), "card"}, {"card:"});
+    expect_search(
+        {copy, internal_list + "\"libraryfolders\"\n{\n\t\"0\"\n", "card" + game},
+        {std::string(internal), "card"}, {"card:"},
+        {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 3: \"0\" has no value, "
+         "so Steam's copy {home}/.local/share/Steam/config/libraryfolders.vdf is read instead"});
     // Both broken: each said.
-    expect_search({std::string(internal) + "/config/libraryfolders.vdf | {", internal_list + "{"}, {std::string(internal)}, {},
-                  {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 1: a { where a name belongs, so no "
-                   "other library of this Steam is searched",
-                   "{home}/.local/share/Steam/config/libraryfolders.vdf: line 1: a { where a name belongs"});
+    expect_search(
+        {std::string(internal) + "/config/libraryfolders.vdf | {", internal_list + "{"},
+        {std::string(internal)}, {},
+        {"{home}/.local/share/Steam/steamapps/libraryfolders.vdf: line 1: a { where a name "
+         "belongs, so no "
+         "other library of this Steam is searched",
+         "{home}/.local/share/Steam/config/libraryfolders.vdf: line 1: a { where a name belongs"});
 }
 
 TEST_F(SearchingHomes, TakesEachLibraryOnceAsTheListsHaveIt) {
     // An empty entry of the older form is no library (not the current folder, not "not there").
-    expect_search({internal_list + "\"LibraryFolders\" { \"1\" \"\" \"2\" \"{home}/card\" }", "card" + game},
-                  {std::string(internal), "card"}, {"card:"});
+    expect_search(
+        {internal_list + "\"LibraryFolders\" { \"1\" \"\" \"2\" \"{home}/card\" }", "card" + game},
+        {std::string(internal), "card"}, {"card:"});
     // A library listed twice lists Starfield when either entry does.
-    expect_search({internal_list + list_of({"card", "+card"}), "card/steamapps/common/"}, {std::string(internal), "card"}, {},
-                  {"{home}/card: Steam lists Starfield (app 1716740) there, but there is no steamapps/common/Starfield"});
+    expect_search({internal_list + list_of({"card", "+card"}), "card/steamapps/common/"},
+                  {std::string(internal), "card"}, {},
+                  {"{home}/card: Steam lists Starfield (app 1716740) there, but there is no "
+                   "steamapps/common/Starfield"});
 }
 
 // A log a start wrote in a prefix's "My Games/Starfield": `path` below it,

@@ -26,7 +26,8 @@ struct Layout {
 
 // The search from `start` over `layout`, as "game <folder>", "mod folder
 // <folder>" or "nothing"; every folder asked about is recorded in `asked`.
-std::string searched(const Layout& layout, const fs::path& start, std::vector<fs::path>* asked = nullptr) {
+std::string searched(const Layout& layout, const fs::path& start,
+                     std::vector<fs::path>* asked = nullptr) {
     const auto in = [&](const std::vector<fs::path>& folders) {
         return [&folders, asked](const fs::path& folder) {
             if (asked) {
@@ -35,7 +36,8 @@ std::string searched(const Layout& layout, const fs::path& start, std::vector<fs
             return std::find(folders.begin(), folders.end(), folder) != folders.end();
         };
     };
-    const check::GameSearch found = check::FindGame(start, in(layout.games), in(layout.sfse_plugins));
+    const check::GameSearch found =
+        check::FindGame(start, in(layout.games), in(layout.sfse_plugins));
     switch (found.found) {
     case Found::game:
         return "game " + found.folder.generic_string();
@@ -68,12 +70,17 @@ void expect_search(const Layout& layout, const fs::path& start, std::string_view
 }
 
 TEST(FindingTheGame, WalksUpToTheFolderThatHoldsTheGame) {
-    const Layout steam{{"/steam/steamapps/common/Starfield"}, {"/steam/steamapps/common/Starfield/Data"}};
-    expect_search(steam, "/steam/steamapps/common/Starfield", "game /steam/steamapps/common/Starfield");
-    expect_search(steam, "/steam/steamapps/common/Starfield/", "game /steam/steamapps/common/Starfield");
+    const Layout steam{{"/steam/steamapps/common/Starfield"},
+                       {"/steam/steamapps/common/Starfield/Data"}};
+    expect_search(steam, "/steam/steamapps/common/Starfield",
+                  "game /steam/steamapps/common/Starfield");
+    expect_search(steam, "/steam/steamapps/common/Starfield/",
+                  "game /steam/steamapps/common/Starfield");
     expect_search(steam, "/steam/steamapps/common/Starfield/Data/SFSE/Plugins",
                   "game /steam/steamapps/common/Starfield");
-    expect_search(steam, "/steam/steamapps/common/Starfield/Data/SFSE/Plugins/sfse-stillfront-0.3.2/Data/SFSE/Plugins",
+    expect_search(steam,
+                  "/steam/steamapps/common/Starfield/Data/SFSE/Plugins/sfse-stillfront-0.3.2/Data/"
+                  "SFSE/Plugins",
                   "game /steam/steamapps/common/Starfield");
     expect_search(steam, "/steam/steamapps/common", "nothing");
     expect_search(steam, "/", "nothing");
@@ -110,9 +117,10 @@ void expect_documents(const fs::path& game, const std::vector<std::string>& expe
 }
 
 TEST(FindingTheGame, ProtonDocumentsFollowFromTheSteamLibrary) {
-    const std::vector<std::string> deck{
-        "/home/deck/.local/share/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/Documents",
-        "/home/deck/.local/share/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/My Documents"};
+    const std::vector<std::string> deck{"/home/deck/.local/share/Steam/steamapps/compatdata/"
+                                        "1716740/pfx/drive_c/users/steamuser/Documents",
+                                        "/home/deck/.local/share/Steam/steamapps/compatdata/"
+                                        "1716740/pfx/drive_c/users/steamuser/My Documents"};
     expect_documents("/home/deck/.local/share/Steam/steamapps/common/Starfield", deck);
     expect_documents("/home/deck/.local/share/Steam/steamapps/common/Starfield/", deck);
     // The library's own letter case is kept, as it is on disk: a Deck's card
@@ -135,7 +143,8 @@ TEST(FindingTheGame, ProtonDocumentsFollowFromTheSteamLibrary) {
 
 TEST(FindingTheGame, AWinePrefixIsTheFolderAboveDriveC) {
     EXPECT_EQ(prefix_of("/home/me/.wine/drive_c/Games/Starfield"), "/home/me/.wine");
-    EXPECT_EQ(prefix_of("/home/me/Games/starfield/DRIVE_C/Program Files/Starfield"), "/home/me/Games/starfield");
+    EXPECT_EQ(prefix_of("/home/me/Games/starfield/DRIVE_C/Program Files/Starfield"),
+              "/home/me/Games/starfield");
     EXPECT_EQ(prefix_of("/home/me/Games/Starfield"), "none");
     EXPECT_EQ(prefix_of("/home/me/drive_cx/Starfield"), "none");
     EXPECT_EQ(prefix_of("drive_c/Starfield"), "none");
@@ -147,7 +156,8 @@ TEST(FindingTheGame, AWinePrefixIsTheFolderAboveDriveC) {
                                         "/home/me/.wine/drive_c/users/steamuser/My Documents",
                                         "/home/me/.wine/drive_c/users/me/Documents",
                                         "/home/me/.wine/drive_c/users/me/My Documents"}));
-    EXPECT_EQ(generic(check::WineDocuments(prefix, std::vector<std::string>{"Public"})), std::vector<std::string>{});
+    EXPECT_EQ(generic(check::WineDocuments(prefix, std::vector<std::string>{"Public"})),
+              std::vector<std::string>{});
 }
 
 #ifdef _WIN32
@@ -157,9 +167,11 @@ TEST(FindingTheGame, ReadsWinesWindowsViewOfLinuxPaths) {
     expect_search(steam, "Z:\\home\\deck\\Steam\\steamapps\\common\\Starfield\\Data\\SFSE\\Plugins",
                   "game Z:/home/deck/Steam/steamapps/common/Starfield");
     expect_search(steam, "Z:\\", "nothing");
-    expect_documents("Z:\\home\\deck\\Steam\\steamapps\\common\\Starfield",
-                     {"Z:/home/deck/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/Documents",
-                      "Z:/home/deck/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/My Documents"});
+    expect_documents(
+        "Z:\\home\\deck\\Steam\\steamapps\\common\\Starfield",
+        {"Z:/home/deck/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/Documents",
+         "Z:/home/deck/Steam/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/My "
+         "Documents"});
     EXPECT_EQ(prefix_of("Z:\\home\\me\\.wine\\drive_c\\Games\\Starfield"), "Z:/home/me/.wine");
     // The tool's own prefix seen from inside it.
     EXPECT_EQ(prefix_of("C:\\Games\\Starfield"), "none");

@@ -11,7 +11,8 @@ namespace {
 
 using check::PathStyle;
 
-void expect_hidden(std::string_view text, std::string_view home, PathStyle style, std::string_view expected,
+void expect_hidden(std::string_view text, std::string_view home, PathStyle style,
+                   std::string_view expected,
                    std::source_location where = std::source_location::current()) {
     const Row row(where, "text ", text, " home ", home);
     EXPECT_EQ(check::HideHome(text, home, style), expected);
@@ -20,15 +21,18 @@ void expect_hidden(std::string_view text, std::string_view home, PathStyle style
 TEST(HidingTheHomeFolder, OnWindows) {
     constexpr auto windows = PathStyle::windows;
     constexpr std::string_view home = "C:\\Users\\Bob";
-    expect_hidden("log: C:\\Users\\Bob\\Documents\\My Games\\Starfield\\SFSE\\Logs\\sfse-stillfront.log", home,
-                  windows, "log: %USERPROFILE%\\Documents\\My Games\\Starfield\\SFSE\\Logs\\sfse-stillfront.log");
+    expect_hidden(
+        "log: C:\\Users\\Bob\\Documents\\My Games\\Starfield\\SFSE\\Logs\\sfse-stillfront.log",
+        home, windows,
+        "log: %USERPROFILE%\\Documents\\My Games\\Starfield\\SFSE\\Logs\\sfse-stillfront.log");
     expect_hidden("C:\\Users\\Bob", home, windows, "%USERPROFILE%");
-    expect_hidden("c:\\users\\bob\\OneDrive\\Documents", home, windows, "%USERPROFILE%\\OneDrive\\Documents");
+    expect_hidden("c:\\users\\bob\\OneDrive\\Documents", home, windows,
+                  "%USERPROFILE%\\OneDrive\\Documents");
     expect_hidden("c:/users/bob/Documents", home, windows, "%USERPROFILE%/Documents");
     expect_hidden("C:\\Users\\Bob\\x", "C:\\Users\\Bob\\", windows, "%USERPROFILE%\\x");
     expect_hidden("C:/Users/Bob/x", "C:/Users/Bob", windows, "%USERPROFILE%/x");
-    expect_hidden("a (C:\\Users\\Bob\\a.ini:3) and \"C:\\Users\\Bob\", C:\\Users\\Bob", home, windows,
-                  "a (%USERPROFILE%\\a.ini:3) and \"%USERPROFILE%\", %USERPROFILE%");
+    expect_hidden("a (C:\\Users\\Bob\\a.ini:3) and \"C:\\Users\\Bob\", C:\\Users\\Bob", home,
+                  windows, "a (%USERPROFILE%\\a.ini:3) and \"%USERPROFILE%\", %USERPROFILE%");
     expect_hidden("one C:\\Users\\Bob\\a\ntwo C:\\Users\\Bob\\b", home, windows,
                   "one %USERPROFILE%\\a\ntwo %USERPROFILE%\\b");
     // Whole segments, and only where a path starts.
@@ -37,8 +41,10 @@ TEST(HidingTheHomeFolder, OnWindows) {
     expect_hidden("xC:\\Users\\Bob", home, windows, "xC:\\Users\\Bob");
     expect_hidden("D:\\Games\\Starfield", home, windows, "D:\\Games\\Starfield");
     // Non-ASCII letters compare as they are.
-    expect_hidden("C:\\Users\\J\xC3\xB6rg\\x", "C:\\Users\\J\xC3\xB6rg", windows, "%USERPROFILE%\\x");
-    expect_hidden("C:\\Users\\J\xC3\x96rg\\x", "C:\\Users\\J\xC3\xB6rg", windows, "C:\\Users\\J\xC3\x96rg\\x");
+    expect_hidden("C:\\Users\\J\xC3\xB6rg\\x", "C:\\Users\\J\xC3\xB6rg", windows,
+                  "%USERPROFILE%\\x");
+    expect_hidden("C:\\Users\\J\xC3\x96rg\\x", "C:\\Users\\J\xC3\xB6rg", windows,
+                  "C:\\Users\\J\xC3\x96rg\\x");
     // A home that is no one's own hides nothing.
     expect_hidden("C:\\Games", "C:\\", windows, "C:\\Games");
     expect_hidden("C:\\Games", "C:", windows, "C:\\Games");
@@ -47,8 +53,8 @@ TEST(HidingTheHomeFolder, OnWindows) {
 
 TEST(HidingTheHomeFolder, Elsewhere) {
     constexpr auto posix = PathStyle::posix;
-    expect_hidden("game: /home/deck/.local/share/Steam/steamapps/common/Starfield", "/home/deck", posix,
-                  "game: ~/.local/share/Steam/steamapps/common/Starfield");
+    expect_hidden("game: /home/deck/.local/share/Steam/steamapps/common/Starfield", "/home/deck",
+                  posix, "game: ~/.local/share/Steam/steamapps/common/Starfield");
     expect_hidden("/home/deck", "/home/deck/", posix, "~");
     expect_hidden("/home/Deck/x", "/home/deck", posix, "/home/Deck/x");
     expect_hidden("/home/deck\\x", "/home/deck", posix, "/home/deck\\x");

@@ -4,9 +4,8 @@
 #include "GameFiles.h"
 #include "config/Config.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -16,8 +15,9 @@ namespace {
 
 TEST(LoadingConfigAsWindows, AFolderAtAFilesPlaceFailsAsItDoesOnWindows) {
     std::random_device random;
-    const fs::path root = fs::temp_directory_path() /
-                          ("stillfront-config-" + std::to_string(random()) + std::to_string(random()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("stillfront-config-" + std::to_string(random()) + std::to_string(random()));
     ASSERT_TRUE(fs::create_directories(root / "custom.toml"));
     std::ofstream(root / "default.toml", std::ios::binary) << "[MainMenu]\nEnable = false\n";
 

@@ -26,7 +26,8 @@ constexpr std::string_view dll = "sfse-stillfront.dll";
 // The kind FindNearMisses gives `name` alone in its folder, nothing for none.
 Kind kind_of(const check::FolderEntry& entry, std::string_view wanted,
              const std::vector<std::string>& alternatives = {}) {
-    const std::vector<check::NearMiss> misses = check::FindNearMisses({&entry, 1}, wanted, alternatives);
+    const std::vector<check::NearMiss> misses =
+        check::FindNearMisses({&entry, 1}, wanted, alternatives);
     EXPECT_LE(misses.size(), 1u);
     if (misses.empty()) {
         return std::nullopt;
@@ -69,7 +70,8 @@ TEST(NamingNearMisses, NamesThatOnlyLookAlikeAreNone) {
     expect_file("sfse-stillfront_custom ().toml", custom, std::nullopt);
     expect_file("sfse-stillfront_custom - Copy.toml.bak", custom, std::nullopt);
     expect_file("sfse-stillfront.dll", custom, std::nullopt);
-    expect_file("sfse_stillfront.dll", dll, std::nullopt); // an underscore for a dash is not the player's slip
+    expect_file("sfse_stillfront.dll", dll,
+                std::nullopt); // an underscore for a dash is not the player's slip
     expect_file("versionlib-1-11-36-0-1.bin", library, std::nullopt);
     expect_file("versionlib-1-11-36-1.bin", library, std::nullopt);
     expect_file("(1).toml", custom, std::nullopt);
@@ -81,11 +83,15 @@ TEST(NamingNearMisses, FoldersAndAlternatives) {
     EXPECT_EQ(kind_of({std::string(custom), true}, custom), NearMissKind::folder_at_name);
     EXPECT_EQ(kind_of({"SFSE-Stillfront.DLL", true}, dll), NearMissKind::folder_at_name);
     EXPECT_EQ(kind_of({"sfse-stillfront_custom (1).toml", true}, custom), std::nullopt);
-    EXPECT_EQ(kind_of({"versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
-              NearMissKind::alternative);
-    EXPECT_EQ(kind_of({"Versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
-              NearMissKind::alternative);
-    EXPECT_EQ(kind_of({"versionlib-1-11-36-0-1.bin", true}, library, {"versionlib-1-11-36-0-1.bin"}), std::nullopt);
+    EXPECT_EQ(
+        kind_of({"versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
+        NearMissKind::alternative);
+    EXPECT_EQ(
+        kind_of({"Versionlib-1-11-36-0-1.bin", false}, library, {"versionlib-1-11-36-0-1.bin"}),
+        NearMissKind::alternative);
+    EXPECT_EQ(
+        kind_of({"versionlib-1-11-36-0-1.bin", true}, library, {"versionlib-1-11-36-0-1.bin"}),
+        std::nullopt);
 }
 
 TEST(NamingNearMisses, EveryMissOfAFolderInItsOrder) {
@@ -223,7 +229,8 @@ TEST(NamingNearMisses, DownloadsLeftAsTheyCame) {
     expect_download({"sfse-stillfront-0.3.2.zip.txt", false}, std::nullopt);
     expect_download({"my-versionlib.zip", false}, std::nullopt);
     expect_download({"other-mod-1.0.zip", false}, std::nullopt);
-    expect_download({"sfse-stillfront-0.3.2.zip", true}, NearMissKind::plugin_folder); // 7-Zip's "Extract to"
+    expect_download({"sfse-stillfront-0.3.2.zip", true},
+                    NearMissKind::plugin_folder); // 7-Zip's "Extract to"
     // A folder at a file's name is FindNearMisses' to name.
     expect_download({"sfse-stillfront.dll", true}, std::nullopt);
     expect_download({"versionlib-1-11-36-0.bin", true}, std::nullopt);
@@ -238,9 +245,10 @@ TEST(NamingNearMisses, EveryCopyOfThePluginIsLoaded) {
                                                   {"SFSE-Stillfront.dll", false},
                                                   {"other.dll", false}};
     EXPECT_EQ(check::PluginCopies(plugins, dll),
-              (std::vector<std::string>{"sfse-stillfront (1).dll", "sfse-stillfront.dll", "sfse-stillfront - Copy.dll",
-                                        "SFSE-Stillfront.dll"}));
-    const std::vector<check::FolderEntry> one{{"sfse-stillfront (1).dll", false}, {"sfse-stillfront.toml", false}};
+              (std::vector<std::string>{"sfse-stillfront (1).dll", "sfse-stillfront.dll",
+                                        "sfse-stillfront - Copy.dll", "SFSE-Stillfront.dll"}));
+    const std::vector<check::FolderEntry> one{{"sfse-stillfront (1).dll", false},
+                                              {"sfse-stillfront.toml", false}};
     EXPECT_EQ(check::PluginCopies(one, dll), std::vector<std::string>{"sfse-stillfront (1).dll"});
 }
 

@@ -15,12 +15,13 @@ using check::Account;
 using check::PathStyle;
 
 // Bob's account on Windows, with the spellings the system gives.
-const Account kWindows{{{"C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
-                        {"\\\\?\\C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
-                        {"E:\\Profiles\\Bob", PathStyle::windows, "%USERPROFILE%"}, // the profile through a link
-                        {"C:\\Users\\BOBBYT~1", PathStyle::windows, "%USERPROFILE%"},
-                        {"Z:\\home\\bob", PathStyle::windows, "~"}},
-                       {"Bob", "bobby.tables"}};
+const Account kWindows{
+    {{"C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
+     {"\\\\?\\C:\\Users\\Bob", PathStyle::windows, "%USERPROFILE%"},
+     {"E:\\Profiles\\Bob", PathStyle::windows, "%USERPROFILE%"}, // the profile through a link
+     {"C:\\Users\\BOBBYT~1", PathStyle::windows, "%USERPROFILE%"},
+     {"Z:\\home\\bob", PathStyle::windows, "~"}},
+    {"Bob", "bobby.tables"}};
 // Deck's account on a Steam Deck.
 const Account kDeck{{{"/home/deck", PathStyle::posix, "~"},
                      {"/var/home/deck", PathStyle::posix, "~"},
@@ -34,7 +35,8 @@ void expect_safe(std::string_view text, const Account& account, std::string_view
 }
 
 TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
-    expect_safe("log: C:\\Users\\Bob\\Documents\\x.log", kWindows, "log: %USERPROFILE%\\Documents\\x.log");
+    expect_safe("log: C:\\Users\\Bob\\Documents\\x.log", kWindows,
+                "log: %USERPROFILE%\\Documents\\x.log");
     expect_safe("log: \\\\?\\C:\\Users\\Bob\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
     expect_safe("log: e:\\profiles\\bob\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
     expect_safe("log: C:\\Users\\BOBBYT~1\\Documents", kWindows, "log: %USERPROFILE%\\Documents");
@@ -42,15 +44,18 @@ TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
     // name that only starts like the account's.
     expect_safe("log: D:\\Users\\bobby.tables\\Documents\\x.log", kWindows,
                 "log: D:\\Users\\%USERNAME%\\Documents\\x.log");
-    expect_safe("D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x", kWindows, "D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x");
+    expect_safe("D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x", kWindows,
+                "D:\\users\\Alice\\Documents D:\\Users\\Bobby\\x");
     // Wine's view of the Linux home, in any letter case; a Wine prefix's user folder.
     expect_safe("  [I] Z:\\HOME\\BOB\\Games\\Starfield", kWindows, "  [I] ~\\Games\\Starfield");
     expect_safe("/games/pfx/drive_c/users/bob/Documents", kWindows,
                 "/games/pfx/drive_c/users/$USER/Documents");
     expect_safe("/games/pfx/drive_c/users/steamuser/Documents", kWindows,
                 "/games/pfx/drive_c/users/steamuser/Documents");
-    expect_safe("steam library: /home/deck/.local/share/Steam", kDeck, "steam library: ~/.local/share/Steam");
-    expect_safe("  [I] z:\\home\\deck\\.local\\share\\Steam", kDeck, "  [I] ~\\.local\\share\\Steam");
+    expect_safe("steam library: /home/deck/.local/share/Steam", kDeck,
+                "steam library: ~/.local/share/Steam");
+    expect_safe("  [I] z:\\home\\deck\\.local\\share\\Steam", kDeck,
+                "  [I] ~\\.local\\share\\Steam");
     expect_safe("steam library: /run/media/deck/SD-64G", kDeck,
                 "steam library: /run/media/$USER/SD-64G");
     expect_safe("/var/home/deck/Games (/home/deck)", kDeck, "~/Games (~)");
@@ -100,12 +105,17 @@ TEST(PastingLinesSafely, QuotedBytesAreEscapedLineByLine) {
     expect_safe("a\tb\rc\x1b[2Jd\n", none, "a\\tb\\rc\\x1b[2Jd\n");
     expect_safe(std::string_view("a\0b\nnext\n", 9), none, "a\\x00b\nnext\n");
     // A byte that is not UTF-8 takes nothing with it; valid text passes.
-    expect_safe("\xff\xc3(\nGr\xc3\xb6\xc3\x9f" "e\n", none, "\\xff\\xc3(\nGr\xc3\xb6\xc3\x9f" "e\n");
+    expect_safe("\xff\xc3(\nGr\xc3\xb6\xc3\x9f"
+                "e\n",
+                none,
+                "\\xff\\xc3(\nGr\xc3\xb6\xc3\x9f"
+                "e\n");
     expect_safe("C:\\Users\\Bob\xff\\x", kWindows, "%USERPROFILE%\\xff\\x");
 }
 
 TEST(PastingLinesSafely, FullPathsKeepTheAccountButNotTheBytes) {
-    EXPECT_EQ(check::PasteSafe("C:\\Users\\Bob\\x\x01\n", kWindows, true), "C:\\Users\\Bob\\x\\x01\n");
+    EXPECT_EQ(check::PasteSafe("C:\\Users\\Bob\\x\x01\n", kWindows, true),
+              "C:\\Users\\Bob\\x\\x01\n");
 }
 
 } // namespace

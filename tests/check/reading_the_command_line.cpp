@@ -35,8 +35,8 @@ PathKind kind(const std::string& path) {
 
 // The command line read, as "folder=F documents=D full" or "error: E".
 std::string read(std::vector<std::string> arguments, PathStyle style) {
-    const check::CommandLine line =
-        check::ParseCommandLine(arguments, style, style == PathStyle::windows ? "C:\\Users\\Bob" : "/home/deck", kind);
+    const check::CommandLine line = check::ParseCommandLine(
+        arguments, style, style == PathStyle::windows ? "C:\\Users\\Bob" : "/home/deck", kind);
     if (line.error) {
         return "error: " + *line.error;
     }
@@ -71,7 +71,8 @@ TEST(ReadingTheCommandLine, AsWindowsHandsItOver) {
     // cmd's \" before the closing quote: the quote stays in the argument, and
     // what followed is still inside it.
     expect_read({"C:\\Games\\Starfield\""}, windows, "folder=C:\\Games\\Starfield");
-    expect_read({"C:\\Games\\Starfield\" --full-paths"}, windows, "folder=C:\\Games\\Starfield full");
+    expect_read({"C:\\Games\\Starfield\" --full-paths"}, windows,
+                "folder=C:\\Games\\Starfield full");
     expect_read({"--documents", "D:\\Docs\" C:\\Games\\Starfield"}, windows,
                 "folder=C:\\Games\\Starfield documents=D:\\Docs");
     // Both folders typed "D:\Docs\" "C:\Games\Starfield\": each \" stays a quote.
@@ -82,8 +83,9 @@ TEST(ReadingTheCommandLine, AsWindowsHandsItOver) {
     expect_read({"Starfield.exe"}, windows, "folder=.");
     // Spaces without quotes: joined where that names a folder, even where a
     // part alone names another one.
-    expect_read({"C:\\Program", "Files", "(x86)\\Steam\\steamapps\\common\\Starfield", "--full-paths"}, windows,
-                "folder=C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield full");
+    expect_read(
+        {"C:\\Program", "Files", "(x86)\\Steam\\steamapps\\common\\Starfield", "--full-paths"},
+        windows, "folder=C:\\Program Files (x86)\\Steam\\steamapps\\common\\Starfield full");
     expect_read({"/?"}, windows, "help");
     // The verbatim prefix that lifts the length limit names the same folder.
     expect_read({"\\\\?\\C:\\Games\\Starfield"}, windows, "folder=C:\\Games\\Starfield");
@@ -102,34 +104,44 @@ TEST(ReadingTheCommandLine, AsAShellHandsItOver) {
     expect_read({"~/Games/Star", "field"}, posix, "folder=/home/deck/Games/Star field");
     expect_read({"--documents", "~"}, posix, "documents=/home/deck");
     expect_read({"~deck/Games"}, posix,
-                "error: ~deck/Games is not a folder; give the game's folder (the one that holds Starfield.exe), in "
+                "error: ~deck/Games is not a folder; give the game's folder (the one that holds "
+                "Starfield.exe), in "
                 "quotes if its name has spaces");
     // A quote is part of a Linux name.
     expect_read({"/home/deck/Games/Star field\""}, posix,
-                "error: /home/deck/Games/Star field\" is not a folder; give the game's folder (the one that holds "
+                "error: /home/deck/Games/Star field\" is not a folder; give the game's folder (the "
+                "one that holds "
                 "Starfield.exe), in quotes if its name has spaces");
     expect_read({"/?"}, posix,
-                "error: /? is not a folder; give the game's folder (the one that holds Starfield.exe), in quotes if "
+                "error: /? is not a folder; give the game's folder (the one that holds "
+                "Starfield.exe), in quotes if "
                 "its name has spaces");
 }
 
 TEST(ReadingTheCommandLine, EveryBadArgumentSaysWhatToDo) {
     constexpr auto windows = PathStyle::windows;
-    expect_read({"C:\\Games\\Starfeld"}, windows,
-                "error: C:\\Games\\Starfeld is not a folder; give the game's folder (the one that holds "
-                "Starfield.exe), in quotes if its name has spaces");
+    expect_read(
+        {"C:\\Games\\Starfeld"}, windows,
+        "error: C:\\Games\\Starfeld is not a folder; give the game's folder (the one that holds "
+        "Starfield.exe), in quotes if its name has spaces");
     expect_read({"C:\\My", "Games\\Starfield"}, windows,
-                "error: C:\\My Games\\Starfield is not a folder; a folder whose name has spaces goes in quotes: "
+                "error: C:\\My Games\\Starfield is not a folder; a folder whose name has spaces "
+                "goes in quotes: "
                 "stillfront-check \"C:\\My Games\\Starfield\"");
     expect_read({"C:\\Games\\Starfield", "D:\\Docs"}, windows,
-                "error: one game folder at a time: run stillfront-check once for each of C:\\Games\\Starfield, "
+                "error: one game folder at a time: run stillfront-check once for each of "
+                "C:\\Games\\Starfield, "
                 "D:\\Docs");
-    expect_read({"--bogus"}, windows, "error: unknown option '--bogus'; run stillfront-check --help for the options it takes");
+    expect_read(
+        {"--bogus"}, windows,
+        "error: unknown option '--bogus'; run stillfront-check --help for the options it takes");
     expect_read({"C:\\Games\\Starfield", "--documents"}, windows,
-                "error: --documents needs a folder after it: the Documents folder that holds My Games\\Starfield, in "
+                "error: --documents needs a folder after it: the Documents folder that holds My "
+                "Games\\Starfield, in "
                 "quotes if its name has spaces");
     expect_read({"--documents"}, PathStyle::posix,
-                "error: --documents needs a folder after it: the Documents folder that holds My Games/Starfield, in "
+                "error: --documents needs a folder after it: the Documents folder that holds My "
+                "Games/Starfield, in "
                 "quotes if its name has spaces");
 }
 

@@ -103,12 +103,14 @@ TEST(SearchingTheStoresFolders, TheXboxAppsFoldersOnADriveAsItsMarkerNamesThem) 
     check::GamingRoots markers{};
     markers['D' - 'A'] = gaming_root_naming_games();
     markers['E' - 'A'] = gaming_root_naming_games(); // a drive that is not fixed: not looked into
-    markers['F' - 'A'] = {std::byte{'R'}};             // a marker that names nothing: the default
-    const check::StoreFolderNames names = check::StoreFoldersFrom(
-        std::nullopt, std::nullopt,
-        drives_of({{'C', DriveKind::fixed}, {'D', DriveKind::fixed}, {'E', DriveKind::removable},
-                   {'F', DriveKind::fixed}}),
-        markers);
+    markers['F' - 'A'] = {std::byte{'R'}};           // a marker that names nothing: the default
+    const check::StoreFolderNames names =
+        check::StoreFoldersFrom(std::nullopt, std::nullopt,
+                                drives_of({{'C', DriveKind::fixed},
+                                           {'D', DriveKind::fixed},
+                                           {'E', DriveKind::removable},
+                                           {'F', DriveKind::fixed}}),
+                                markers);
     EXPECT_EQ(names.xbox_games,
               (std::vector<std::string>{R"(C:\XboxGames)", R"(D:\Games)", R"(F:\XboxGames)"}));
 }

@@ -39,7 +39,8 @@ protected:
         const check::SeenFile file = view.find(relative);
         return file.path.lexically_relative(root_).generic_string() + check::Origin(file);
     }
-    void expect_seen(const check::GameView& view, const fs::path& relative, std::string_view expected,
+    void expect_seen(const check::GameView& view, const fs::path& relative,
+                     std::string_view expected,
                      std::source_location where = std::source_location::current()) const {
         const Row row(where, "relative ", relative.generic_string());
         EXPECT_EQ(seen(view, relative), expected);
@@ -69,13 +70,15 @@ TEST_F(SeeingTheGame, AHigherModWinsAFileTheOverwriteFolderHighestTheGameLast) {
     expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll",
                 R"(mods/low/SFSE/Plugins/Sfse-Stillfront.DLL (mod "low"))");
     expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront_custom.toml",
-                "overwrite/SFSE/Plugins/sfse-stillfront_custom.toml (the overwrite folder of Mod Organizer 2)");
+                "overwrite/SFSE/Plugins/sfse-stillfront_custom.toml (the overwrite folder of Mod "
+                "Organizer 2)");
     // The game's own files; a disabled mod's are not seen, and only Data is a mod's.
     expect_seen(view, "Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin",
                 "game/Data/SFSE/Plugins/versionlib-1-7-23-0-1.bin");
     expect_seen(view, "data/sfse/plugins/only-here.bin", "game/Data/SFSE/Plugins/only-here.bin");
     expect_seen(view, "starfield.exe", "game/Starfield.exe");
-    expect_seen(view, "SFSE/Plugins/sfse-stillfront.toml", "game/SFSE/Plugins/sfse-stillfront.toml");
+    expect_seen(view, "SFSE/Plugins/sfse-stillfront.toml",
+                "game/SFSE/Plugins/sfse-stillfront.toml");
     // The mod that would give a missing file, once enabled.
     const auto disabled = view.in_disabled("Data/SFSE/Plugins/only-here.bin");
     ASSERT_TRUE(disabled);
@@ -87,7 +90,8 @@ TEST_F(SeeingTheGame, WithoutModsIsTheGamesFolderInAnyLetterCase) {
     make("game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
     const check::GameView view(root_ / "game");
     EXPECT_FALSE(view.has_mods());
-    expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll", "game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
+    expect_seen(view, "Data/SFSE/Plugins/sfse-stillfront.dll",
+                "game/Data/SFSE/Plugins/SFSE-Stillfront.dll");
     // Not there: the path the game would ask for, in the case found so far.
     expect_seen(view, "data/sfse/plugins/none.bin", "game/Data/SFSE/Plugins/none.bin");
 }
@@ -190,7 +194,8 @@ TEST_F(SeeingTheGame, FindsTheInstanceFromItsFoldersOrFromTheGameItNames) {
     fs::create_directories(root_ / "elsewhere");
     const std::vector<fs::path> globals{root_ / "unrelated", root_ / "global"};
     using check::FindModOrganizerInstance;
-    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable/mods/stillfront/SFSE/Plugins", {}), root_ / "portable");
+    EXPECT_EQ(FindModOrganizerInstance(root_ / "portable/mods/stillfront/SFSE/Plugins", {}),
+              root_ / "portable");
     EXPECT_EQ(FindModOrganizerInstance(root_ / "portable", globals), root_ / "portable");
     EXPECT_EQ(FindModOrganizerInstance(root_ / "game", globals), root_ / "global");
     EXPECT_EQ(FindModOrganizerInstance(root_ / "game", {}), std::nullopt);
@@ -202,8 +207,9 @@ TEST_F(SeeingTheGame, TheInstancesSettingsMoveItsFolders) {
     // mods have a folder of their own below it.
     fs::create_directories(root_ / "mo2");
     std::ofstream(root_ / "mo2/ModOrganizer.ini")
-        << "[General]\ngamePath=" << (root_ / "game").string() << "\n[Settings]\nbase_directory="
-        << (root_ / "data").string() << "\nmod_directory=%BASE_DIR%/my mods\n";
+        << "[General]\ngamePath=" << (root_ / "game").string()
+        << "\n[Settings]\nbase_directory=" << (root_ / "data").string()
+        << "\nmod_directory=%BASE_DIR%/my mods\n";
     fs::create_directories(root_ / "data/profiles/Default");
     std::ofstream(root_ / "data/profiles/Default/modlist.txt") << "+stillfront\n-old\n";
     const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
@@ -218,10 +224,12 @@ TEST_F(SeeingTheGame, TheInstancesSettingsMoveItsFolders) {
 
 TEST_F(SeeingTheGame, AnInstanceThatCannotBeReadSaysWhyAndHasNoMods) {
     fs::create_directories(root_ / "mo2/profiles/Default");
-    std::ofstream(root_ / "mo2/ModOrganizer.ini") << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=@ByteArray(Gone)\n";
+    std::ofstream(root_ / "mo2/ModOrganizer.ini")
+        << "[General]\ngamePath=C:/Games/Starfield\nselected_profile=@ByteArray(Gone)\n";
     const check::ModOrganizerInstance instance = check::ReadModOrganizerInstance(root_ / "mo2");
-    EXPECT_EQ(instance.errors, (std::vector<std::string>{"no folder for the selected profile \"Gone\": " +
-                                                         (root_ / "mo2/profiles/Gone").string()}));
+    EXPECT_EQ(instance.errors,
+              (std::vector<std::string>{"no folder for the selected profile \"Gone\": " +
+                                        (root_ / "mo2/profiles/Gone").string()}));
     EXPECT_TRUE(instance.enabled.empty());
     // Qt's escapes may spell a line break in the name; the error stays one line.
     std::ofstream(root_ / "mo2/ModOrganizer.ini")

@@ -60,7 +60,8 @@ TEST(ShowingTheReport, InAWindowWhenTheOutputIsTheDesktopSessionsLog) {
 }
 
 TEST(ShowingTheReport, RunsTheCommandInEachTerminalWithoutAShell) {
-    const std::vector<std::string> command{"/home/deck/my tools/stillfront-check", "/run/media/deck/SD card/x"};
+    const std::vector<std::string> command{"/home/deck/my tools/stillfront-check",
+                                           "/run/media/deck/SD card/x"};
     const auto with = [&command](std::vector<std::string> before) {
         before.insert(before.end(), command.begin(), command.end());
         return before;

@@ -6,13 +6,12 @@
 
 #include "GameFixture.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cwchar>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -23,8 +22,9 @@ constexpr std::size_t kThreads = 16;
 std::atomic<int> library_opens{0};
 void* original_create_file = nullptr;
 
-HANDLE WINAPI counting_create_file(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                   DWORD disposition, DWORD flags, HANDLE template_file) {
+HANDLE WINAPI counting_create_file(LPCWSTR name, DWORD access, DWORD share,
+                                   LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
+                                   HANDLE template_file) {
     if (name != nullptr && std::wcsstr(name, L"versionlib-") != nullptr) {
         ++library_opens;
         ::Sleep(50);
@@ -34,8 +34,7 @@ HANDLE WINAPI counting_create_file(LPCWSTR name, DWORD access, DWORD share, LPSE
 }
 
 // Runs `work(i)` on kThreads threads released together.
-template <class Work>
-void all_at_once(Work work) {
+template <class Work> void all_at_once(Work work) {
     std::atomic<bool> go{false};
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < kThreads; ++i) {
@@ -58,23 +57,23 @@ void* original_version_size = nullptr;
 DWORD WINAPI counting_version_size(LPCWSTR name, LPDWORD handle) {
     ++version_queries;
     ::Sleep(50);
-    const auto query = reinterpret_cast<decltype(&::GetFileVersionInfoSizeW)>(original_version_size);
+    const auto query =
+        reinterpret_cast<decltype(&::GetFileVersionInfoSizeW)>(original_version_size);
     return query(name, handle);
 }
 
 // The description `describe()` gives on each of kThreads threads at once, with
 // the version query slowed down and counted; the query must run once.
-template <class Describe>
-std::vector<const REL::Module*> described_once(Describe describe) {
-    original_version_size = test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll",
-                                                       "GetFileVersionInfoSizeW",
-                                                       reinterpret_cast<void*>(&counting_version_size));
+template <class Describe> std::vector<const REL::Module*> described_once(Describe describe) {
+    original_version_size = test_support::patch_import(
+        ::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
+        reinterpret_cast<void*>(&counting_version_size));
     EXPECT_NE(original_version_size, nullptr);
     version_queries = 0;
     std::vector<const REL::Module*> modules(kThreads);
     all_at_once([&](std::size_t i) { modules[i] = &describe(); });
-    test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll", "GetFileVersionInfoSizeW",
-                               original_version_size);
+    test_support::patch_import(::GetModuleHandleW(nullptr), "version.dll",
+                               "GetFileVersionInfoSizeW", original_version_size);
     EXPECT_EQ(version_queries.load(), 1);
     for (std::size_t i = 0; i < kThreads; ++i) {
         EXPECT_EQ(modules[i], modules[0]) << "thread " << i;
@@ -93,7 +92,8 @@ TEST(FirstDescription, ExecutableIsDescribedOnceWhicheverThreadAsksFirst) {
 // one has asked for yet.
 TEST(FirstDescription, AnotherModuleIsDescribedOnceWhicheverThreadAsksFirst) {
     const auto kernel = reinterpret_cast<std::uint64_t>(::GetModuleHandleW(L"kernel32.dll"));
-    const auto modules = described_once([&]() -> const REL::Module& { return REL::Module::get(kernel); });
+    const auto modules =
+        described_once([&]() -> const REL::Module& { return REL::Module::get(kernel); });
     EXPECT_EQ(modules[0]->base, kernel);
 }
 
@@ -103,9 +103,9 @@ protected:
         GameDirectory::SetUp();
         write(library_path(game_version, false),
               header(2, {1, 13, 61, 0}, "game", 8, 4) + worked_example_entries());
-        original_create_file = test_support::patch_import(::GetModuleHandleW(nullptr), "kernel32.dll",
-                                                          "CreateFileW",
-                                                          reinterpret_cast<void*>(&counting_create_file));
+        original_create_file =
+            test_support::patch_import(::GetModuleHandleW(nullptr), "kernel32.dll", "CreateFileW",
+                                       reinterpret_cast<void*>(&counting_create_file));
         ASSERT_NE(original_create_file, nullptr);
     }
     void TearDown() override {

@@ -110,8 +110,9 @@ TEST_F(LoadingConfig, FilesFromAnotherFolderNeverFallBackToTheCurrentDirectory) 
     EXPECT_FALSE(config.Get(enable_key));
     ASSERT_FALSE(config.DefaultResult());
     EXPECT_EQ(*config.DefaultResult().error().source().path, Config::default_path);
-    EXPECT_EQ(lines(), std::vector<std::string>{
-                           "error|failed to load default config: File could not be opened for reading"});
+    EXPECT_EQ(lines(),
+              std::vector<std::string>{
+                  "error|failed to load default config: File could not be opened for reading"});
 }
 
 TEST_F(LoadingConfig, CustomKeysHideDefaultKeysOneByOne) {
@@ -140,7 +141,8 @@ TEST_F(LoadingConfig, EachKeySaysWhichFileItCameFrom) {
     EXPECT_EQ(config.Find(intro_key).source, ConfigSource::default_file);
     EXPECT_EQ(config.Find(motd_key).source, ConfigSource::none);
     EXPECT_FALSE(config.Find(motd_key).node);
-    EXPECT_EQ(SourcePath(config.Find(delay_key).source), "data/sfse/plugins/sfse-stillfront_custom.toml");
+    EXPECT_EQ(SourcePath(config.Find(delay_key).source),
+              "data/sfse/plugins/sfse-stillfront_custom.toml");
     EXPECT_EQ(SourcePath(config.Find(intro_key).source), "data/sfse/plugins/sfse-stillfront.toml");
 }
 

@@ -30,7 +30,8 @@ TEST(ReadingUtf8WithAMark, TheMarkIsSkipped) {
 
 TEST(ReadingUtf8WithAMark, OtherMarksAndASecondMarkDoNotRead) {
     expect_read(std::string("\xFF\xFEM\0", 4), ConfigFileState::failed, false);
-    expect_read("\xEF\xBB\xBF\xEF\xBB\xBF[MainMenu.UI]\nIntro = true\n", ConfigFileState::failed, false);
+    expect_read("\xEF\xBB\xBF\xEF\xBB\xBF[MainMenu.UI]\nIntro = true\n", ConfigFileState::failed,
+                false);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TEST(IdsAConfigurationUses, SettingsAlwaysAndTheUiFunctionsForAMemberToMove) {
         {"", {885862, 57291, 1867815, 57289}},
         {"[MainMenu]\nEnable = false\n", {}},
         // The host's message reads the settings before any key.
-        {"[MainMenu.UI]\nDelay = true\nIntro = true\nMotd = true\nBethLogo = true\nGameLogo = true\n",
+        {"[MainMenu.UI]\nDelay = true\nIntro = true\nMotd = true\nBethLogo = true\nGameLogo = "
+         "true\n",
          {885862}},
         {"[MainMenu.UI]\nBethLogo = true\n", {885862, 57291, 1867815, 57289}},
         {"[MainMenu.UI]\nGameLogo = true\n", {885862, 57291, 1867815, 57289}},

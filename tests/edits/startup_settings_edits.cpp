@@ -79,7 +79,8 @@ TEST(StartupSettingsEdits, IntroEditsApplyIndependently) {
 TEST(StartupSettingsEdits, ResultSaysWhatEachEditFoundAndDid) {
     using enum SettingEditResult::Outcome;
     GameSettings game;
-    const StartupEditsResult removed = ApplyStartupSettings(game.list.collection(), {false, false, false});
+    const StartupEditsResult removed =
+        ApplyStartupSettings(game.list.collection(), {false, false, false});
     EXPECT_EQ(removed[0].setting, "uMainMenuDelayBeforeAllowSkip:General");
     EXPECT_EQ(removed[1].setting, "bPreloadIntroSequence:General");
     EXPECT_EQ(removed[2].setting, "sIntroSequence:General");
@@ -101,7 +102,8 @@ TEST(StartupSettingsEdits, ResultSaysWhatEachEditFoundAndDid) {
     EXPECT_TRUE(removed[3].before.boolean);
     EXPECT_FALSE(removed[3].after.boolean);
 
-    const StartupEditsResult none = ApplyStartupSettings(game.list.collection(), {true, true, true});
+    const StartupEditsResult none =
+        ApplyStartupSettings(game.list.collection(), {true, true, true});
     for (const SettingEditResult& edit : none) {
         EXPECT_EQ(edit.outcome, SettingEditResult::Outcome::kept) << edit.setting;
     }
@@ -114,7 +116,8 @@ TEST(StartupSettingsEdits, ResultSaysWhichSettingsWereNotFound) {
     SettingList partial{{"fMainMenuDelayBeforeAllowSkip:General", kDelay},
                         {"bPreloadIntroSequence:General", kTrue},
                         {"bEnableMessageOfTheDay", kTrue}};
-    const StartupEditsResult result = ApplyStartupSettings(partial.collection(), {false, false, false});
+    const StartupEditsResult result =
+        ApplyStartupSettings(partial.collection(), {false, false, false});
     EXPECT_EQ(result[0].outcome, not_found);
     EXPECT_EQ(result[1].outcome, changed);
     EXPECT_EQ(result[2].outcome, not_found);
@@ -123,8 +126,10 @@ TEST(StartupSettingsEdits, ResultSaysWhichSettingsWereNotFound) {
     EXPECT_EQ(partial[2].value.word, kTrue);
 
     SettingList empty{};
-    for (const SettingEditResult& edit : ApplyStartupSettings(empty.collection(), {false, true, false})) {
-        EXPECT_EQ(edit.outcome, edit.setting.find("Intro") != std::string_view::npos ? kept : not_found)
+    for (const SettingEditResult& edit :
+         ApplyStartupSettings(empty.collection(), {false, true, false})) {
+        EXPECT_EQ(edit.outcome,
+                  edit.setting.find("Intro") != std::string_view::npos ? kept : not_found)
             << edit.setting;
     }
 }

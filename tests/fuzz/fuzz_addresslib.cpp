@@ -4,7 +4,6 @@
 // bytes could hold, and what decodes packs back to the same table.
 
 #include "FuzzCheck.h"
-
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
 #include "REL/Pack.h"
@@ -162,7 +161,8 @@ reference_file read_reference(std::span<const std::byte> bytes) {
         const unsigned offset_code = (*type >> 4) & 7;
         const bool scaled = (*type & 0x80) != 0;
         const auto id_payload = in.read(payload_length(id_code));
-        const auto offset_payload = id_payload ? in.read(payload_length(offset_code)) : std::nullopt;
+        const auto offset_payload =
+            id_payload ? in.read(payload_length(offset_code)) : std::nullopt;
         if (!offset_payload) {
             fail(decode_errc::cut_short, 0);
             break;
@@ -194,8 +194,8 @@ void check_in_pieces(std::span<const std::byte> entry_bytes, const reference_fil
         entry_t scratch{};
         const auto none = REL::database::unpack({}, expected.pointer_size, std::span(&scratch, 1),
                                                 expected.header_size, split);
-        FUZZ_CHECK(none.error == (decode_error{decode_errc::cut_short, false, split,
-                                               expected.header_size, 0}));
+        FUZZ_CHECK(none.error ==
+                   (decode_error{decode_errc::cut_short, false, split, expected.header_size, 0}));
         FUZZ_CHECK(none.decoded == 0 && none.size == 0);
     }
     const auto first = REL::database::unpack(entry_bytes, expected.pointer_size,
@@ -208,8 +208,7 @@ void check_in_pieces(std::span<const std::byte> entry_bytes, const reference_fil
         expected.header_size + first.size, split, previous);
     FUZZ_CHECK(second);
     FUZZ_CHECK(table == expected.entries);
-    FUZZ_CHECK((first.sorted && second.sorted) ==
-               REL::database::is_ascending(expected.entries));
+    FUZZ_CHECK((first.sorted && second.sorted) == REL::database::is_ascending(expected.entries));
 }
 
 void check_round_trip(const REL::database::file_result& decoded) {
@@ -232,11 +231,9 @@ void check_lookup(std::vector<entry_t> table, bool sorted) {
         FUZZ_CHECK(found != nullptr && found->id == entry.id);
         // The first of equal IDs.
         FUZZ_CHECK(found == table.data() || (found - 1)->id < entry.id);
-        if (entry.id != UINT64_MAX && !std::binary_search(
-                                          table.begin(), table.end(), entry_t{entry.id + 1, 0},
-                                          [](const entry_t& a, const entry_t& b) {
-                                              return a.id < b.id;
-                                          })) {
+        if (entry.id != UINT64_MAX &&
+            !std::binary_search(table.begin(), table.end(), entry_t{entry.id + 1, 0},
+                                [](const entry_t& a, const entry_t& b) { return a.id < b.id; })) {
             FUZZ_CHECK(REL::database::find(table, entry.id + 1) == nullptr);
         }
     }

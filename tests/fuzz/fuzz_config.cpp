@@ -2,11 +2,10 @@
 // of the two parsed documents key by key: a key the custom document holds
 // hides the default document's, whatever its kind, and only a boolean is a
 // flag; a document measured too deep counts as failed, and that measure is
-// never below the depth the library builds. The input is the default document, a zero byte, the custom document,
-// and after another zero byte an extra path to look up.
+// never below the depth the library builds. The input is the default document, a zero byte, the
+// custom document, and after another zero byte an extra path to look up.
 
 #include "FuzzCheck.h"
-
 #include "config/Config.h"
 #include "config/KeyDepth.h"
 
@@ -121,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const toml::source_region& want_source = want->source();
             FUZZ_CHECK(got.node()->type() == want->type());
             FUZZ_CHECK(got_source.begin == want_source.begin);
-            FUZZ_CHECK(got_source.path && want_source.path && *got_source.path == *want_source.path);
+            FUZZ_CHECK(got_source.path && want_source.path &&
+                       *got_source.path == *want_source.path);
         }
         const auto* flag = want ? want->as_boolean() : nullptr;
         FUZZ_CHECK(ReadFlag(got, k.fallback) == (flag ? flag->get() : k.fallback));

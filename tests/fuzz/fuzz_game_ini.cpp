@@ -5,9 +5,7 @@
 // only taken for removed by the one value that removes it.
 
 #include "FuzzCheck.h"
-
 #include "GameIni.h"
-
 #include "SFSE/AsciiCase.h"
 
 #include <algorithm>
@@ -19,7 +17,9 @@
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The lines of `text`, split at line feeds, to look up by number (from 1):
 // made once per file, so that a long file does not take the harness itself
@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const check::IniEntry& entry : check::ParseIni(file.text)) {
             FUZZ_CHECK(!entry.key.empty());
             FUZZ_CHECK(!blank(entry.key.front()) && !blank(entry.key.back()));
-            FUZZ_CHECK(entry.value.empty() || (!blank(entry.value.front()) && !blank(entry.value.back())));
+            FUZZ_CHECK(entry.value.empty() ||
+                       (!blank(entry.value.front()) && !blank(entry.value.back())));
             FUZZ_CHECK(entry.line > previous);
             previous = entry.line;
             const auto line = lines[entry.line];
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(won->file == last->name);
         const auto line = Lines(last->text)[won->line];
-        FUZZ_CHECK(line && holds_ignoring_case(*line, name) && line->find(won->value) != std::string_view::npos);
+        FUZZ_CHECK(line && holds_ignoring_case(*line, name) &&
+                   line->find(won->value) != std::string_view::npos);
     }
 
     for (const FlagKey& element : Keys::Elements) {

@@ -6,7 +6,6 @@
 // character but the line breaks (PasteSafe).
 
 #include "FuzzCheck.h"
-
 #include "GameIni.h"
 #include "PasteSafe.h"
 #include "SFSE/Escape.h"

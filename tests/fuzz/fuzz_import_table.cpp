@@ -3,7 +3,6 @@
 // other modules, only fewer of the same ones.
 
 #include "FuzzCheck.h"
-
 #include "REL/ImportTable.h"
 
 #include <cstddef>

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!entry.name.empty());
         FUZZ_CHECK(entry.name.find('\n') == std::string::npos);
         // A separator's name ends in "_separator", in any ASCII letter case.
-        std::string tail = entry.name.substr(entry.name.size() - std::min<std::size_t>(10, entry.name.size()));
+        std::string tail =
+            entry.name.substr(entry.name.size() - std::min<std::size_t>(10, entry.name.size()));
         for (char& c : tail) {
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
         }

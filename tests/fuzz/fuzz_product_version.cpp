@@ -4,7 +4,6 @@
 // (so the seeds are plain text) and as UTF-16LE.
 
 #include "FuzzCheck.h"
-
 #include "REL/LittleEndian.h"
 #include "REL/Version.h"
 

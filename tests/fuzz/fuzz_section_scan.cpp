@@ -2,7 +2,6 @@
 // the image's base only moves what it finds, by the base.
 
 #include "FuzzCheck.h"
-
 #include "REL/SectionScan.h"
 
 #include <cstddef>

@@ -3,7 +3,6 @@
 // lexically normal, generic form of the path.
 
 #include "FuzzCheck.h"
-
 #include "SFSE/SourceName.h"
 
 #include <cstddef>

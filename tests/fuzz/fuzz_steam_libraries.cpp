@@ -4,7 +4,6 @@
 // the text holds Starfield's app id.
 
 #include "FuzzCheck.h"
-
 #include "SteamLibraries.h"
 
 #include <algorithm>

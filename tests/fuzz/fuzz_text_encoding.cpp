@@ -4,7 +4,6 @@
 // in line feeds and its column in the characters before it on that line.
 
 #include "FuzzCheck.h"
-
 #include "TextEncoding.h"
 
 #include <cstddef>

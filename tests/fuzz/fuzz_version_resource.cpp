@@ -3,7 +3,6 @@
 // then either parses or rejects with one of its two errors.
 
 #include "FuzzCheck.h"
-
 #include "REL/Version.h"
 #include "REL/VersionResource.h"
 

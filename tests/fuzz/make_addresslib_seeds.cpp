@@ -26,7 +26,8 @@ using bytes_t = std::vector<std::byte>;
 
 void write(const std::filesystem::path& folder, const std::string& name, const bytes_t& bytes) {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // A header for the game version the seeds are written for.
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
 
     // The worked example of the format, byte for byte.
     bytes_t example = header(2, 8, 4);
-    for (const int b : {0x00, 0x64, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0, 0, 0, 0, 0, 0, 0x11, 0x92,
-                        0x05, 0xA4, 0x2C, 0x01, 0x02}) {
+    for (const int b : {0x00, 0x64, 0, 0, 0, 0,    0,    0,    0,    0x00, 0x10, 0,
+                        0,    0,    0, 0, 0, 0x11, 0x92, 0x05, 0xA4, 0x2C, 0x01, 0x02}) {
         example.push_back(static_cast<std::byte>(b));
     }
     write(folder, "worked_example", example);
@@ -86,12 +87,16 @@ int main(int argc, char** argv) {
     // Not a power of two: the decoder's general path.
     write(folder, "sorted_p12", pack(realistic(100, random), options(12)));
     write(folder, "pointer_size_0", pack(realistic(40, random), options(0)));
-    write(folder, "long_name", pack(realistic(10, random), options(8, "Starfield Steam 1.7.23 long")));
+    write(folder, "long_name",
+          pack(realistic(10, random), options(8, "Starfield Steam 1.7.23 long")));
     write(folder, "empty_table", pack({}, options(8)));
 
     // IDs and offsets that wrap around zero and use all 64 bits.
-    const std::vector<entry_t> wide{{5, 0xFFFF'FFFF'FFFF'FFF8}, {2, 8}, {0xFFFF'FFFF'FFFF'FFFF, 0},
-                                    {0x1'0000'0000, 0x1'0000'0000}, {0, 16}};
+    const std::vector<entry_t> wide{{5, 0xFFFF'FFFF'FFFF'FFF8},
+                                    {2, 8},
+                                    {0xFFFF'FFFF'FFFF'FFFF, 0},
+                                    {0x1'0000'0000, 0x1'0000'0000},
+                                    {0, 16}};
     write(folder, "wrap_around", pack(wide, options(8)));
 
     // Every valid type byte once, with payloads of varied bytes.

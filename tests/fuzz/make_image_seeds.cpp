@@ -90,40 +90,50 @@ private:
 
 image game() {
     image out;
-    for (const section& s : {section{".text", 0x1000, 0x800, exec | read}, section{".idata", 0x2000, 0x100, read},
-                             section{".rdata", 0x2100, 0x200, read}, section{".data", 0x3000, 0x100, read | write},
-                             section{".pdata", 0x3100, 0x80, read}, section{".tls", 0x3200, 0x10, read | write},
-                             section{".text", 0x4000, 0x100, read | write}, section{".gfids", 0x4100, 0x10, read}}) {
+    for (const section& s :
+         {section{".text", 0x1000, 0x800, exec | read}, section{".idata", 0x2000, 0x100, read},
+          section{".rdata", 0x2100, 0x200, read}, section{".data", 0x3000, 0x100, read | write},
+          section{".pdata", 0x3100, 0x80, read}, section{".tls", 0x3200, 0x10, read | write},
+          section{".text", 0x4000, 0x100, read | write}, section{".gfids", 0x4100, 0x10, read}}) {
         out.add(s);
     }
-    return out.import("KERNEL32.dll").import("api-ms-win-crt-heap-l1-1-0.dll").import("ucrtbase.DLL");
+    return out.import("KERNEL32.dll")
+        .import("api-ms-win-crt-heap-l1-1-0.dll")
+        .import("ucrtbase.DLL");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fputs("usage: make_image_seeds FOLDER_OF_IMPORT_TABLE_SEEDS FOLDER_OF_SECTION_SCAN_SEEDS\n", stderr);
+        std::fputs(
+            "usage: make_image_seeds FOLDER_OF_IMPORT_TABLE_SEEDS FOLDER_OF_SECTION_SCAN_SEEDS\n",
+            stderr);
         return 2;
     }
     std::vector<std::pair<std::string, image>> seeds;
     seeds.emplace_back("game", game());
     seeds.emplace_back("pe32_magic", game().put<std::uint16_t>(optional_header, 0x10B));
     seeds.emplace_back("no_import_directory", game().put<std::uint32_t>(optional_header + 108, 1));
-    seeds.emplace_back("table_past_the_end", game().put<std::uint32_t>(optional_header + 120, 0x3F8));
+    seeds.emplace_back("table_past_the_end",
+                       game().put<std::uint32_t>(optional_header + 120, 0x3F8));
     image far_name = game();
     far_name.put<std::uint32_t>(far_name.last_descriptor() + 12, 0xFFFFFFF0);
     seeds.emplace_back("name_past_the_end", far_name);
     image unended = game();
-    unended.put<std::uint32_t>(unended.last_descriptor() + 12, image_size - 4).put<std::uint32_t>(image_size - 4, 0x4C4C4444);
+    unended.put<std::uint32_t>(unended.last_descriptor() + 12, image_size - 4)
+        .put<std::uint32_t>(image_size - 4, 0x4C4C4444);
     seeds.emplace_back("name_without_its_zero", unended);
     seeds.emplace_back("nine_sections_claimed", game().put<std::uint16_t>(nt + 6, 9));
     seeds.emplace_back("cut_in_the_section_table", game().cut(section_table + 3 * 40 + 12));
     seeds.emplace_back("negative_nt_offset", game().put<std::int32_t>(0x3C, -1));
-    seeds.emplace_back("text_twice", image().add({".text", 0x1000, 0x10, exec}).add({".textbss", 0x2000, 0x20, exec}));
+    seeds.emplace_back(
+        "text_twice",
+        image().add({".text", 0x1000, 0x10, exec}).add({".textbss", 0x2000, 0x20, exec}));
     for (const char* folder : {argv[1], argv[2]}) {
         for (const auto& [name, seed] : seeds) {
-            std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary | std::ios::trunc);
+            std::ofstream out(std::filesystem::path(folder) / name,
+                              std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(seed.bytes().data()),
                       static_cast<std::streamsize>(seed.bytes().size()));
         }

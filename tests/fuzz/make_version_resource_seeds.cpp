@@ -13,7 +13,8 @@ namespace {
 void write(const std::filesystem::path& folder, const std::string& name, const pe::image& image) {
     const pe::bytes bytes = image.build();
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 pe::image with(const pe::version_node& block) {
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     write(folder, "release", with(pe::version_info(u"1.7.23.0")));
-    write(folder, "other_case_keys", with(pe::version_info(u"1.2", u"040904b0", u"productversion")));
+    write(folder, "other_case_keys",
+          with(pe::version_info(u"1.2", u"040904b0", u"productversion")));
     write(folder, "german_table_only", with(pe::version_info(u"1.0", u"040704B0")));
     write(folder, "not_a_number", with(pe::version_info(u"x.1")));
     pe::image cut = with(pe::version_info(u"1.7.23.0"));

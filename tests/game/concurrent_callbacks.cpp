@@ -6,9 +6,8 @@
 #include "Row.h"
 #include "Scenario.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <source_location>
 #include <string>
 #include <vector>
@@ -30,14 +29,14 @@ void expect_storm(std::vector<std::string> args, unsigned threads, unsigned roun
     // releases both logos once.
     const auto menus_before = static_cast<unsigned>(std::count(args.begin(), args.end(), "--menu"));
     const std::string calls = std::to_string(2 * (threads * rounds + menus_before));
-    EXPECT_TRUE(outcome.has_line("check ui gets=" + calls + " sets=" + calls + " releases=" + calls +
-                                 " outstanding=0 bad_calls=0"))
+    EXPECT_TRUE(outcome.has_line("check ui gets=" + calls + " sets=" + calls +
+                                 " releases=" + calls + " outstanding=0 bad_calls=0"))
         << outcome.output;
     EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }
 
 TEST(ConcurrentCallbacks, MessagesAndMainMenusFromManyThreads) {
-    expect_storm({}, 2, 500);  // first use of every address inside the race
+    expect_storm({}, 2, 500); // first use of every address inside the race
     expect_storm({}, 8, 200);
     expect_storm({}, 32, 20);
     // Every address already kept before the race.
@@ -46,9 +45,12 @@ TEST(ConcurrentCallbacks, MessagesAndMainMenusFromManyThreads) {
 
 TEST(ConcurrentCallbacks, TwoCopiesOfThePluginInTheSameRace) {
     const Outcome outcome =
-        run({kActive, std::nullopt, {"--plugin-copy", "sfse-stillfront-second.dll", "--storm", "8:100"}});
+        run({kActive,
+             std::nullopt,
+             {"--plugin-copy", "sfse-stillfront-second.dll", "--storm", "8:100"}});
     expect_elements(outcome, kAll);
-    EXPECT_TRUE(outcome.has_line("check ui gets=3200 sets=3200 releases=3200 outstanding=0 bad_calls=0"))
+    EXPECT_TRUE(
+        outcome.has_line("check ui gets=3200 sets=3200 releases=3200 outstanding=0 bad_calls=0"))
         << outcome.output;
 }
 

@@ -6,11 +6,10 @@
 #include "Row.h"
 #include "Scenario.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <source_location>
 #include <sstream>
@@ -21,17 +20,20 @@ namespace {
 
 using namespace scenario;
 
-const std::string kAllKept = "[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n"
-                             "Motd = true\nBethLogo = true\nGameLogo = true\n";
+const std::string kAllKept =
+    "[MainMenu]\nEnable = true\n[MainMenu.UI]\nDelay = true\nIntro = true\n"
+    "Motd = true\nBethLogo = true\nGameLogo = true\n";
 
 std::string ui(const std::string& keys) {
     return "[MainMenu]\nEnable = true\n[MainMenu.UI]\n" + keys + "\n";
 }
 
-Outcome expect_config(std::optional<std::string> default_text, std::optional<std::string> custom_text,
-                      unsigned removed, std::source_location where = std::source_location::current()) {
+Outcome expect_config(std::optional<std::string> default_text,
+                      std::optional<std::string> custom_text, unsigned removed,
+                      std::source_location where = std::source_location::current()) {
     const Row row(where);
-    Outcome outcome = run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
+    Outcome outcome = run(
+        {std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
     expect_elements(outcome, removed);
     return outcome;
 }
@@ -48,12 +50,15 @@ Outcome expect_config(std::optional<std::string> default_text, std::optional<std
         int minutes = 0;
         int seconds = 0;
         int millis = 0;
-        if (std::sscanf(line.c_str(), "[%2d:%2d:%2d.%3d]", &hours, &minutes, &seconds, &millis) != 4) {
+        if (std::sscanf(line.c_str(), "[%2d:%2d:%2d.%3d]", &hours, &minutes, &seconds, &millis) !=
+            4) {
             return ::testing::AssertionFailure() << "a line without its time: " << line;
         }
         const long time = ((hours * 60L + minutes) * 60L + seconds) * 1000L + millis;
         if (previous > time && previous - time < 12L * 60 * 60 * 1000) {
-            return ::testing::AssertionFailure() << "the time goes back:\n" << previous_line << "\n" << line;
+            return ::testing::AssertionFailure() << "the time goes back:\n"
+                                                 << previous_line << "\n"
+                                                 << line;
         }
         previous = time;
         previous_line = line;
@@ -63,8 +68,9 @@ Outcome expect_config(std::optional<std::string> default_text, std::optional<std
 
 int count_messages(const Outcome& outcome, std::string_view prefix) {
     const auto messages = outcome.log_messages();
-    return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                          [&](const std::string& m) { return m.starts_with(prefix); }));
+    return static_cast<int>(
+        std::count_if(messages.begin(), messages.end(),
+                      [&](const std::string& m) { return m.starts_with(prefix); }));
 }
 
 TEST(ConfigurationKeys, OnlyABooleanTrueKeepsAnElement) {
@@ -127,7 +133,8 @@ TEST(ConfigurationKeys, FilesThatFailAreLoggedAndLeaveTheOtherInCharge) {
     EXPECT_EQ(count_messages(broken_custom, "E failed to load custom config: "), 1);
     EXPECT_EQ(count_messages(broken_custom, "E failed to load default config"), 0);
 
-    const Outcome broken_default = expect_config("Delay = = true", ui("Motd = true"), kAll & ~kMotd);
+    const Outcome broken_default =
+        expect_config("Delay = = true", ui("Motd = true"), kAll & ~kMotd);
     EXPECT_EQ(count_messages(broken_default, "E failed to load default config: "), 1);
     EXPECT_EQ(count_messages(broken_default, "E failed to load custom config"), 0);
 
@@ -137,7 +144,9 @@ TEST(ConfigurationKeys, FilesThatFailAreLoggedAndLeaveTheOtherInCharge) {
 
 TEST(ConfigurationKeys, NoConfigurationAtAllRemovesEverything) {
     const Outcome outcome = expect_config(std::nullopt, std::nullopt, kAll);
-    EXPECT_EQ(count_messages(outcome, "E failed to load default config: File could not be opened for reading"), 1);
+    EXPECT_EQ(count_messages(
+                  outcome, "E failed to load default config: File could not be opened for reading"),
+              1);
     EXPECT_EQ(count_messages(outcome, "E failed to load custom config"), 0);
 }
 
@@ -150,17 +159,19 @@ TEST(ConfigurationKeys, ShippedDefaultFileRemovesEverything) {
     EXPECT_EQ(count_messages(outcome, "E "), 0);
 }
 
-void expect_master_switch(std::optional<std::string> default_text, std::optional<std::string> custom_text,
-                          bool active, std::source_location where = std::source_location::current()) {
+void expect_master_switch(std::optional<std::string> default_text,
+                          std::optional<std::string> custom_text, bool active,
+                          std::source_location where = std::source_location::current()) {
     const Row row(where);
-    const Outcome outcome =
-        run({std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
+    const Outcome outcome = run(
+        {std::move(default_text), std::move(custom_text), {"--send", "0", "--menu", "MainMenu"}});
     expect_elements(outcome, active ? kAll : kNone);
     EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
     EXPECT_EQ(outcome.count("host listener"), active ? 1 : 0);
     EXPECT_EQ(outcome.count("host menu callback registered"), active ? 1 : 0);
     if (!active) {
-        EXPECT_TRUE(outcome.has_line("check ui gets=0 sets=0 releases=0 outstanding=0 bad_calls=0"));
+        EXPECT_TRUE(
+            outcome.has_line("check ui gets=0 sets=0 releases=0 outstanding=0 bad_calls=0"));
     }
 }
 
@@ -176,13 +187,15 @@ TEST(ConfigurationKeys, MasterSwitchOffRegistersNothing) {
 // after an update before the library for it is out.
 TEST(ConfigurationKeys, MasterSwitchOffStartsTheGameWhateverTheLibrary) {
     const std::vector<std::vector<std::string>> faults{
-        {"--no-library"}, {"--library-version", "1.7.23.1"}, {"--library-cut", "50"},
-        {"--omit-id", "885862"}, {"--omit-id", "57291"},
+        {"--no-library"},        {"--library-version", "1.7.23.1"},
+        {"--library-cut", "50"}, {"--omit-id", "885862"},
+        {"--omit-id", "57291"},
     };
     for (std::vector<std::string> args : faults) {
         SCOPED_TRACE(args.front());
         args.insert(args.end(), {"--send", "0", "--menu", "MainMenu"});
-        const Outcome outcome = run({"[MainMenu]\nEnable = true\n", "[MainMenu]\nEnable = false\n", args});
+        const Outcome outcome =
+            run({"[MainMenu]\nEnable = true\n", "[MainMenu]\nEnable = false\n", args});
         expect_elements(outcome, kNone);
         EXPECT_FALSE(outcome.box()) << outcome.output;
         EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
@@ -201,7 +214,8 @@ TEST(ConfigurationKeys, ConfigurationErrorsFollowTheStartUpLine) {
             args.insert(args.begin(), "--no-library");
         }
         const Outcome outcome =
-            run({"[MainMenu\n", on ? "[MainMenu]\nEnable = true\n" : "[MainMenu]\nEnable = false\n", args});
+            run({"[MainMenu\n", on ? "[MainMenu]\nEnable = true\n" : "[MainMenu]\nEnable = false\n",
+                 args});
         EXPECT_EQ(outcome.exit_code, 0u);
         const std::vector<std::string> messages = outcome.log_messages();
         ASSERT_EQ(messages.size(), 2u) << outcome.log.value_or("(no log)");

@@ -5,10 +5,9 @@
 #include "Row.h"
 #include "Scenario.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <source_location>
 #include <sstream>
@@ -63,12 +62,18 @@ TEST(DetailedLog, NormalRunSaysWhatWasFoundReadAndChanged) {
         "I MainMenu.Enable = true (from data/sfse/plugins/sfse-stillfront.toml): the plugin is on",
         "I MainMenu.StopGameIfUnsupported = true (from data/sfse/plugins/sfse-stillfront.toml): "
         "the stop for an unusable address library is on",
-        "I MainMenu.UI.Delay = false (from data/sfse/plugins/sfse-stillfront.toml): the skip delay is removed",
-        "I MainMenu.UI.Intro = false (from data/sfse/plugins/sfse-stillfront.toml): the intro is removed",
-        "I MainMenu.UI.Motd = false (from data/sfse/plugins/sfse-stillfront.toml): the message of the day is removed",
-        "I MainMenu.UI.BethLogo = false (from data/sfse/plugins/sfse-stillfront.toml): the Bethesda logo is removed",
-        "I MainMenu.UI.GameLogo = false (from data/sfse/plugins/sfse-stillfront.toml): the game logo is removed",
-        "I Log.Detailed = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the detailed log is on",
+        "I MainMenu.UI.Delay = false (from data/sfse/plugins/sfse-stillfront.toml): the skip delay "
+        "is removed",
+        "I MainMenu.UI.Intro = false (from data/sfse/plugins/sfse-stillfront.toml): the intro is "
+        "removed",
+        "I MainMenu.UI.Motd = false (from data/sfse/plugins/sfse-stillfront.toml): the message of "
+        "the day is removed",
+        "I MainMenu.UI.BethLogo = false (from data/sfse/plugins/sfse-stillfront.toml): the "
+        "Bethesda logo is removed",
+        "I MainMenu.UI.GameLogo = false (from data/sfse/plugins/sfse-stillfront.toml): the game "
+        "logo is removed",
+        "I Log.Detailed = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the detailed "
+        "log is on",
         "I uMainMenuDelayBeforeAllowSkip:General: 5000 -> 0",
         "I bPreloadIntroSequence:General: true -> false",
         R"(I sIntroSequence:General: "BGS_Logo.bk2" -> "")",
@@ -90,20 +95,22 @@ TEST(DetailedLog, SaysWhatIsMissingKeptOrNotABoolean) {
     EXPECT_EQ(outcome.element("uMainMenuDelayBeforeAllowSkip:General"), "5000 -> 5000");
     EXPECT_EQ(outcome.element("bEnableMessageOfTheDay:General"), "true -> true");
     EXPECT_EQ(outcome.element("BethesdaLogo_mc"), "100 -> 100");
-    expect_in_order(
-        outcome,
-        {"I game 1.7.23.0 on Microsoft Store, address library " + library_path("versionlib-1-7-23-0-1.bin"),
-         "I MainMenu.UI.Delay = true (from data/sfse/plugins/sfse-stillfront.toml): the skip delay is kept",
-         "I MainMenu.UI.Intro is not set, so it counts as false: the intro is removed",
-         "I MainMenu.UI.Motd = 1 (from data/sfse/plugins/sfse-stillfront.toml) is not true or false, so it "
-         "counts as false: the message of the day is removed",
-         "I MainMenu.UI.BethLogo = true (from data/sfse/plugins/sfse-stillfront_custom.toml): the Bethesda "
-         "logo is kept",
-         "I uMainMenuDelayBeforeAllowSkip:General: left alone",
-         "I bPreloadIntroSequence:General: true -> false",
-         "I bEnableMessageOfTheDay:General: not found",
-         "I main menu: BethesdaLogo_mc left alone",
-         "I main menu: GameLogo_mc absent"});
+    expect_in_order(outcome,
+                    {"I game 1.7.23.0 on Microsoft Store, address library " +
+                         library_path("versionlib-1-7-23-0-1.bin"),
+                     "I MainMenu.UI.Delay = true (from data/sfse/plugins/sfse-stillfront.toml): "
+                     "the skip delay is kept",
+                     "I MainMenu.UI.Intro is not set, so it counts as false: the intro is removed",
+                     "I MainMenu.UI.Motd = 1 (from data/sfse/plugins/sfse-stillfront.toml) is not "
+                     "true or false, so it "
+                     "counts as false: the message of the day is removed",
+                     "I MainMenu.UI.BethLogo = true (from "
+                     "data/sfse/plugins/sfse-stillfront_custom.toml): the Bethesda "
+                     "logo is kept",
+                     "I uMainMenuDelayBeforeAllowSkip:General: left alone",
+                     "I bPreloadIntroSequence:General: true -> false",
+                     "I bEnableMessageOfTheDay:General: not found",
+                     "I main menu: BethesdaLogo_mc left alone", "I main menu: GameLogo_mc absent"});
 }
 
 TEST(DetailedLog, SaysWhichFilesWereNotRead) {
@@ -117,13 +124,15 @@ TEST(DetailedLog, SaysWhichFilesWereNotRead) {
                      "I MainMenu.Enable is not set, so it counts as true: the plugin is on"});
 
     const Outcome broken_custom = run({kDetailed, "[MainMenu.UI\nDelay = ", {}});
-    expect_in_order(broken_custom,
-                    {"I default config data/sfse/plugins/sfse-stillfront.toml: read",
-                     "I custom config data/sfse/plugins/sfse-stillfront_custom.toml: not read (see the "
-                     "error above): none of its keys count"});
+    expect_in_order(
+        broken_custom,
+        {"I default config data/sfse/plugins/sfse-stillfront.toml: read",
+         "I custom config data/sfse/plugins/sfse-stillfront_custom.toml: not read (see the "
+         "error above): none of its keys count"});
 
     const Outcome no_custom = run({kDetailed, std::nullopt, {}});
-    expect_in_order(no_custom, {"I custom config data/sfse/plugins/sfse-stillfront_custom.toml: not present"});
+    expect_in_order(no_custom,
+                    {"I custom config data/sfse/plugins/sfse-stillfront_custom.toml: not present"});
 }
 
 TEST(DetailedLog, SettingsNotYetCreated) {
@@ -133,31 +142,35 @@ TEST(DetailedLog, SettingsNotYetCreated) {
 
 // Off, the plugin looks at no game and no library: there need be none.
 TEST(DetailedLog, MasterSwitchOffSaysThePluginIsOffAndWhy) {
-    const Outcome outcome =
-        run({shipped_config(), "[MainMenu]\nEnable = false\n" + kDetailed, with_events({"--no-library"})});
+    const Outcome outcome = run({shipped_config(), "[MainMenu]\nEnable = false\n" + kDetailed,
+                                 with_events({"--no-library"})});
     expect_elements(outcome, kNone);
     const std::vector<std::string> messages = outcome.log_messages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[1], "I default config data/sfse/plugins/sfse-stillfront.toml: read");
-    EXPECT_EQ(messages.back(),
-              "I the plugin is off (MainMenu.Enable = false in data/sfse/plugins/sfse-stillfront_custom.toml): "
-              "it changes nothing in the game, whatever the keys above say")
+    EXPECT_EQ(messages.back(), "I the plugin is off (MainMenu.Enable = false in "
+                               "data/sfse/plugins/sfse-stillfront_custom.toml): "
+                               "it changes nothing in the game, whatever the keys above say")
         << *outcome.log;
-    expect_in_order(outcome, {"I MainMenu.Enable = false (from data/sfse/plugins/sfse-stillfront_custom.toml): "
-                              "the plugin is off"});
+    expect_in_order(
+        outcome, {"I MainMenu.Enable = false (from data/sfse/plugins/sfse-stillfront_custom.toml): "
+                  "the plugin is off"});
 }
 
 // Stepped aside for a library it cannot use, the plugin names the key that let
 // the game start, after the error line that says what is wrong.
 TEST(DetailedLog, SteppedAsideNamesTheKeyThatLetTheGameStart) {
-    const Outcome outcome = run({shipped_config(), "[MainMenu]\nStopGameIfUnsupported = false\n" + kDetailed,
-                                 with_events({"--no-library"})});
+    const Outcome outcome =
+        run({shipped_config(), "[MainMenu]\nStopGameIfUnsupported = false\n" + kDetailed,
+             with_events({"--no-library"})});
     expect_elements(outcome, kNone);
     const std::vector<std::string> messages = outcome.log_messages();
     ASSERT_GE(messages.size(), 2u);
-    EXPECT_TRUE(messages[1].starts_with("E Failed to find address library file: \\n")) << messages[1];
+    EXPECT_TRUE(messages[1].starts_with("E Failed to find address library file: \\n"))
+        << messages[1];
     EXPECT_EQ(messages.back(),
-              "I the plugin does nothing, whatever the keys above say: the address library cannot be used (see "
+              "I the plugin does nothing, whatever the keys above say: the address library cannot "
+              "be used (see "
               "the error above), and MainMenu.StopGameIfUnsupported = false in "
               "data/sfse/plugins/sfse-stillfront_custom.toml lets the game start unchanged")
         << *outcome.log;

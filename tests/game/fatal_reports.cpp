@@ -6,7 +6,6 @@
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
-
 #include <source_location>
 #include <string>
 #include <vector>
@@ -32,10 +31,11 @@ Outcome expect_fatal(std::vector<std::string> args, const std::string& message,
 }
 
 TEST(FatalReports, MissingLibraryNamesThePathLookedFor) {
-    expect_fatal({"--no-library"},
-                 "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0-1.bin"));
+    expect_fatal({"--no-library"}, "Failed to find address library file: \n" +
+                                       library_path("versionlib-1-7-23-0-1.bin"));
     expect_fatal({"--no-library", "--steam", steam_dll_path()},
-                 "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0.bin"));
+                 "Failed to find address library file: \n" +
+                     library_path("versionlib-1-7-23-0.bin"));
     expect_fatal({"--no-library"},
                  "Failed to find address library file: \n" +
                      library_path("versionlib-1-7-23-0-1.bin", kAccentedFolder),
@@ -43,7 +43,8 @@ TEST(FatalReports, MissingLibraryNamesThePathLookedFor) {
 }
 
 TEST(FatalReports, LibraryOfAnotherVersionIsAMismatch) {
-    expect_fatal({"--library-version", "1.7.23.1"}, "Address library version mismatch.\nRead-in: 1.7.23.1");
+    expect_fatal({"--library-version", "1.7.23.1"},
+                 "Address library version mismatch.\nRead-in: 1.7.23.1");
     expect_fatal({"--library-version", "1.7.22.0", "--steam", steam_dll_path()},
                  "Address library version mismatch.\nRead-in: 1.7.22.0");
 }
@@ -52,22 +53,26 @@ TEST(FatalReports, LibraryThatCannotBeDecoded) {
     expect_fatal({"--library-cut", "50"},
                  library_unusable(library_path("versionlib-1-7-23-0-1.bin"), "Microsoft Store"));
     expect_fatal({"--library-cut", "50"},
-                 library_unusable(library_path("versionlib-1-7-23-0-1.bin", kAccentedFolder), "Microsoft Store"),
+                 library_unusable(library_path("versionlib-1-7-23-0-1.bin", kAccentedFolder),
+                                  "Microsoft Store"),
                  kAccentedFolder);
 }
 
 TEST(FatalReports, IdMissingFromTheLibraryEndsTheGameWhereItIsFirstNeeded) {
     {
-        const Outcome outcome = expect_fatal({"--omit-id", "885862", "--send", "0"}, id_not_found("885862"));
+        const Outcome outcome =
+            expect_fatal({"--omit-id", "885862", "--send", "0"}, id_not_found("885862"));
         EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
         EXPECT_TRUE(outcome.has_line("event message 0"));
         ASSERT_TRUE(outcome.log.has_value());
-        EXPECT_NE(outcome.log->find("[C] Failed to find the id within the address library: 885862\nCompiled IDDatabase version: 2\n"),
+        EXPECT_NE(outcome.log->find("[C] Failed to find the id within the address library: "
+                                    "885862\nCompiled IDDatabase version: 2\n"),
                   std::string::npos)
             << *outcome.log;
     }
     for (const char* id : {"57291", "1867815", "57289"}) {
-        const Outcome outcome = expect_fatal({"--omit-id", id, "--send", "0", "--menu", "MainMenu"}, id_not_found(id));
+        const Outcome outcome =
+            expect_fatal({"--omit-id", id, "--send", "0", "--menu", "MainMenu"}, id_not_found(id));
         EXPECT_TRUE(outcome.has_line("event menu MainMenu"));
     }
 }

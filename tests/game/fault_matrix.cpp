@@ -4,21 +4,19 @@
 // configuration says, never half. (A host that offers none of the interfaces
 // is a row of host_interfaces.cpp.)
 
-#include "Row.h"
 #include "Pieces.h"
+#include "Row.h"
 #include "Scenario.h"
 #include "win/UniqueAny.h"
 
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <source_location>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -48,19 +46,22 @@ int count_messages(const Outcome& outcome, std::string_view prefix) {
 TEST(FaultMatrix, LibraryCutAtEveryFieldBoundary) {
     const Outcome whole = run({kActive, std::nullopt, {}});
     std::smatch size;
-    ASSERT_TRUE(std::regex_search(whole.output, size, std::regex(R"(library .* bytes=(\d+) )"))) << whole.output;
+    ASSERT_TRUE(std::regex_search(whole.output, size, std::regex(R"(library .* bytes=(\d+) )")))
+        << whole.output;
     const int bytes = std::stoi(size[1].str());
     ASSERT_GT(bytes, 40);
 
     const std::string store = library_path("versionlib-1-7-23-0-1.bin");
     for (const int cut : {0, 2, 4, 8, 12, 16, 20, 24, 27, 31, 35, 39, 40, bytes - 1}) {
         SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << bytes);
-        expect_fatal_box(run({kActive, std::nullopt, with_events({"--library-cut", std::to_string(cut)})}),
-                         library_unusable(store, "Microsoft Store"));
+        expect_fatal_box(
+            run({kActive, std::nullopt, with_events({"--library-cut", std::to_string(cut)})}),
+            library_unusable(store, "Microsoft Store"));
     }
     SCOPED_TRACE("on Steam");
-    expect_fatal_box(run({kActive, std::nullopt, {"--library-cut", "20", "--steam", steam_dll_path()}}),
-                     library_unusable(library_path("versionlib-1-7-23-0.bin"), "Steam"));
+    expect_fatal_box(
+        run({kActive, std::nullopt, {"--library-cut", "20", "--steam", steam_dll_path()}}),
+        library_unusable(library_path("versionlib-1-7-23-0.bin"), "Steam"));
 }
 
 TEST(FaultMatrix, FolderInPlaceOfTheLibrary) {
@@ -71,8 +72,8 @@ TEST(FaultMatrix, FolderInPlaceOfTheLibrary) {
 TEST(FaultMatrix, SharedMappingHeldElsewhereWithASmallerSize) {
     // This test's process holds the name, as a stale holder would: 16 bytes,
     // where the game's table needs far more than a page.
-    const win::unique_handle held(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16,
-                                                L"CommonLibSF-Offsets-v2-1-7-23-0-1"));
+    const win::unique_handle held(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                     0, 16, L"CommonLibSF-Offsets-v2-1-7-23-0-1"));
     ASSERT_TRUE(held);
     ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     expect_fatal_box(run({kActive, std::nullopt, with_events({"--filler", "1000"})}),
@@ -82,8 +83,10 @@ TEST(FaultMatrix, SharedMappingHeldElsewhereWithASmallerSize) {
 TEST(FaultMatrix, TableCreatedByAnotherPluginIsUsedWithoutDecoding) {
     // The file's entries cannot be decoded (see SharedTable), so only the
     // table already in the mapping can give the right addresses.
-    const Outcome outcome = run({kActive, std::nullopt, with_events({"--precreate-table", "--corrupt-entries"})});
-    EXPECT_TRUE(outcome.has_line("table CommonLibSF-Offsets-v2-1-7-23-0-1 precreated entries=4")) << outcome.output;
+    const Outcome outcome =
+        run({kActive, std::nullopt, with_events({"--precreate-table", "--corrupt-entries"})});
+    EXPECT_TRUE(outcome.has_line("table CommonLibSF-Offsets-v2-1-7-23-0-1 precreated entries=4"))
+        << outcome.output;
     EXPECT_TRUE(outcome.has_line("library entries corrupted"));
     expect_elements(outcome, kAll);
 }
@@ -91,7 +94,8 @@ TEST(FaultMatrix, TableCreatedByAnotherPluginIsUsedWithoutDecoding) {
 // --- The host ----------------------------------------------------------------
 
 TEST(FaultMatrix, NullLoadRecord) {
-    expect_fatal_box(run({kActive, std::nullopt, with_events({"--null-load-record"})}), "interface is null");
+    expect_fatal_box(run({kActive, std::nullopt, with_events({"--null-load-record"})}),
+                     "interface is null");
 }
 
 // --- The configuration -------------------------------------------------------
@@ -103,7 +107,8 @@ using test_support::repeated;
 // used is one error line, and every key then comes from the default file.
 const std::string kKeepsMotd = "[MainMenu]\nEnable = true\n[MainMenu.UI]\nMotd = true\n";
 
-void expect_custom_rejected(const std::string& custom, std::source_location where = std::source_location::current()) {
+void expect_custom_rejected(const std::string& custom,
+                            std::source_location where = std::source_location::current()) {
     const Row row(where);
     const Outcome outcome = run({kKeepsMotd, custom, kEvents});
     expect_elements(outcome, kAll & ~kMotd);
@@ -139,7 +144,8 @@ TEST(FaultMatrix, DefaultConfigurationThatIsNotUtf8) {
 
 TEST(FaultMatrix, HugeCustomConfiguration) {
     // About 6 MB of other keys before the one that counts.
-    const std::string line = joined({"[[Padding.list]]\nvalue = \"", std::string(100, 'y'), "\"\n"});
+    const std::string line =
+        joined({"[[Padding.list]]\nvalue = \"", std::string(100, 'y'), "\"\n"});
     const std::string padding = repeated(line, 50000);
     expect_custom_used(joined({padding, "[MainMenu.UI]\nDelay = true\n"}), kAll & ~kMotd & ~kDelay);
     expect_custom_rejected(joined({padding, "[MainMenu.UI]\nDelay = tru\n"}));
@@ -148,7 +154,8 @@ TEST(FaultMatrix, HugeCustomConfiguration) {
 TEST(FaultMatrix, DeeplyNestedCustomConfiguration) {
     constexpr std::size_t depth = 100000;
     expect_custom_rejected(joined({"a = ", repeated("[", depth), repeated("]", depth), "\n"}));
-    expect_custom_rejected(joined({"a = ", repeated("{b = ", depth), "1", repeated("}", depth), "\n"}));
+    expect_custom_rejected(
+        joined({"a = ", repeated("{b = ", depth), "1", repeated("}", depth), "\n"}));
 }
 
 // The TOML library nests a table per part of a dotted key, and both parses and
@@ -164,7 +171,8 @@ TEST(FaultMatrix, DeeplyDottedKeysAreRejectedNotACrash) {
 }
 
 TEST(FaultMatrix, FolderInPlaceOfTheCustomConfiguration) {
-    const Outcome outcome = run({kKeepsMotd, std::nullopt, with_events({"--custom-config-folder"})});
+    const Outcome outcome =
+        run({kKeepsMotd, std::nullopt, with_events({"--custom-config-folder"})});
     expect_elements(outcome, kAll & ~kMotd);
     EXPECT_EQ(count_messages(outcome, "E failed to load custom config: "), 1) << *outcome.log;
 }
@@ -176,17 +184,21 @@ TEST(FaultMatrix, FolderInPlaceOfTheCustomConfiguration) {
 class DocumentsRedirected {
 public:
     explicit DocumentsRedirected(const std::wstring& folder) {
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) != ERROR_SUCCESS) {
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) !=
+            ERROR_SUCCESS) {
             key_ = nullptr;
             return;
         }
         DWORD size = 0;
         if (RegQueryValueExW(key_, L"Personal", nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
             saved_.resize(size);
-            had_value_ = RegQueryValueExW(key_, L"Personal", nullptr, &type_, saved_.data(), &size) == ERROR_SUCCESS;
+            had_value_ = RegQueryValueExW(key_, L"Personal", nullptr, &type_, saved_.data(),
+                                          &size) == ERROR_SUCCESS;
         }
-        redirected_ = RegSetValueExW(key_, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                                     static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        redirected_ = RegSetValueExW(key_, L"Personal", 0, REG_EXPAND_SZ,
+                                     reinterpret_cast<const BYTE*>(folder.c_str()),
+                                     static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))) ==
+                      ERROR_SUCCESS;
     }
     DocumentsRedirected(const DocumentsRedirected&) = delete;
     DocumentsRedirected& operator=(const DocumentsRedirected&) = delete;
@@ -195,7 +207,8 @@ public:
             return;
         }
         if (had_value_) {
-            RegSetValueExW(key_, L"Personal", 0, type_, saved_.data(), static_cast<DWORD>(saved_.size()));
+            RegSetValueExW(key_, L"Personal", 0, type_, saved_.data(),
+                           static_cast<DWORD>(saved_.size()));
         } else {
             RegDeleteValueW(key_, L"Personal");
         }
@@ -204,7 +217,8 @@ public:
     [[nodiscard]] bool redirected() const { return redirected_; }
 
 private:
-    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    static constexpr const wchar_t* kKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
     HKEY key_{nullptr};
     DWORD type_{REG_EXPAND_SZ};
     std::vector<BYTE> saved_;

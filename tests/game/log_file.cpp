@@ -4,7 +4,6 @@
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 #include <string>
 
@@ -15,15 +14,22 @@ using namespace scenario;
 const std::string kActive = "[MainMenu]\nEnable = true\n";
 
 TEST(LogFile, FirstLineAndLayout) {
-    EXPECT_TRUE(log_path().ends_with("\\Documents\\My Games\\Starfield\\SFSE\\Logs\\stillfront.log")) << log_path();
+    EXPECT_TRUE(
+        log_path().ends_with("\\Documents\\My Games\\Starfield\\SFSE\\Logs\\stillfront.log"))
+        << log_path();
     const Outcome outcome = run({kActive, std::nullopt, {"--messaging", "2", "--refuse-listener"}});
     ASSERT_TRUE(outcome.log.has_value()) << "no log at " << log_path();
     const std::string& log = *outcome.log;
 
     const std::string line = R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\] \[[ \d]{5,}\] )";
-    EXPECT_TRUE(std::regex_search(log, std::regex("^" + line + R"(\[I\] stillfront v0\.4\.0\.0\r\n)"))) << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex(line + R"(\[W\] interface definition is out of date\r\n)"))) << log;
-    EXPECT_TRUE(std::regex_search(log, std::regex(line + R"(\[E\] Failed to register messaging listener for SFSE\r\n)")))
+    EXPECT_TRUE(
+        std::regex_search(log, std::regex("^" + line + R"(\[I\] stillfront v0\.4\.0\.0\r\n)")))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex(line + R"(\[W\] interface definition is out of date\r\n)")))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex(line + R"(\[E\] Failed to register messaging listener for SFSE\r\n)")))
         << log;
     // Every line has the layout and ends in CR LF.
     const std::regex any_line("^" + line + R"(\[[IWEC]\] [^\r\n]*\r\n)");
@@ -31,7 +37,8 @@ TEST(LogFile, FirstLineAndLayout) {
     for (std::size_t at = 0; at < log.size(); ++lines) {
         std::smatch match;
         const std::string rest = log.substr(at);
-        ASSERT_TRUE(std::regex_search(rest, match, any_line)) << "bad line at byte " << at << ":\n" << rest;
+        ASSERT_TRUE(std::regex_search(rest, match, any_line)) << "bad line at byte " << at << ":\n"
+                                                              << rest;
         at += static_cast<std::size_t>(match.length(0));
     }
     EXPECT_EQ(lines, 3u);

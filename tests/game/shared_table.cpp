@@ -5,7 +5,6 @@
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -15,9 +14,11 @@ using namespace scenario;
 const std::string kActive = "[MainMenu]\nEnable = true\n";
 
 TEST(SharedTable, SecondCopyJoinsTheFirstCopysTable) {
-    const Outcome outcome = run({kActive, std::nullopt,
-                                 {"--plugin-copy", "sfse-stillfront-second.dll", "--corrupt-entries-after-first-load",
-                                  "--send", "0", "--menu", "MainMenu"}});
+    const Outcome outcome =
+        run({kActive,
+             std::nullopt,
+             {"--plugin-copy", "sfse-stillfront-second.dll", "--corrupt-entries-after-first-load",
+              "--send", "0", "--menu", "MainMenu"}});
     EXPECT_TRUE(outcome.has_line("library entries corrupted")) << outcome.output;
     EXPECT_TRUE(outcome.has_line("plugin 2 load returned 1")) << outcome.output;
     EXPECT_TRUE(outcome.has_line("host listener handle=8 expected=8 sender=SFSE accepted"));
@@ -31,7 +32,8 @@ TEST(SharedTable, CorruptedEntriesStopACopyThatMustDecode) {
     // The control for the join above: the same corruption before the first load.
     const Outcome outcome = run({kActive, std::nullopt, {"--corrupt-entries"}});
     EXPECT_EQ(outcome.exit_code, 1u);
-    EXPECT_NE(outcome.output.find("): unhandled type> caption=<sfse-stillfront.dll>"), std::string::npos)
+    EXPECT_NE(outcome.output.find("): unhandled type> caption=<sfse-stillfront.dll>"),
+              std::string::npos)
         << outcome.output;
 }
 

@@ -7,10 +7,9 @@
 #include "Row.h"
 #include "Scenario.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,8 +41,8 @@ std::string game_image_size() {
         unsigned char bytes[4]{};
         in.seekg(at);
         in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-        return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-               std::uint32_t{bytes[3]} << 24;
+        return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+               std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
     };
     const std::uint32_t pe = read_u32(0x3C);
     // The signature (4 bytes) and the file header (20) come before the
@@ -67,22 +66,29 @@ std::vector<Case> unusable_libraries() {
     const std::string store = library_path("versionlib-1-7-23-0-1.bin");
     return {
         {"file_present", {"--no-library"}, "Failed to find address library file: \n" + store},
-        {"file_present", {"--no-library", "--steam", steam_dll_path()},
+        {"file_present",
+         {"--no-library", "--steam", steam_dll_path()},
          "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0.bin")},
         {"file_opens", {"--library-folder"}, "failed to open address library file"},
-        {"header", {"--library-format", "3"},
-         "Unsupported address library format: 3\nCompiled IDDatabase version: 2\nThis means this script extender "
-         "plugin is incompatible with the address library available for this version of the game, and thus does "
+        {"header",
+         {"--library-format", "3"},
+         "Unsupported address library format: 3\nCompiled IDDatabase version: 2\nThis means this "
+         "script extender "
+         "plugin is incompatible with the address library available for this version of the game, "
+         "and thus does "
          "not support it."},
-        {"version", {"--library-version", "1.7.23.1"}, "Address library version mismatch.\nRead-in: 1.7.23.1"},
+        {"version",
+         {"--library-version", "1.7.23.1"},
+         "Address library version mismatch.\nRead-in: 1.7.23.1"},
         {"entries", {"--library-cut", "50"}, library_unusable(store, "Microsoft Store")},
         {"mapping", kNoEntries, "failed to create shared mapping"},
         {"entries", {"--corrupt-entries"}, "unhandled type"},
         {"id_present", {"--omit-id", "885862"}, id_not_found("885862")},
         {"id_present", {"--omit-id", "57289"}, id_not_found("57289")},
-        {"offset_in_image", {"--id-offset", std::string("1867815:") + kFarOffset},
-         "address library ID 1867815 has offset " + std::string(kFarOffset) + " outside the game's image of " +
-             game_image_size() + " bytes"},
+        {"offset_in_image",
+         {"--id-offset", std::string("1867815:") + kFarOffset},
+         "address library ID 1867815 has offset " + std::string(kFarOffset) +
+             " outside the game's image of " + game_image_size() + " bytes"},
     };
 }
 
@@ -94,7 +100,8 @@ void expect_started_unchanged(const Outcome& outcome, const std::string& message
     EXPECT_TRUE(outcome.has_line("plugin 1 load returned 1"));
     EXPECT_EQ(outcome.count("host listener"), 0);
     EXPECT_EQ(outcome.count("host menu callback registered"), 0);
-    EXPECT_EQ(outcome.log_messages(), (std::vector<std::string>{startup_message(), "E " + as_log_line(message)}))
+    EXPECT_EQ(outcome.log_messages(),
+              (std::vector<std::string>{startup_message(), "E " + as_log_line(message)}))
         << outcome.log.value_or("(no log)");
 }
 
@@ -119,7 +126,8 @@ TEST(UnusableLibrary, KeyTrueEndsTheGameWithTheBoxOfTheCheckThatFailed) {
         EXPECT_TRUE(box->position.starts_with("REL/")) << box->position;
         const auto [known, first] = position_of_check.emplace(c.check, box->position);
         if (first) {
-            EXPECT_TRUE(positions.insert(box->position).second) << box->position << " names another check too";
+            EXPECT_TRUE(positions.insert(box->position).second)
+                << box->position << " names another check too";
         } else {
             EXPECT_EQ(box->position, known->second);
         }
@@ -130,9 +138,11 @@ TEST(UnusableLibrary, KeyTrueEndsTheGameWithTheBoxOfTheCheckThatFailed) {
 TEST(UnusableLibrary, KeyThatIsNoBooleanEndsTheGame) {
     for (const char* value : {"0", "\"false\""}) {
         SCOPED_TRACE(value);
-        const std::string custom = std::string("[MainMenu]\nStopGameIfUnsupported = ") + value + "\n";
+        const std::string custom =
+            std::string("[MainMenu]\nStopGameIfUnsupported = ") + value + "\n";
         expect_fatal_box(run({kActive, custom, with_events({"--no-library"})}),
-                         "Failed to find address library file: \n" + library_path("versionlib-1-7-23-0-1.bin"));
+                         "Failed to find address library file: \n" +
+                             library_path("versionlib-1-7-23-0-1.bin"));
     }
 }
 
@@ -155,7 +165,8 @@ TEST(UnusableLibrary, NullLoadRecordStillEndsTheGame) {
 // Off, the plugin looks at no library whatever the key says.
 TEST(UnusableLibrary, MasterSwitchOffWritesNoErrorLine) {
     const Outcome outcome =
-        run({kActive, "[MainMenu]\nEnable = false\nStopGameIfUnsupported = false\n", with_events({"--no-library"})});
+        run({kActive, "[MainMenu]\nEnable = false\nStopGameIfUnsupported = false\n",
+             with_events({"--no-library"})});
     expect_elements(outcome, kNone);
     EXPECT_EQ(outcome.log_messages(), std::vector<std::string>{startup_message()});
 }

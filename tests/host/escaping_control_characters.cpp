@@ -5,7 +5,6 @@
 #include "SFSE/Escape.h"
 
 #include <gtest/gtest.h>
-
 #include <source_location>
 #include <string_view>
 
@@ -30,20 +29,21 @@ TEST(EscapingControlCharacters, Table) {
         {R"(C:\Games\Starfield)", R"(C:\Games\Starfield)"},
         // Valid UTF-8 of every length passes.
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x80"},
-        {"\xef\xbf\xbf", "\xef\xbf\xbf"},     // U+FFFF
+        {"\xef\xbf\xbf", "\xef\xbf\xbf"},         // U+FFFF
         {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"}, // U+10FFFF
         // C1 controls are controls too.
-        {"\xc2\x85|\xc2\x9b|\xc2\xa0", R"(\xc2\x85|\xc2\x9b|)" "\xc2\xa0"},
+        {"\xc2\x85|\xc2\x9b|\xc2\xa0", R"(\xc2\x85|\xc2\x9b|)"
+                                       "\xc2\xa0"},
         // Invalid: each byte of the broken sequence, then decoding goes on.
         {"\xff\xfe", R"(\xff\xfe)"},
         {"\x80x", R"(\x80x)"},
-        {"\xc3", R"(\xc3)"},               // cut short at the end
-        {"\xc3(", R"(\xc3()"},             // no continuation
-        {"\xe2\x82", R"(\xe2\x82)"},       // cut short inside three bytes
-        {"\xc0\xaf", R"(\xc0\xaf)"},       // overlong '/'
-        {"\xe0\x80\xaf", R"(\xe0\x80\xaf)"}, // overlong, three bytes
+        {"\xc3", R"(\xc3)"},                         // cut short at the end
+        {"\xc3(", R"(\xc3()"},                       // no continuation
+        {"\xe2\x82", R"(\xe2\x82)"},                 // cut short inside three bytes
+        {"\xc0\xaf", R"(\xc0\xaf)"},                 // overlong '/'
+        {"\xe0\x80\xaf", R"(\xe0\x80\xaf)"},         // overlong, three bytes
         {"\xf0\x80\x80\xaf", R"(\xf0\x80\x80\xaf)"}, // overlong, four bytes
-        {"\xed\xa0\x80", R"(\xed\xa0\x80)"}, // a surrogate
+        {"\xed\xa0\x80", R"(\xed\xa0\x80)"},         // a surrogate
         {"\xf4\x90\x80\x80", R"(\xf4\x90\x80\x80)"}, // above U+10FFFF
         {"\xf5\x80\x80\x80", R"(\xf5\x80\x80\x80)"},
     };

@@ -135,7 +135,8 @@ class DebugOutputCaught {
 public:
     explicit DebugOutputCaught(BOOL(WINAPI* present)()) {
         original_present_ = patch("IsDebuggerPresent", reinterpret_cast<void*>(present));
-        original_output_ = patch("OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
+        original_output_ =
+            patch("OutputDebugStringW", reinterpret_cast<void*>(&CaptureWideDebugString));
         EXPECT_NE(original_present_, nullptr);
         EXPECT_NE(original_output_, nullptr);
         g_wide_debugger_output.clear();
@@ -147,11 +148,14 @@ public:
     DebugOutputCaught(const DebugOutputCaught&) = delete;
     DebugOutputCaught& operator=(const DebugOutputCaught&) = delete;
 
-    void answer(BOOL(WINAPI* present)()) { patch("IsDebuggerPresent", reinterpret_cast<void*>(present)); }
+    void answer(BOOL(WINAPI* present)()) {
+        patch("IsDebuggerPresent", reinterpret_cast<void*>(present));
+    }
 
 private:
     static void* patch(const char* function, void* replacement) {
-        return test_support::patch_import(GetModuleHandleW(nullptr), "kernel32.dll", function, replacement);
+        return test_support::patch_import(GetModuleHandleW(nullptr), "kernel32.dll", function,
+                                          replacement);
     }
     void* original_present_{nullptr};
     void* original_output_{nullptr};
@@ -198,7 +202,8 @@ void* g_original_format_message = nullptr;
 DWORD WINAPI FrenchFormatMessage(DWORD flags, LPCVOID source, DWORD id, DWORD language,
                                  LPWSTR buffer, DWORD size, va_list* arguments) {
     if (id != ERROR_ACCESS_DENIED) {
-        const auto original = reinterpret_cast<decltype(&::FormatMessageW)>(g_original_format_message);
+        const auto original =
+            reinterpret_cast<decltype(&::FormatMessageW)>(g_original_format_message);
         return original(flags, source, id, language, buffer, size, arguments);
     }
     const std::wstring_view text = L"Acc\u00e8s refus\u00e9.\r\n";
@@ -213,11 +218,13 @@ TEST(HostInitialisationDeathTest, SystemErrorReachesTheBoxInUtf8) {
             test_support::capture_message_boxes(self);
             test_support::patch_import(self, "kernel32.dll", "GetFileAttributesW",
                                        reinterpret_cast<void*>(&AccessDeniedAttributes));
-            g_original_format_message = test_support::patch_import(
-                self, "kernel32.dll", "FormatMessageW", reinterpret_cast<void*>(&FrenchFormatMessage));
+            g_original_format_message =
+                test_support::patch_import(self, "kernel32.dll", "FormatMessageW",
+                                           reinterpret_cast<void*>(&FrenchFormatMessage));
             SFSE::Init(&fake_host::host().load, true);
         },
-        testing::ExitedWithCode(1), "body=<SFSE/API\\.cpp\\(\\d+\\): .*Acc\xC3\xA8s refus\xC3\xA9\\.");
+        testing::ExitedWithCode(1),
+        "body=<SFSE/API\\.cpp\\(\\d+\\): .*Acc\xC3\xA8s refus\xC3\xA9\\.");
 }
 
 // The lines are UTF-8; the debugger gets them as UTF-16, whatever the ANSI code page.
@@ -227,10 +234,12 @@ TEST_F(HostInitialisation, DebuggerSinkWritesOnlyWhileADebuggerIsAttached) {
     EXPECT_EQ(g_wide_debugger_output, L"");
 
     caught.answer(&Debugger);
-    SFSE::log::warn("seen by the debugger: Gr\xC3\xB6\xC3\x9F" "e");
+    SFSE::log::warn("seen by the debugger: Gr\xC3\xB6\xC3\x9F"
+                    "e");
     // The line's layout is the log file's (LogLines); here only its text counts.
     EXPECT_TRUE(g_wide_debugger_output.starts_with(L"["));
-    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"] [W] seen by the debugger: Gr\u00F6\u00DF" L"e\r\n"))
+    EXPECT_TRUE(g_wide_debugger_output.ends_with(L"] [W] seen by the debugger: Gr\u00F6\u00DF"
+                                                 L"e\r\n"))
         << g_wide_debugger_output.size();
 }
 

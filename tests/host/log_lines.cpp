@@ -135,8 +135,8 @@ TEST_F(LogLines, HeldLinesFollowTheLogOnceItIsOpen) {
 TEST_F(LogLines, HeldLinesGoToTheLoggerThereWasWhenNoLogOpens) {
     std::ostringstream console;
     auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(console);
-    sink->set_formatter(
-        std::make_unique<spdlog::pattern_formatter>("%l %v", spdlog::pattern_time_type::local, "\n"));
+    sink->set_formatter(std::make_unique<spdlog::pattern_formatter>(
+        "%l %v", spdlog::pattern_time_type::local, "\n"));
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("before", sink));
     SFSE::log::held_lines held;
     SFSE::log::error("held");

@@ -34,7 +34,9 @@ inline void put32(bytes& out, std::size_t at, std::uint32_t value) {
     put16(out, at, value & 0xFFFF);
     put16(out, at + 2, value >> 16);
 }
-inline void pad4(bytes& out) { out.resize((out.size() + 3) & ~std::size_t{3}); }
+inline void pad4(bytes& out) {
+    out.resize((out.size() + 3) & ~std::size_t{3});
+}
 
 /// A string value: the characters and a terminating zero.
 inline version_node string(std::u16string key, std::u16string_view text) {
@@ -76,9 +78,9 @@ inline version_node version_info(std::u16string_view text, std::u16string table_
     version_node root{u"VS_VERSION_INFO", bytes(52), false, 52, {}};
     put32(root.value, 0, 0xFEEF04BD);
     root.children.push_back(table(u"VarFileInfo", {}));
-    root.children.push_back(table(u"StringFileInfo",
-                                  {table(std::move(table_key), {string(u"FileVersion", u"9.9.9.9"),
-                                                                string(std::move(key), text)})}));
+    root.children.push_back(
+        table(u"StringFileInfo", {table(std::move(table_key), {string(u"FileVersion", u"9.9.9.9"),
+                                                               string(std::move(key), text)})}));
     return root;
 }
 

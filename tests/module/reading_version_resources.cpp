@@ -6,7 +6,6 @@
 #include "Row.h"
 
 #include <gtest/gtest.h>
-
 #include <source_location>
 #include <string>
 #include <utility>
@@ -71,11 +70,13 @@ pe::version_node unterminated(std::u16string_view text) {
 TEST(ReadingVersionResources, TextIsNeverReadPastTheEndOfItsEntry) {
     expect_text(with_product_version(unterminated(u"1.7.23.0")), u"1.7.23.0");
     // Behind an entry that ends on a 4-byte boundary lies the next one, not padding.
-    expect_text(with_product_version(unterminated(u"1.23"), {pe::string(u"Comments", u"xyz")}), u"1.23");
+    expect_text(with_product_version(unterminated(u"1.23"), {pe::string(u"Comments", u"xyz")}),
+                u"1.23");
 }
 
 TEST(ReadingVersionResources, ImagesWithoutTheTextSaySo) {
-    expect_error(with(pe::version_info(u"1.0", u"040704B0")), version_resource_errc::no_product_version,
+    expect_error(with(pe::version_info(u"1.0", u"040704B0")),
+                 version_resource_errc::no_product_version,
                  "the version resource has no \\StringFileInfo\\040904B0\\ProductVersion");
     expect_error(with(pe::version_info(u"1.0", u"040904B0", u"FileDescription")),
                  version_resource_errc::no_product_version,
@@ -83,7 +84,8 @@ TEST(ReadingVersionResources, ImagesWithoutTheTextSaySo) {
 
     pe::image no_mz = with(pe::version_info(u"1.0"));
     no_mz.mz = false;
-    expect_error(no_mz, version_resource_errc::no_resource, "not a Windows executable (no MZ signature)");
+    expect_error(no_mz, version_resource_errc::no_resource,
+                 "not a Windows executable (no MZ signature)");
     pe::image no_resources = with(pe::version_info(u"1.0"));
     no_resources.resource_directory = false;
     expect_error(no_resources, version_resource_errc::no_resource, "the file has no resources");

@@ -23,7 +23,8 @@ inline constexpr std::uint64_t kUiGetMember = 57291;
 inline constexpr std::uint64_t kUiSetMember = 1867815;
 inline constexpr std::uint64_t kUiReleaseValue = 57289;
 /// Every ID the game's address library holds for the plugin.
-inline constexpr std::array kIds{kSettingCollectionGlobal, kUiGetMember, kUiSetMember, kUiReleaseValue};
+inline constexpr std::array kIds{kSettingCollectionGlobal, kUiGetMember, kUiSetMember,
+                                 kUiReleaseValue};
 
 enum class Kind : std::uint8_t {
     number,      // an INI setting: an unsigned number
@@ -50,8 +51,8 @@ inline constexpr std::array<Part, 6> kParts{{
 }};
 
 /// How many of the parts are menu members; the others are INI settings.
-inline constexpr std::size_t kMenuMembers = static_cast<std::size_t>(
-    std::ranges::count(kParts, Kind::menu_member, &Part::kind));
+inline constexpr std::size_t kMenuMembers =
+    static_cast<std::size_t>(std::ranges::count(kParts, Kind::menu_member, &Part::kind));
 inline constexpr std::size_t kSettings = kParts.size() - kMenuMembers;
 
 /// The game's arguments that leave every ID out of its address library.

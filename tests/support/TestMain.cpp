@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
-#include <windows.h>
-
 #include <cstdlib>
+#include <windows.h>
 #endif
 
 int main(int argc, char** argv) {

@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("write_game_ids: needs the FILE to write (usage: write_game_ids FILE)\n", stderr);
+        std::fputs("write_game_ids: needs the FILE to write (usage: write_game_ids FILE)\n",
+                   stderr);
         return 2;
     }
     // Binary, so that the Windows build writes the same bytes as the native one.

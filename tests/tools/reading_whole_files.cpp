@@ -64,8 +64,8 @@ std::string text_of(const tools::whole_file& file) {
 }
 
 TEST_F(ReadingWholeFiles, AFileIsReadWhole) {
-    for (const std::string& text : {std::string{}, std::string("[General]\r\nsIntroSequence=\r\n"),
-                                    std::string("a\0b", 3)}) {
+    for (const std::string& text :
+         {std::string{}, std::string("[General]\r\nsIntroSequence=\r\n"), std::string("a\0b", 3)}) {
         const tools::whole_file file = tools::read_whole_file(write("file", text));
         ASSERT_TRUE(file) << file.error;
         EXPECT_EQ(text_of(file), text);
@@ -103,9 +103,11 @@ TEST_F(ReadingWholeFiles, WhatIsNotAFileIsRefusedWithoutOpeningIt) {
 
 TEST_F(ReadingWholeFiles, AFileOverTheLimitIsRefusedAndOneAtItRead) {
     constexpr std::uintmax_t mb = 1 << 20;
-    expect_refused(sparse("over", tools::whole_file_limit + 1), "is larger than 256 MB, which no such file is");
+    expect_refused(sparse("over", tools::whole_file_limit + 1),
+                   "is larger than 256 MB, which no such file is");
     expect_refused(sparse("one over", mb + 1), "is larger than 1 MB, which no such file is", mb);
-    const tools::whole_file at_limit = tools::read_whole_file(sparse("at", mb), tools::pipes::refused, mb);
+    const tools::whole_file at_limit =
+        tools::read_whole_file(sparse("at", mb), tools::pipes::refused, mb);
     ASSERT_TRUE(at_limit) << at_limit.error;
     EXPECT_EQ(at_limit.bytes.size(), mb);
 }
@@ -114,8 +116,9 @@ TEST_F(ReadingWholeFiles, AFileOverTheLimitIsRefusedAndOneAtItRead) {
 TEST_F(ReadingWholeFiles, APipeAskedForIsReadUpToTheLimit) {
     const fs::path pipe = folder_ / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const auto& [text, error] : {std::pair<std::string, std::string>{"sixteen bytes..!", ""},
-                                      {"seventeen bytes..", "is larger than 16 bytes, which no such file is"}}) {
+    for (const auto& [text, error] :
+         {std::pair<std::string, std::string>{"sixteen bytes..!", ""},
+          {"seventeen bytes..", "is larger than 16 bytes, which no such file is"}}) {
         SCOPED_TRACE(text);
         // Every byte written is read (one past the limit at most), so the
         // writer never meets a closed pipe.

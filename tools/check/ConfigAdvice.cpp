@@ -52,7 +52,8 @@ bool OneEditApart(std::string_view a, std::string_view b) {
     if (a.substr(i + 1) == b.substr(i + 1)) {
         return true;
     }
-    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] &&
+           a.substr(i + 2) == b.substr(i + 2);
 }
 
 class Advisor {
@@ -71,8 +72,8 @@ private:
     void Walk(const toml::table& table, const std::string& prefix, ConfigSource source) {
         const std::size_t first = warnings_.size();
         for (const auto& [key, node] : table) {
-            const std::string path = prefix.empty() ? std::string(key.str())
-                                                    : prefix + "." + std::string(key.str());
+            const std::string path =
+                prefix.empty() ? std::string(key.str()) : prefix + "." + std::string(key.str());
             const std::uint32_t line = key.source().begin.line;
             if (const FlagKey* known = KnownKey(path)) {
                 Value(*known, node, line, source);
@@ -80,9 +81,11 @@ private:
                 if (const auto* inner = node.as_table()) {
                     Walk(*inner, path, source);
                 } else {
-                    Add(source, line, fmt::format("{} is not a table: no key under it is read", path));
+                    Add(source, line,
+                        fmt::format("{} is not a table: no key under it is read", path));
                 }
-            } else if (const auto* inner = node.as_table(); inner && !inner->empty() && !Meant(path, false)) {
+            } else if (const auto* inner = node.as_table();
+                       inner && !inner->empty() && !Meant(path, false)) {
                 // Not a slip in a table's name: each key under it is named instead.
                 Walk(*inner, path, source);
             } else {
@@ -90,25 +93,28 @@ private:
             }
         }
         // A table iterates in key order; a file is read in line order.
-        std::stable_sort(warnings_.begin() + static_cast<std::ptrdiff_t>(first), warnings_.end(),
-                         [](const ConfigWarning& a, const ConfigWarning& b) { return a.line < b.line; });
+        std::stable_sort(
+            warnings_.begin() + static_cast<std::ptrdiff_t>(first), warnings_.end(),
+            [](const ConfigWarning& a, const ConfigWarning& b) { return a.line < b.line; });
     }
 
-    void Value(const FlagKey& key, const toml::node& node, std::uint32_t line, ConfigSource source) {
+    void Value(const FlagKey& key, const toml::node& node, std::uint32_t line,
+               ConfigSource source) {
         if (node.is_boolean() || config_.Find(key.path).source != source) {
             return; // a boolean counts as it is; a hidden value does not count at all
         }
-        const std::string value = SFSE::escape_control(FormatValue(toml::node_view<const toml::node>(&node)));
+        const std::string value =
+            SFSE::escape_control(FormatValue(toml::node_view<const toml::node>(&node)));
         Add(source, line,
-            fmt::format("{} = {} is not a boolean (true or false): it counts as {}", key.path, value,
-                        key.fallback));
+            fmt::format("{} = {} is not a boolean (true or false): it counts as {}", key.path,
+                        value, key.fallback));
         if (source != ConfigSource::custom_file || !config_.DefaultResult()) {
             return;
         }
         if (const auto hidden = config_.DefaultResult().table().at_path(key.path)) {
             Add(source, line,
-                fmt::format("{} = {} hides {} = {} in {}", key.path, value, key.path, FormatValue(hidden),
-                            Config::default_path));
+                fmt::format("{} = {} hides {} = {} in {}", key.path, value, key.path,
+                            FormatValue(hidden), Config::default_path));
         }
     }
 
@@ -147,7 +153,8 @@ private:
 
     void Unknown(const std::string& path, std::uint32_t line, ConfigSource source) {
         const auto meant = Meant(path, true);
-        Add(source, line, fmt::format("{} is not read: {}", path, meant ? *meant : "the plugin has no such key"));
+        Add(source, line,
+            fmt::format("{} is not read: {}", path, meant ? *meant : "the plugin has no such key"));
     }
 
     static std::string_view LastName(std::string_view path) {

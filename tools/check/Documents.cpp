@@ -153,11 +153,13 @@ std::optional<fs::path> WinePrefix(const fs::path& game_folder) {
     return Joined(segments, static_cast<std::size_t>(drive_c - segments.begin()));
 }
 
-std::vector<fs::path> WineDocuments(const fs::path& prefix, std::span<const std::string> user_names) {
+std::vector<fs::path> WineDocuments(const fs::path& prefix,
+                                    std::span<const std::string> user_names) {
     const fs::path users = prefix / "drive_c" / "users";
     std::vector<fs::path> candidates;
     const auto is = [](std::string_view name) {
-        return [name](const std::string& user) { return SFSE::equal_ignoring_ascii_case(user, name); };
+        return
+            [name](const std::string& user) { return SFSE::equal_ignoring_ascii_case(user, name); };
     };
     if (const auto proton = std::find_if(user_names.begin(), user_names.end(), is(kProtonUser));
         proton != user_names.end()) {

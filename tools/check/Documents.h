@@ -27,7 +27,8 @@ namespace check {
 /// case): `<library>/steamapps/compatdata/1716740/pfx/drive_c/users/steamuser/`
 /// "Documents", then "My Documents" (a link to it in many prefixes). Empty
 /// for a game folder elsewhere.
-[[nodiscard]] std::vector<std::filesystem::path> ProtonDocuments(const std::filesystem::path& game_folder);
+[[nodiscard]] std::vector<std::filesystem::path>
+ProtonDocuments(const std::filesystem::path& game_folder);
 
 /// The Documents folders in the Proton prefix `pfx` (.../compatdata/1716740/pfx),
 /// as ProtonDocuments names them.
@@ -38,14 +39,15 @@ namespace check {
 /// one or Wine's Windows-side view of it (Z:\home\...\drive_c\...); or
 /// nothing. The prefix's own Windows view (C:\...) does not show it: there
 /// the tool's own Documents are the prefix's.
-[[nodiscard]] std::optional<std::filesystem::path> WinePrefix(const std::filesystem::path& game_folder);
+[[nodiscard]] std::optional<std::filesystem::path>
+WinePrefix(const std::filesystem::path& game_folder);
 
 /// The Documents candidates in a Wine prefix for the user folders found in
 /// `<prefix>/drive_c/users` (`user_names`, as listed): "steamuser" first, then
 /// the others in the order given; "Public" is not a user's. Each user gives
 /// "Documents", then "My Documents".
-[[nodiscard]] std::vector<std::filesystem::path> WineDocuments(const std::filesystem::path& prefix,
-                                                               std::span<const std::string> user_names);
+[[nodiscard]] std::vector<std::filesystem::path>
+WineDocuments(const std::filesystem::path& prefix, std::span<const std::string> user_names);
 
 /// The script extender's folder, SFSE, in the Documents' "My Games/Starfield"
 /// folder `starfield`, found in any letter case as Wine finds it (GameFiles.h).
@@ -63,7 +65,7 @@ ExtenderLogs(const std::filesystem::path& starfield);
 struct Documents {
     std::optional<std::filesystem::path> starfield; // "Documents/My Games/Starfield"
     std::string none;                               // why there is none
-    std::optional<std::string> chosen{};            // the "prefix:" line when two prefixes were there
+    std::optional<std::string> chosen{}; // the "prefix:" line when two prefixes were there
 };
 
 /// The user's own "Documents/My Games/Starfield" as the plugin finds it, or
@@ -82,6 +84,7 @@ using OwnDocuments = std::function<std::optional<std::filesystem::path>()>;
 /// first is taken.
 [[nodiscard]] Documents FindDocuments(const std::optional<std::filesystem::path>& given,
                                       const std::filesystem::path& game_folder,
-                                      std::span<const std::filesystem::path> prefixes, const OwnDocuments& own);
+                                      std::span<const std::filesystem::path> prefixes,
+                                      const OwnDocuments& own);
 
 } // namespace check

@@ -292,9 +292,10 @@ void AddDllNearMisses(const GameView& view, std::string_view dll_name, std::stri
                       if (Utf8(path.filename()) == examined) {
                           return {use, {}};
                       }
-                      return {use, fmt::format("dll: {}: {}; renamed, the script extender could not "
-                                               "load it as this plugin either",
-                                               Shown(path), *dll.fault)};
+                      return {use,
+                              fmt::format("dll: {}: {}; renamed, the script extender could not "
+                                          "load it as this plugin either",
+                                          Shown(path), *dll.fault)};
                   });
 }
 
@@ -466,14 +467,15 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
         return;
     }
     if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
-        report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
-                                key, Shown(disabled->path), disabled->mod->name),
-                    Effect::none,
-                    {},
-                    fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
-                                disabled->mod->name),
-                    subject,
-                    true});
+        report.add(
+            {fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager", key,
+                         Shown(disabled->path), disabled->mod->name),
+             Effect::none,
+             {},
+             fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
+                         disabled->mod->name),
+             subject,
+             true});
         return;
     }
     report.add({fmt::format("{}: in no mod of the mod manager either", key),
@@ -553,8 +555,8 @@ void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
         }
     }
     if (examine && !renames && last_deleted) {
-        said[*last_deleted].fix += fmt::format(", then put {} from the plugin's archive into {}",
-                                               wanted, Shown(folder));
+        said[*last_deleted].fix +=
+            fmt::format(", then put {} from the plugin's archive into {}", wanted, Shown(folder));
     }
     for (Finding& finding : said) {
         report.add(std::move(finding));
@@ -701,7 +703,8 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
             tools::read_whole_file(path, tools::pipes::refused, Config::max_file_bytes)) {
         file.encoding = CheckTextEncoding(
             std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    } else if (read.failure == tools::read_failure::unreadable && fs::is_regular_file(path, error)) {
+    } else if (read.failure == tools::read_failure::unreadable &&
+               fs::is_regular_file(path, error)) {
         // The account that plays the game may read it all the same.
         file.unreadable = Finding{
             fmt::format("config: {} ({}): cannot be read ({}); whether the plugin reads its keys "

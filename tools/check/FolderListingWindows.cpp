@@ -1,5 +1,4 @@
 #include "FolderListing.h"
-
 #include "win/UniqueAny.h"
 
 #include <windows.h>

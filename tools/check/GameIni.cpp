@@ -1,8 +1,7 @@
 #include "GameIni.h"
 
-#include "TextEncoding.h"
-
 #include "SFSE/AsciiCase.h"
+#include "TextEncoding.h"
 
 #include <algorithm>
 
@@ -18,7 +17,8 @@ std::string_view Trimmed(std::string_view text) noexcept {
 }
 
 constexpr std::array<std::string_view, kIniSettings.size()> kSettingNames{
-    "uMainMenuDelayBeforeAllowSkip", "bPreloadIntroSequence", "sIntroSequence", "bEnableMessageOfTheDay"};
+    "uMainMenuDelayBeforeAllowSkip", "bPreloadIntroSequence", "sIntroSequence",
+    "bEnableMessageOfTheDay"};
 
 // The setting whose value removes what `element` governs, and whether a value does.
 struct Removal {
@@ -27,9 +27,12 @@ struct Removal {
     bool (*removes)(std::string_view value);
 };
 constexpr std::array kRemovals{
-    Removal{Keys::Delay.path, IniSetting::main_menu_delay, [](std::string_view value) { return value == "0"; }},
-    Removal{Keys::Intro.path, IniSetting::intro_sequence, [](std::string_view value) { return value.empty(); }},
-    Removal{Keys::Motd.path, IniSetting::message_of_the_day, [](std::string_view value) { return value == "0"; }},
+    Removal{Keys::Delay.path, IniSetting::main_menu_delay,
+            [](std::string_view value) { return value == "0"; }},
+    Removal{Keys::Intro.path, IniSetting::intro_sequence,
+            [](std::string_view value) { return value.empty(); }},
+    Removal{Keys::Motd.path, IniSetting::message_of_the_day,
+            [](std::string_view value) { return value == "0"; }},
 };
 
 } // namespace
@@ -62,7 +65,8 @@ std::vector<IniEntry> ParseIni(std::string_view text) {
         }
         const std::string_view key = Trimmed(line.substr(0, equals));
         if (!key.empty()) {
-            entries.push_back({section, std::string(key), std::string(Trimmed(line.substr(equals + 1))), number,
+            entries.push_back({section, std::string(key),
+                               std::string(Trimmed(line.substr(equals + 1))), number,
                                std::string(line)});
         }
     }
@@ -93,7 +97,8 @@ GameIniSettings ReadGameIni(std::span<const IniFile> files) {
             for (const IniEntry& entry : entries) {
                 if (SFSE::equal_ignoring_ascii_case(entry.key, IniSettingName(setting)) &&
                     SFSE::equal_ignoring_ascii_case(entry.section, kIniSection)) {
-                    settings.every[index].push_back(IniLine{file.name, entry.line, entry.value, entry.text});
+                    settings.every[index].push_back(
+                        IniLine{file.name, entry.line, entry.value, entry.text});
                 }
             }
             if (!settings.every[index].empty()) {

@@ -45,8 +45,8 @@ struct IniEntry {
 [[nodiscard]] std::vector<IniEntry> ParseIni(std::string_view text);
 
 /// The entry that wins for `key` in `section` (the last one), or null.
-[[nodiscard]] const IniEntry* FindIniEntry(std::span<const IniEntry> entries, std::string_view section,
-                                           std::string_view key) noexcept;
+[[nodiscard]] const IniEntry* FindIniEntry(std::span<const IniEntry> entries,
+                                           std::string_view section, std::string_view key) noexcept;
 
 /// The start-up settings the game reads from [General] and the plugin edits.
 enum class IniSetting : std::uint8_t {
@@ -56,7 +56,8 @@ enum class IniSetting : std::uint8_t {
     message_of_the_day, // bEnableMessageOfTheDay
 };
 inline constexpr std::array kIniSettings{IniSetting::main_menu_delay, IniSetting::preload_intro,
-                                         IniSetting::intro_sequence, IniSetting::message_of_the_day};
+                                         IniSetting::intro_sequence,
+                                         IniSetting::message_of_the_day};
 inline constexpr std::string_view kIniSection = "General";
 
 /// The setting's name as the game writes it, for example "sIntroSequence".
@@ -102,13 +103,15 @@ struct GameIniSettings {
 /// text "0" counts as zero: the words the game might also read so ("false",
 /// "00") are not claimed. Nothing for any other key (the logos have no INI
 /// setting).
-[[nodiscard]] std::optional<IniLine> IniRemoval(const GameIniSettings& settings, const FlagKey& element);
+[[nodiscard]] std::optional<IniLine> IniRemoval(const GameIniSettings& settings,
+                                                const FlagKey& element);
 
 /// The lines to delete so that the game's INI no longer removes what `element`
 /// governs: with a winning line that removes it (IniRemoval), every line of
 /// that setting whose value removes it, in the order the game reads them; the
 /// earlier ones would win once the last is gone. Empty when nothing removes it.
-[[nodiscard]] std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings, const FlagKey& element);
+[[nodiscard]] std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings,
+                                                    const FlagKey& element);
 
 /// The fixes that delete lines of the game's INI files, each naming its lines
 /// by their text and by their numbers as they are once every line named before

@@ -17,8 +17,8 @@ fs::path WithoutTrailingSeparator(const fs::path& path) {
 // Every folder from `start` up to the root, `start` first.
 std::vector<fs::path> FoldersUp(const fs::path& start) {
     std::vector<fs::path> folders{WithoutTrailingSeparator(start)};
-    for (fs::path parent = folders.back().parent_path(); !parent.empty() && parent != folders.back();
-         parent = folders.back().parent_path()) {
+    for (fs::path parent = folders.back().parent_path();
+         !parent.empty() && parent != folders.back(); parent = folders.back().parent_path()) {
         folders.push_back(parent);
     }
     return folders;
@@ -29,7 +29,8 @@ bool IsSeparator(char c, PathStyle style) noexcept {
 }
 
 // Whether `text` at `at` begins with `home` as the style compares paths.
-bool HomeAt(std::string_view text, std::size_t at, std::string_view home, PathStyle style) noexcept {
+bool HomeAt(std::string_view text, std::size_t at, std::string_view home,
+            PathStyle style) noexcept {
     if (text.size() - at < home.size()) {
         return false;
     }
@@ -52,7 +53,8 @@ bool StartsAPath(char before) noexcept {
 }
 
 bool EndsASegment(char after, PathStyle style) noexcept {
-    return IsSeparator(after, style) || std::string_view(" \t\r\n\"'),;:]").find(after) != std::string_view::npos;
+    return IsSeparator(after, style) ||
+           std::string_view(" \t\r\n\"'),;:]").find(after) != std::string_view::npos;
 }
 
 // `home` without trailing separators, or "" when it is empty or a root.
@@ -66,7 +68,8 @@ std::string_view HomeToHide(std::string_view home, PathStyle style) noexcept {
 
 } // namespace
 
-GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game, const FolderQuestion& holds_sfse_plugins) {
+GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game,
+                    const FolderQuestion& holds_sfse_plugins) {
     const std::vector<fs::path> folders = FoldersUp(start);
     for (const fs::path& folder : folders) {
         if (holds_game(folder)) {
@@ -74,7 +77,8 @@ GameSearch FindGame(const fs::path& start, const FolderQuestion& holds_game, con
         }
     }
     for (const fs::path& folder : folders) {
-        if (!SFSE::equal_ignoring_ascii_case(folder.filename().u8string(), u8"Data") && holds_sfse_plugins(folder)) {
+        if (!SFSE::equal_ignoring_ascii_case(folder.filename().u8string(), u8"Data") &&
+            holds_sfse_plugins(folder)) {
             return {GameSearch::Found::mod_folder, folder};
         }
     }
@@ -85,7 +89,8 @@ std::string HideHome(std::string_view text, std::string_view home, PathStyle sty
     return HideHome(text, home, style, style == PathStyle::windows ? "%USERPROFILE%" : "~");
 }
 
-std::string HideHome(std::string_view text, std::string_view home, PathStyle style, std::string_view shown) {
+std::string HideHome(std::string_view text, std::string_view home, PathStyle style,
+                     std::string_view shown) {
     home = HomeToHide(home, style);
     if (home.empty()) {
         return std::string(text);
@@ -95,7 +100,8 @@ std::string HideHome(std::string_view text, std::string_view home, PathStyle sty
     while (at < text.size()) {
         const bool starts = at == 0 || StartsAPath(text[at - 1]);
         const std::size_t end = at + home.size();
-        if (starts && HomeAt(text, at, home, style) && (end == text.size() || EndsASegment(text[end], style))) {
+        if (starts && HomeAt(text, at, home, style) &&
+            (end == text.size() || EndsASegment(text[end], style))) {
             hidden += shown;
             at = end;
         } else {

@@ -25,7 +25,8 @@ using FolderQuestion = std::function<bool(const std::filesystem::path& folder)>;
 struct GameSearch {
     enum class Found : std::uint8_t {
         game,       // `folder` holds Starfield.exe
-        mod_folder, // `folder` is a mod manager's mod folder: SFSE\Plugins at its top, no game above
+        mod_folder, // `folder` is a mod manager's mod folder: SFSE\Plugins at its top, no game
+                    // above
         nothing,    // neither, from `start` to the root
     };
     Found found{Found::nothing};
@@ -37,7 +38,8 @@ struct GameSearch {
 /// not named Data (in any letter case): a mod manager's mod folder stands for
 /// Data and is named after the mod, while a Data folder without a game above
 /// is an extracted archive or a broken install, which is `nothing`.
-[[nodiscard]] GameSearch FindGame(const std::filesystem::path& start, const FolderQuestion& holds_game,
+[[nodiscard]] GameSearch FindGame(const std::filesystem::path& start,
+                                  const FolderQuestion& holds_game,
                                   const FolderQuestion& holds_sfse_plugins);
 
 /// How a system writes paths, for hiding the home folder.

@@ -21,14 +21,14 @@ namespace check {
 
 /// A mod manager's folder that stands for the game's Data folder.
 struct ModLayer {
-    std::string name;              // as the manager shows it
-    std::filesystem::path folder;  // its top stands for Data
-    bool overwrite{false};         // Mod Organizer 2's folder for what programs wrote
+    std::string name;             // as the manager shows it
+    std::filesystem::path folder; // its top stands for Data
+    bool overwrite{false};        // Mod Organizer 2's folder for what programs wrote
 };
 
 /// A file as the game reads it, and where it comes from.
 struct SeenFile {
-    std::filesystem::path path; // on disk, in its letter case
+    std::filesystem::path path;   // on disk, in its letter case
     const ModLayer* mod{nullptr}; // null: the game's own folder
 };
 

@@ -271,7 +271,7 @@ ExtenderLog ReadExtenderLog(std::span<const std::string> lines, std::string_view
     enum class Open : std::uint8_t { none, checking, result } open{Open::none};
     bool ours = false;
     std::size_t opened_at = 0;
-    std::string_view checked; // the file of the last "checking plugin" line
+    std::string_view checked;            // the file of the last "checking plugin" line
     std::optional<REL::Version> pending; // the version of the plugin line awaiting its result
     const auto is_ours = [dll](std::string_view path) {
         return SFSE::equal_ignoring_ascii_case(FileName(path), dll);

@@ -136,9 +136,8 @@ struct GameToCheck {
 void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::Report& report) {
     const check::GameView& view = checked.view;
     const fs::path& game_folder = view.game_folder();
-    const check::Documents documents =
-        check::FindDocuments(arguments.documents, game_folder, checked.prefixes,
-                             check::sys::user_starfield_documents);
+    const check::Documents documents = check::FindDocuments(
+        arguments.documents, game_folder, checked.prefixes, check::sys::user_starfield_documents);
     if (documents.chosen) {
         report.add(*documents.chosen);
     }
@@ -186,28 +185,27 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
             note = "such a start stops before the plugin opens its log and writes none";
         }
         check::AddStop(report);
-        check::ReportLog(documents, places.dll, note,
-                         NextStart(view, places, game_version), report);
+        check::ReportLog(documents, places.dll, note, NextStart(view, places, game_version),
+                         report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
         if (!plugin_on) {
             report.stop.reset(); // off: nothing of the game's or the library's stops it
         }
-        check::CheckConfig(
-            config, failing_ids,
-            check::ConfigFileAt(Config::default_path, places, documents.starfield),
-            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
-            check::ReadIniRemovals(view, checked.profile_ini_folder ? checked.profile_ini_folder
-                                                                    : documents.starfield),
-            report);
+        check::CheckConfig(config, failing_ids,
+                           check::ConfigFileAt(Config::default_path, places, documents.starfield),
+                           check::ConfigFileAt(Config::custom_path, places, documents.starfield),
+                           check::ReadIniRemovals(view, checked.profile_ini_folder
+                                                            ? checked.profile_ini_folder
+                                                            : documents.starfield),
+                           report);
     };
 
     const fs::path executable = view.find("Starfield.exe").path;
     std::error_code error;
-    const std::int32_t platform =
-        fs::exists(view.find("steam_api64.dll").path, error)
-            ? REL::database::steam_platform
-            : REL::database::microsoft_store_platform;
+    const std::int32_t platform = fs::exists(view.find("steam_api64.dll").path, error)
+                                      ? REL::database::steam_platform
+                                      : REL::database::microsoft_store_platform;
     // Only the headers and the version resource are read, not the whole image.
     SFSE::file_to_read game = SFSE::open_file_to_read(executable);
     if (!game.file) {
@@ -317,7 +315,8 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
         report.add({"game: not found: " + Shown(instance.game_folder) +
                         ", the game's folder that the instance's ModOrganizer.ini names, is not "
                         "there",
-                    Effect::not_checked, "the game that Mod Organizer 2's instance names is not there",
+                    Effect::not_checked,
+                    "the game that Mod Organizer 2's instance names is not there",
                     "start Mod Organizer 2 on this instance and point it at the game's folder (the "
                     "one that holds Starfield.exe), then run stillfront-check here again",
                     Subject::game});

@@ -161,12 +161,19 @@ ModList ParseModList(std::string_view text) {
         }
         ModListEntry entry;
         switch (line.front()) {
-        case '+': entry.state = ModListEntry::State::enabled; break;
-        case '-': entry.state = ModListEntry::State::disabled; break;
-        case '*': entry.state = ModListEntry::State::unmanaged; break;
+        case '+':
+            entry.state = ModListEntry::State::enabled;
+            break;
+        case '-':
+            entry.state = ModListEntry::State::disabled;
+            break;
+        case '*':
+            entry.state = ModListEntry::State::unmanaged;
+            break;
         default:
-            return {{}, fmt::format("line {}: starts with neither +, - nor *: not a mod's line",
-                                    number)};
+            return {
+                {},
+                fmt::format("line {}: starts with neither +, - nor *: not a mod's line", number)};
         }
         entry.name = std::string(line.substr(1));
         if (entry.name.empty()) {

@@ -19,7 +19,7 @@ struct ModOrganizerIni {
     std::string game_name;        // [General] gameName
     std::string game_path;        // [General] gamePath, "" when absent
     std::string selected_profile; // [General] selected_profile, "Default" when absent
-    std::string base_directory;   // [Settings] base_directory, "" when absent: the instance's folder
+    std::string base_directory; // [Settings] base_directory, "" when absent: the instance's folder
     // [Settings] mod_directory, profiles_directory, overwrite_directory, as
     // written ("%BASE_DIR%/mods"); "" when absent: that name in the base directory.
     std::string mod_directory;

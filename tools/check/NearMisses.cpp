@@ -12,11 +12,13 @@ namespace check {
 namespace {
 
 bool EndsWith(std::string_view text, std::string_view end) noexcept {
-    return text.size() >= end.size() && SFSE::equal_ignoring_ascii_case(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() &&
+           SFSE::equal_ignoring_ascii_case(text.substr(text.size() - end.size()), end);
 }
 
 bool StartsWith(std::string_view text, std::string_view start) noexcept {
-    return text.size() >= start.size() && SFSE::equal_ignoring_ascii_case(text.substr(0, start.size()), start);
+    return text.size() >= start.size() &&
+           SFSE::equal_ignoring_ascii_case(text.substr(0, start.size()), start);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -97,7 +99,8 @@ std::optional<NearMissKind> FileKind(std::string_view name, std::string_view wan
     if (EndsWith(name, ".txt") && !EndsWith(wanted, ".txt")) {
         const std::string_view inner = name.substr(0, name.size() - 4);
         const std::optional<std::string> copied = WithoutCopyMark(inner);
-        if (SFSE::equal_ignoring_ascii_case(inner, wanted) || (copied && SFSE::equal_ignoring_ascii_case(*copied, wanted))) {
+        if (SFSE::equal_ignoring_ascii_case(inner, wanted) ||
+            (copied && SFSE::equal_ignoring_ascii_case(*copied, wanted))) {
             return NearMissKind::txt_appended;
         }
     }
@@ -124,7 +127,8 @@ bool NamedLikeAFile(std::string_view name) noexcept {
 }
 
 bool IsPluginDownload(std::string_view name) {
-    return Contains(name, "stillfront") && !Contains(name, "stillfront-tools") && !Contains(name, "stillfront-check");
+    return Contains(name, "stillfront") && !Contains(name, "stillfront-tools") &&
+           !Contains(name, "stillfront-check");
 }
 
 bool IsLibraryDownload(std::string_view name) noexcept {
@@ -143,7 +147,9 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
                 kind = NearMissKind::folder_at_name;
             }
         } else if (std::any_of(alternatives.begin(), alternatives.end(),
-                               [&](const std::string& other) { return SFSE::equal_ignoring_ascii_case(entry.name, other); })) {
+                               [&](const std::string& other) {
+                                   return SFSE::equal_ignoring_ascii_case(entry.name, other);
+                               })) {
             kind = NearMissKind::alternative;
         } else {
             kind = FileKind(entry.name, wanted);
@@ -155,10 +161,9 @@ std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::s
     return misses;
 }
 
-std::vector<NearMissFix>
-PlanNearMissFixes(std::span<const NearMiss> misses,
-                  std::span<const std::filesystem::file_time_type> changed,
-                  std::span<const NearMissUse> uses) {
+std::vector<NearMissFix> PlanNearMissFixes(std::span<const NearMiss> misses,
+                                           std::span<const std::filesystem::file_time_type> changed,
+                                           std::span<const NearMissUse> uses) {
     const auto renamable = [](const NearMiss& miss) {
         return miss.kind != NearMissKind::folder_at_name && miss.kind != NearMissKind::alternative;
     };
@@ -194,8 +199,9 @@ PlanNearMissFixes(std::span<const NearMiss> misses,
     }
     for (std::size_t i = 0; i < misses.size(); ++i) {
         if (renamable(misses[i]) && i != chosen) {
-            fixes.push_back(fix(misses[i], use(i) == NearMissUse::other_file ? NearMissAction::none
-                                                                              : NearMissAction::remove));
+            fixes.push_back(fix(misses[i], use(i) == NearMissUse::other_file
+                                               ? NearMissAction::none
+                                               : NearMissAction::remove));
         }
     }
     if (chosen) {
@@ -217,9 +223,11 @@ std::vector<NearMiss> FindDownloads(std::span<const FolderEntry> folder) {
             continue;
         }
         if (entry.is_folder && !NamedLikeAFile(entry.name)) {
-            downloads.push_back({entry.name, plugin ? NearMissKind::plugin_folder : NearMissKind::library_folder});
+            downloads.push_back(
+                {entry.name, plugin ? NearMissKind::plugin_folder : NearMissKind::library_folder});
         } else if (!entry.is_folder && IsArchive(entry.name)) {
-            downloads.push_back({entry.name, plugin ? NearMissKind::plugin_archive : NearMissKind::library_archive});
+            downloads.push_back({entry.name, plugin ? NearMissKind::plugin_archive
+                                                    : NearMissKind::library_archive});
         }
     }
     return downloads;
@@ -232,7 +240,8 @@ std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::
             continue;
         }
         const std::optional<NearMissKind> kind = FileKind(entry.name, dll);
-        if (entry.name == dll || kind == NearMissKind::other_case || kind == NearMissKind::second_download) {
+        if (entry.name == dll || kind == NearMissKind::other_case ||
+            kind == NearMissKind::second_download) {
             copies.push_back(entry.name);
         }
     }

@@ -52,7 +52,8 @@ struct NearMiss {
 /// A file's fix is a rename to `wanted`, one of them at most (PlanNearMissFixes).
 /// Folders other than at the name, and names that merely share a stem
 /// ("sfse-stillfront.toml" for "sfse-stillfront_custom.toml"), are not near misses.
-[[nodiscard]] std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder, std::string_view wanted,
+[[nodiscard]] std::vector<NearMiss> FindNearMisses(std::span<const FolderEntry> folder,
+                                                   std::string_view wanted,
                                                    std::span<const std::string> alternatives = {});
 
 /// What to do with a near miss so that the wanted file is in its place.
@@ -108,7 +109,8 @@ PlanNearMissFixes(std::span<const NearMiss> misses,
 /// it loads every DLL in its plugins folder, so `dll` itself, its other-case
 /// names and its second downloads all count. Two or more: the plugin is
 /// loaded twice. In folder order.
-[[nodiscard]] std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder, std::string_view dll);
+[[nodiscard]] std::vector<std::string> PluginCopies(std::span<const FolderEntry> folder,
+                                                    std::string_view dll);
 
 /// A file whose name holds backslashes: a Windows archive's path kept whole
 /// as one name by a tool that unpacked it off Windows, so that

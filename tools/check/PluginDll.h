@@ -21,7 +21,7 @@ namespace check {
 /// What the extender would find in the DLL.
 struct PluginDll {
     std::optional<std::string> fault; // why it cannot load it as the plugin, in the report's words
-    std::optional<REL::Version> version; // the record's, when the DLL is the plugin's
+    std::optional<REL::Version> version;       // the record's, when the DLL is the plugin's
     std::optional<std::string> other_plugin{}; // the record's name, when it names another plugin
 };
 

@@ -55,7 +55,6 @@ std::string Origin(const Config& config, const FlagKey& key, const Shown& shown)
                        shown(SourcePath(found.source)));
 }
 
-
 void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileState state,
                const toml::parse_result& result, Report& report) {
     const Subject subject =

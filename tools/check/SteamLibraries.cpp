@@ -67,15 +67,17 @@ public:
         if (c == '"') {
             return quoted(token);
         }
-        while (at_ < text_.size() && !is_space(text_[at_]) && text_[at_] != '{' && text_[at_] != '}' &&
-               text_[at_] != '"' && !text_.substr(at_).starts_with("//")) {
+        while (at_ < text_.size() && !is_space(text_[at_]) && text_[at_] != '{' &&
+               text_[at_] != '}' && text_[at_] != '"' && !text_.substr(at_).starts_with("//")) {
             token.text += text_[at_++];
         }
         return std::nullopt;
     }
 
 private:
-    static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+    static bool is_space(char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    }
 
     std::optional<KeyValuesError> skip_space_comments_and_conditions() {
         while (at_ < text_.size()) {
@@ -185,8 +187,10 @@ private:
                     return KeyValuesError{key.line, "a } that closes no block"};
                 }
                 return std::nullopt;
-            case Token::Kind::open: return KeyValuesError{key.line, "a { where a name belongs"};
-            case Token::Kind::text: break;
+            case Token::Kind::open:
+                return KeyValuesError{key.line, "a { where a name belongs"};
+            case Token::Kind::text:
+                break;
             }
             KeyValue& node = nodes.emplace_back(KeyValue{key.text, std::nullopt, {}});
             Token value;
@@ -218,7 +222,7 @@ private:
 struct ListRead {
     fs::path list;
     std::optional<std::vector<SteamLibrary>> libraries; // none when not read
-    std::string problem;                                // why not; empty for a list that is not there
+    std::string problem; // why not; empty for a list that is not there
 };
 
 ListRead ReadList(const fs::path& steam, const fs::path& name) {
@@ -231,8 +235,8 @@ ListRead ReadList(const fs::path& steam, const fs::path& name) {
         read.problem = Utf8(read.list) + ": " + file.error;
         return read;
     }
-    LibraryFolders folders =
-        ParseLibraryFolders(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    LibraryFolders folders = ParseLibraryFolders(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
     if (!folders) {
         read.problem = Utf8(read.list) + ": " + to_string(*folders.error);
         return read;
@@ -241,7 +245,8 @@ ListRead ReadList(const fs::path& steam, const fs::path& name) {
     return read;
 }
 
-std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, std::vector<std::string>& problems) {
+std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam,
+                                                         std::vector<std::string>& problems) {
     const ListRead list = ReadList(steam, fs::path("steamapps") / "libraryfolders.vdf");
     if (list.libraries) {
         return {list.list, *list.libraries};
@@ -249,13 +254,15 @@ std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, 
     const ListRead copy = ReadList(steam, fs::path("config") / "libraryfolders.vdf");
     if (copy.libraries) {
         if (!list.problem.empty()) {
-            problems.push_back(list.problem + ", so Steam's copy " + Utf8(copy.list) + " is read instead");
+            problems.push_back(list.problem + ", so Steam's copy " + Utf8(copy.list) +
+                               " is read instead");
         }
         return {copy.list, *copy.libraries};
     }
     constexpr std::string_view none = ", so no other library of this Steam is searched";
-    problems.push_back((list.problem.empty() ? Utf8(steam) + ": no steamapps/libraryfolders.vdf" : list.problem) +
-                       std::string(none));
+    problems.push_back(
+        (list.problem.empty() ? Utf8(steam) + ": no steamapps/libraryfolders.vdf" : list.problem) +
+        std::string(none));
     if (!copy.problem.empty()) {
         problems.push_back(copy.problem);
     }
@@ -264,7 +271,9 @@ std::pair<fs::path, std::vector<SteamLibrary>> ReadLists(const fs::path& steam, 
 
 } // namespace
 
-std::string to_string(const KeyValuesError& error) { return "line " + std::to_string(error.line) + ": " + error.what; }
+std::string to_string(const KeyValuesError& error) {
+    return "line " + std::to_string(error.line) + ": " + error.what;
+}
 
 std::optional<KeyValuesError> ParseKeyValues(std::string_view text, std::vector<KeyValue>& nodes) {
     return Parser(text).parse(nodes);
@@ -294,7 +303,8 @@ LibraryFolders ParseLibraryFolders(std::string_view text) {
         return !node.value && SFSE::equal_ignoring_ascii_case(node.key, "libraryfolders");
     });
     if (root == nodes.end()) {
-        return {{}, KeyValuesError{1, "no \"libraryfolders\" block: not Steam's list of libraries"}};
+        return {{},
+                KeyValuesError{1, "no \"libraryfolders\" block: not Steam's list of libraries"}};
     }
     LibraryFolders folders;
     for (const KeyValue& entry : root->children) {
@@ -330,7 +340,9 @@ std::vector<fs::path> SteamFolders(const fs::path& home) {
             home / "snap" / "steam" / "common" / ".local" / "share" / "Steam"};
 }
 
-SteamSearch FindSteamGames(const fs::path& home) { return FindSteamGamesIn(SteamFolders(home)); }
+SteamSearch FindSteamGames(const fs::path& home) {
+    return FindSteamGamesIn(SteamFolders(home));
+}
 
 SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
     SteamSearch search;
@@ -346,7 +358,8 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
     std::vector<Candidate> candidates;
     std::vector<fs::path> steams_read;
     for (const fs::path& steam : steam_folders) {
-        // ~/.steam/steam and ~/.steam/root are most often links to another: each Steam is read once.
+        // ~/.steam/steam and ~/.steam/root are most often links to another: each Steam is read
+        // once.
         if (!IsFolder(steam) ||
             std::any_of(steams_read.begin(), steams_read.end(),
                         [&](const fs::path& read) { return SameFolder(read, steam); })) {
@@ -581,7 +594,8 @@ std::optional<std::string> MountFix(const SteamSearch& search) {
     if (search.missing_with_game.empty()) {
         return std::nullopt;
     }
-    return "insert or mount the SD card or drive of the Steam library " + Listed(search.missing_with_game) +
+    return "insert or mount the SD card or drive of the Steam library " +
+           Listed(search.missing_with_game) +
            ", where Steam lists Starfield, then start stillfront-check again";
 }
 

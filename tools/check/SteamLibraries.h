@@ -146,8 +146,8 @@ struct SteamSearch {
 
 /// The Proton prefixes of the game in `game_folder` (any name of it), as the
 /// search found them (a leftover's too); none for a game it did not find.
-[[nodiscard]] std::vector<std::filesystem::path> PrefixesOf(const SteamSearch& search,
-                                                            const std::filesystem::path& game_folder);
+[[nodiscard]] std::vector<std::filesystem::path>
+PrefixesOf(const SteamSearch& search, const std::filesystem::path& game_folder);
 
 /// The report's lines of a search, before the report of any game it found:
 /// "steam library: PATH" for each library looked into, in that order, then

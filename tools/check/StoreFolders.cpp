@@ -14,9 +14,9 @@ std::optional<std::string> SteamFolderFromRegistry(std::string_view value) {
     }
     std::string folder(value.substr(first, value.find_last_not_of(blanks) - first + 1));
     std::replace(folder.begin(), folder.end(), '/', '\\');
-    const bool on_drive = folder.size() >= 3 && folder[1] == ':' && folder[2] == '\\' &&
-                          ((folder[0] >= 'a' && folder[0] <= 'z') ||
-                           (folder[0] >= 'A' && folder[0] <= 'Z'));
+    const bool on_drive =
+        folder.size() >= 3 && folder[1] == ':' && folder[2] == '\\' &&
+        ((folder[0] >= 'a' && folder[0] <= 'z') || (folder[0] >= 'A' && folder[0] <= 'Z'));
     if (!on_drive) {
         return std::nullopt;
     }
@@ -29,9 +29,8 @@ std::optional<std::string> SteamFolderFromRegistry(std::string_view value) {
         folder.pop_back();
     }
     // Doubled separators inside, as a hand-edited value may have.
-    const auto doubled = std::unique(folder.begin() + 2, folder.end(), [](char a, char b) {
-        return a == '\\' && b == '\\';
-    });
+    const auto doubled = std::unique(folder.begin() + 2, folder.end(),
+                                     [](char a, char b) { return a == '\\' && b == '\\'; });
     folder.erase(doubled, folder.end());
     return folder;
 }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 check::Session ThisSession() {
     check::Session session;
     session.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
-    struct stat out{};
+    struct stat out {};
     if (::isatty(STDOUT_FILENO) == 1) {
         session.output = check::OutputKind::terminal;
     } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode)) {

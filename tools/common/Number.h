@@ -13,7 +13,8 @@ namespace tools {
 namespace detail {
 // The number in `base` that is the whole of `text`: from_chars takes no sign
 // for an unsigned type, no prefix and nothing around the digits.
-template <class Number> [[nodiscard]] std::optional<Number> parse_in_base(std::string_view text, int base) {
+template <class Number>
+[[nodiscard]] std::optional<Number> parse_in_base(std::string_view text, int base) {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {

@@ -2,9 +2,8 @@
 
 #include "WholeFile.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace versionlib {
 namespace {
@@ -44,11 +43,13 @@ check_result check_library(std::span<const std::byte> file) {
         return result;
     }
     const std::uint64_t count = result.header.header.address_count;
-    std::vector<entry_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(count, check_block)));
+    std::vector<entry_t> block(
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, check_block)));
     std::uint64_t at = result.header.size;
     entry_t previous{0, 0};
     while (result.decoded < count) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), count - result.decoded));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), count - result.decoded));
         const auto unpacked = REL::database::unpack(
             file.subspan(static_cast<std::size_t>(at)), result.header.header.pointer_size,
             std::span(block).first(size), at, result.decoded, previous);

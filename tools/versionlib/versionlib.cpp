@@ -9,10 +9,9 @@
 #include "REL/Pack.h"
 #include "SFSE/Escape.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <fmt/format.h>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -43,7 +42,8 @@ constexpr std::string_view usage =
     "                    0 to 65535) from lines 'ID OFFSET' (decimal or 0x-hex);\n"
     "                    blank lines and '#' comments are skipped; NAME has at most 19 bytes\n"
     "  --help            this text\n"
-    "Exit status: 0 done, 1 a file is bad or an ID is missing, 2 bad arguments or unreadable files.\n";
+    "Exit status: 0 done, 1 a file is bad or an ID is missing, 2 bad arguments or unreadable "
+    "files.\n";
 
 [[noreturn]] void bad_library(const std::string& path, const REL::database::decode_error& error) {
     throw failure{bad_file, fmt::format("versionlib: {}: {}", path, versionlib::describe(error))};
@@ -200,7 +200,8 @@ std::vector<entry_t> read_table(const std::string& path) {
             continue;
         }
         const auto id = tools::parse_number<std::uint64_t>(id_text);
-        const auto offset = fields >> offset_text ? tools::parse_number<std::uint64_t>(offset_text) : std::nullopt;
+        const auto offset =
+            fields >> offset_text ? tools::parse_number<std::uint64_t>(offset_text) : std::nullopt;
         if (!id || !offset || fields >> rest) {
             throw failure{bad_usage,
                           fmt::format("versionlib: {}:{}: expected 'ID OFFSET'", path, number)};
@@ -229,7 +230,9 @@ int pack(const std::vector<std::string>& args) {
         if (arg == "--version") {
             const auto version = parse_version(value());
             if (!version) {
-                throw failure{bad_usage, "versionlib: --version needs A.B.C.D, four decimal numbers 0 to 65535"};
+                throw failure{
+                    bad_usage,
+                    "versionlib: --version needs A.B.C.D, four decimal numbers 0 to 65535"};
             }
             options.version = *version;
             have_version = true;
@@ -242,9 +245,10 @@ int pack(const std::vector<std::string>& args) {
         } else if (arg == "--name") {
             options.name = value();
             if (options.name.size() > REL::database::name_capacity - 1) {
-                throw failure{bad_usage,
-                              fmt::format("versionlib: --name has {} bytes; the file keeps at most {}",
-                                          options.name.size(), REL::database::name_capacity - 1)};
+                throw failure{
+                    bad_usage,
+                    fmt::format("versionlib: --name has {} bytes; the file keeps at most {}",
+                                options.name.size(), REL::database::name_capacity - 1)};
             }
         } else if (arg.starts_with("--")) {
             throw failure{bad_usage, fmt::format("versionlib: unknown option {}", arg)};
@@ -258,7 +262,8 @@ int pack(const std::vector<std::string>& args) {
     const auto entries = read_table(files[0]);
     const auto bytes = REL::database::pack(entries, options);
     std::ofstream out(files[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         throw failure{bad_usage, fmt::format("versionlib: {}: cannot be written", files[1])};
@@ -270,9 +275,9 @@ int run(const std::vector<std::string>& args) {
     if (args.empty()) {
         throw failure{bad_usage, "versionlib: no command; versionlib --help lists them"};
     }
-    if (std::find_if(args.begin(), args.end(), [](const std::string& arg) {
-            return arg == "--help" || arg == "-h";
-        }) != args.end() ||
+    if (std::find_if(args.begin(), args.end(),
+                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; }) !=
+            args.end() ||
         args[0] == "help") {
         std::fputs(usage.data(), stdout);
         return 0;
@@ -291,8 +296,8 @@ int run(const std::vector<std::string>& args) {
         needs(rest.size() >= 2, "FILE and at least one ID");
         return find(rest[0], {rest.begin() + 1, rest.end()});
     }
-    for (const auto& [name, action] : {std::pair{"info", &info}, std::pair{"check", &check},
-                                       std::pair{"dump", &dump}}) {
+    for (const auto& [name, action] :
+         {std::pair{"info", &info}, std::pair{"check", &check}, std::pair{"dump", &dump}}) {
         if (command == name) {
             needs(rest.size() == 1, "one FILE");
             return action(rest[0]);

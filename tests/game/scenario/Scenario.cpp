@@ -29,7 +29,8 @@ std::string windows_path(std::string_view unix_path) {
 
 std::filesystem::path test_directory() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::current_path() / "scenarios" / (std::string(info->test_suite_name()) + "." + info->name());
+    return std::filesystem::current_path() / "scenarios" /
+           (std::string(info->test_suite_name()) + "." + info->name());
 }
 
 // Nothing for anything at the path that is not a file (a test's named pipe
@@ -77,15 +78,31 @@ std::wstring quote(const std::string& arg) {
     return quoted + L"\"";
 }
 
-std::filesystem::path as_path(std::string_view utf8) { return test_support::to_wide(utf8); }
+std::filesystem::path as_path(std::string_view utf8) {
+    return test_support::to_wide(utf8);
+}
 
-std::string plugin_path() { return windows_path(STILLFRONT_PLUGIN_DLL); }
-std::string steam_dll_path() { return windows_path(STILLFRONT_STEAM_DLL); }
-std::string simgame_path() { return windows_path(STILLFRONT_SIMGAME); }
-std::string simgame_ucrtbase_path() { return windows_path(STILLFRONT_SIMGAME_UCRTBASE); }
-std::string simgame_crt_heap_path() { return windows_path(STILLFRONT_SIMGAME_CRT_HEAP); }
-std::string check_tool_path() { return windows_path(STILLFRONT_CHECK_TOOL); }
-std::string shipped_config_path() { return windows_path(STILLFRONT_SHIPPED_CONFIG); }
+std::string plugin_path() {
+    return windows_path(STILLFRONT_PLUGIN_DLL);
+}
+std::string steam_dll_path() {
+    return windows_path(STILLFRONT_STEAM_DLL);
+}
+std::string simgame_path() {
+    return windows_path(STILLFRONT_SIMGAME);
+}
+std::string simgame_ucrtbase_path() {
+    return windows_path(STILLFRONT_SIMGAME_UCRTBASE);
+}
+std::string simgame_crt_heap_path() {
+    return windows_path(STILLFRONT_SIMGAME_CRT_HEAP);
+}
+std::string check_tool_path() {
+    return windows_path(STILLFRONT_CHECK_TOOL);
+}
+std::string shipped_config_path() {
+    return windows_path(STILLFRONT_SHIPPED_CONFIG);
+}
 
 std::string run_directory() {
     return test_support::to_utf8(test_directory().wstring());
@@ -102,7 +119,8 @@ std::string library_unusable(const std::string& path, const std::string& platfor
 
 std::string id_not_found(const std::string& id) {
     return "Failed to find the id within the address library: " + id +
-           "\nCompiled IDDatabase version: 2\nThis means this script extender plugin is incompatible with the "
+           "\nCompiled IDDatabase version: 2\nThis means this script extender plugin is "
+           "incompatible with the "
            "address library for this version of the game, and thus does not support it.";
 }
 
@@ -121,9 +139,9 @@ std::string log_path() {
     if (FAILED(found)) {
         return {};
     }
-    return test_support::to_utf8(
-        (std::filesystem::path(owned.get()) / "My Games" / "Starfield" / "SFSE" / "Logs" / "stillfront.log")
-            .wstring());
+    return test_support::to_utf8((std::filesystem::path(owned.get()) / "My Games" / "Starfield" /
+                                  "SFSE" / "Logs" / "stillfront.log")
+                                     .wstring());
 }
 
 Program run_program(std::wstring command, const std::filesystem::path& directory,
@@ -138,7 +156,8 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
     const win::unique_handle read_end(pipe_read);
     win::unique_handle write_end(pipe_write);
     SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0);
-    const win::unique_file nothing(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+    const win::unique_file nothing(CreateFileW(L"NUL", GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                                OPEN_EXISTING, 0, nullptr));
 
     STARTUPINFOW startup{};
@@ -202,7 +221,8 @@ Program run_program(std::wstring command, const std::filesystem::path& directory
 Outcome run(const Scene& setup) {
     std::filesystem::remove_all(test_directory());
     const std::filesystem::path directory =
-        setup.game_folder.empty() ? test_directory() : test_directory() / test_support::to_wide(setup.game_folder);
+        setup.game_folder.empty() ? test_directory()
+                                  : test_directory() / test_support::to_wide(setup.game_folder);
     std::filesystem::create_directories(directory);
     if (!setup.keep_previous_log) {
         std::filesystem::remove(as_path(log_path()));
@@ -211,7 +231,8 @@ Outcome run(const Scene& setup) {
         setup.prepare(directory);
     }
 
-    std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) + L" --plugin " +
+    std::wstring command = quote(setup.executable.empty() ? simgame_path() : setup.executable) +
+                           L" --plugin " +
                            quote(setup.plugin.empty() ? plugin_path() : setup.plugin);
     if (setup.default_config) {
         write_file(directory / "default.toml", *setup.default_config);
@@ -246,7 +267,8 @@ bool Outcome::has_line(std::string_view line) const {
 
 int Outcome::count(std::string_view fragment) const {
     int found = 0;
-    for (auto at = output.find(fragment); at != std::string::npos; at = output.find(fragment, at + 1)) {
+    for (auto at = output.find(fragment); at != std::string::npos;
+         at = output.find(fragment, at + 1)) {
         ++found;
     }
     return found;
@@ -275,7 +297,8 @@ std::vector<std::string> Outcome::log_messages() const {
             messages.emplace_back(line);
             continue;
         }
-        messages.push_back(std::string(1, line[level + 3]) + " " + std::string(line.substr(level + 6)));
+        messages.push_back(std::string(1, line[level + 3]) + " " +
+                           std::string(line.substr(level + 6)));
     }
     return messages;
 }
@@ -294,12 +317,17 @@ std::optional<Box> Outcome::box() const {
 
 void expect_elements(const Outcome& outcome, unsigned removed) {
     SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
-    const auto pick = [&](unsigned bit, const char* gone, const char* kept) { return removed & bit ? gone : kept; };
-    EXPECT_EQ(outcome.element("uMainMenuDelayBeforeAllowSkip:General"), pick(kDelay, "5000 -> 0", "5000 -> 5000"));
-    EXPECT_EQ(outcome.element("bPreloadIntroSequence:General"), pick(kIntro, "true -> false", "true -> true"));
+    const auto pick = [&](unsigned bit, const char* gone, const char* kept) {
+        return removed & bit ? gone : kept;
+    };
+    EXPECT_EQ(outcome.element("uMainMenuDelayBeforeAllowSkip:General"),
+              pick(kDelay, "5000 -> 0", "5000 -> 5000"));
+    EXPECT_EQ(outcome.element("bPreloadIntroSequence:General"),
+              pick(kIntro, "true -> false", "true -> true"));
     EXPECT_EQ(outcome.element("sIntroSequence:General"),
               pick(kIntro, R"("BGS_Logo.bk2" -> "")", R"("BGS_Logo.bk2" -> "BGS_Logo.bk2")"));
-    EXPECT_EQ(outcome.element("bEnableMessageOfTheDay:General"), pick(kMotd, "true -> false", "true -> true"));
+    EXPECT_EQ(outcome.element("bEnableMessageOfTheDay:General"),
+              pick(kMotd, "true -> false", "true -> true"));
     EXPECT_EQ(outcome.element("BethesdaLogo_mc"), pick(kBethLogo, "100 -> -500", "100 -> 100"));
     EXPECT_EQ(outcome.element("GameLogo_mc"), pick(kGameLogo, "100 -> -500", "100 -> 100"));
     EXPECT_TRUE(outcome.has_line("check settings ok"));

@@ -37,7 +37,8 @@ namespace scenario {
 
 /// Data\SFSE\Plugins\`name` below the current test's working directory, or
 /// below its `game_folder` (UTF-8) when one is given, in UTF-8.
-[[nodiscard]] std::string library_path(const std::string& name, const std::string& game_folder = {});
+[[nodiscard]] std::string library_path(const std::string& name,
+                                       const std::string& game_folder = {});
 
 /// The report of a library that cannot be read to its end, for game 1.7.23.0.
 [[nodiscard]] std::string library_unusable(const std::string& path, const std::string& platform);
@@ -52,14 +53,14 @@ namespace scenario {
 struct Scene {
     std::optional<std::string> default_config; // text of the default file; none: no file
     std::optional<std::string> custom_config;
-    std::vector<std::string> args;             // after --plugin
-    bool keep_previous_log{false};              // otherwise the log is deleted before the run
-    std::string game_folder{};                  // UTF-8; the game runs in this folder of the
-                                                // test's directory; empty: in the directory
-    std::string executable{};                   // the game's program (a Windows path, UTF-8);
-                                                // empty: simgame as built
-    std::string plugin{};                       // the plugin's DLL (a Windows path, UTF-8);
-                                                // empty: sfse-stillfront.dll as built
+    std::vector<std::string> args; // after --plugin
+    bool keep_previous_log{false}; // otherwise the log is deleted before the run
+    std::string game_folder{};     // UTF-8; the game runs in this folder of the
+                                   // test's directory; empty: in the directory
+    std::string executable{};      // the game's program (a Windows path, UTF-8);
+                                   // empty: simgame as built
+    std::string plugin{};          // the plugin's DLL (a Windows path, UTF-8);
+                                   // empty: sfse-stillfront.dll as built
     std::function<void(const std::filesystem::path& game_folder)>
         prepare{}; // run on the game's folder
                    // once it is made, before the game starts
@@ -75,9 +76,9 @@ struct Box {
 
 struct Outcome {
     std::uint32_t exit_code{0};
-    std::string output;              // stdout and stderr, interleaved as written
-    std::optional<std::string> log;  // the log file's bytes, when there is one
-    std::string directory;           // where the run happened (output.txt lies there), UTF-8
+    std::string output;             // stdout and stderr, interleaved as written
+    std::optional<std::string> log; // the log file's bytes, when there is one
+    std::string directory;          // where the run happened (output.txt lies there), UTF-8
 
     /// Whether `line` is one whole line of the output.
     [[nodiscard]] bool has_line(std::string_view line) const;
@@ -94,7 +95,9 @@ struct Outcome {
 
 /// The plugin's one start-up line as log_messages() gives it: "I stillfront v" and
 /// the version of the build.
-inline std::string startup_message() { return "I stillfront v" + test_support::kVersion; }
+inline std::string startup_message() {
+    return "I stillfront v" + test_support::kVersion;
+}
 
 struct Program {
     std::uint32_t exit_code{0};

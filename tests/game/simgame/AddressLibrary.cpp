@@ -1,25 +1,22 @@
 #include "AddressLibrary.h"
 
 #include "Game.h"
-#include "REL/LibraryName.h"
-#include "Text.h"
-
 #include "REL/LibraryChecks.h"
 #include "REL/LibraryFormat.h"
+#include "REL/LibraryName.h"
 #include "REL/Pack.h"
+#include "Text.h"
 #include "win/UniqueAny.h"
-
-#include <windows.h>
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <fmt/format.h>
 #include <fstream>
 #include <limits>
 #include <span>
 #include <vector>
+#include <windows.h>
 
 namespace simgame {
 namespace {
@@ -60,7 +57,8 @@ void add_filler(std::vector<REL::database::entry_t>& entries, std::uint32_t coun
         while (std::find(taken.begin(), taken.end(), id) != taken.end()) {
             ++id;
         }
-        offset = (roll % 16 == 0) ? 0x1000 + ((roll >> 16) % 0x4000000) * 8 : offset + 8 * (1 + (roll >> 24) % 64);
+        offset = (roll % 16 == 0) ? 0x1000 + ((roll >> 16) % 0x4000000) * 8
+                                  : offset + 8 * (1 + (roll >> 24) % 64);
         entries.push_back({id, offset});
     }
 }
@@ -68,7 +66,8 @@ void add_filler(std::vector<REL::database::entry_t>& entries, std::uint32_t coun
 } // namespace
 
 REL::Version game_version() {
-    return {SIMGAME_VERSION_MAJOR, SIMGAME_VERSION_MINOR, SIMGAME_VERSION_PATCH, SIMGAME_VERSION_BUILD};
+    return {SIMGAME_VERSION_MAJOR, SIMGAME_VERSION_MINOR, SIMGAME_VERSION_PATCH,
+            SIMGAME_VERSION_BUILD};
 }
 
 std::filesystem::path plugins_folder() {
@@ -81,9 +80,10 @@ std::filesystem::path plugins_folder() {
 
 LibraryFile write_library(const Options& options, bool steam) {
     LibraryFile library;
-    library.path = plugins_folder() /
-                   to_wide(REL::database::library_file_name(
-                       game_version(), steam ? REL::database::steam_platform : REL::database::microsoft_store_platform));
+    library.path =
+        plugins_folder() / to_wide(REL::database::library_file_name(
+                               game_version(), steam ? REL::database::steam_platform
+                                                     : REL::database::microsoft_store_platform));
     std::filesystem::create_directories(library.path.parent_path());
     if (options.library_folder) {
         std::filesystem::create_directories(library.path);
@@ -100,15 +100,19 @@ LibraryFile write_library(const Options& options, bool steam) {
             options.omitted_ids.end()) {
             continue;
         }
-        const auto moved = std::find_if(options.moved_ids.begin(), options.moved_ids.end(),
-                                        [&](const auto& id_offset) { return id_offset.first == address.id; });
-        entries.push_back({address.id, moved != options.moved_ids.end() ? moved->second : address.address - base});
+        const auto moved =
+            std::find_if(options.moved_ids.begin(), options.moved_ids.end(),
+                         [&](const auto& id_offset) { return id_offset.first == address.id; });
+        entries.push_back({address.id, moved != options.moved_ids.end() ? moved->second
+                                                                        : address.address - base});
     }
     add_filler(entries, options.filler_entries, real_ids);
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
 
     REL::database::pack_options pack_options;
-    pack_options.version = options.library_version ? parse_version(*options.library_version) : game_version();
+    pack_options.version =
+        options.library_version ? parse_version(*options.library_version) : game_version();
     pack_options.name = "simgame";
     pack_options.pointer_size = options.pointer_size;
     std::vector<std::byte> bytes = REL::database::pack(entries, pack_options);
@@ -119,14 +123,16 @@ LibraryFile write_library(const Options& options, bool steam) {
         }
     }
     library.header_size = 32 + pack_options.name.size();
-    library.size = options.library_cut ? std::min<std::uint64_t>(*options.library_cut, bytes.size()) : bytes.size();
+    library.size = options.library_cut ? std::min<std::uint64_t>(*options.library_cut, bytes.size())
+                                       : bytes.size();
 
     std::ofstream out(library.path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(library.size));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(library.size));
     out.close();
     library.entries = entries;
-    say(fmt::format("library {} entries={} bytes={} version={}", to_utf8(library.path.wstring()), entries.size(),
-                    library.size, pack_options.version.to_string(".")));
+    say(fmt::format("library {} entries={} bytes={} version={}", to_utf8(library.path.wstring()),
+                    entries.size(), library.size, pack_options.version.to_string(".")));
     return library;
 }
 
@@ -146,14 +152,16 @@ void precreate_table(const LibraryFile& library, bool steam) {
     const std::uint64_t size = library.entries.size() * sizeof(REL::database::entry_t);
     // Held, like another plugin's database, until the process ends.
     const HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                              static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
-                                              to_wide(name).c_str());
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr;
+                                              static_cast<DWORD>(size >> 32),
+                                              static_cast<DWORD>(size), to_wide(name).c_str());
+    void* view =
+        mapping ? MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr;
     if (view == nullptr) {
         say(fmt::format("table {} failed: error {}", name, GetLastError()));
         return;
     }
-    std::copy(library.entries.begin(), library.entries.end(), static_cast<REL::database::entry_t*>(view));
+    std::copy(library.entries.begin(), library.entries.end(),
+              static_cast<REL::database::entry_t*>(view));
     say(fmt::format("table {} precreated entries={}", name, library.entries.size()));
 }
 
@@ -180,19 +188,23 @@ void report_decode_timing(const LibraryFile& library) {
             // The table's mapping is gone before the heap decode is timed.
             const std::vector<std::byte> bytes = read_file();
             const auto header = REL::database::decode_header(bytes);
-            const std::uint64_t size = std::uint64_t{header.header.address_count} * sizeof(REL::database::entry_t);
-            const win::unique_handle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                                static_cast<DWORD>(size >> 32), static_cast<DWORD>(size),
-                                                                nullptr));
+            const std::uint64_t size =
+                std::uint64_t{header.header.address_count} * sizeof(REL::database::entry_t);
+            const win::unique_handle mapping(CreateFileMappingW(
+                INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+                static_cast<DWORD>(size), nullptr));
             const win::unique_view view(
-                mapping ? MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size) : nullptr);
+                mapping ? MapViewOfFile(mapping.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, size)
+                        : nullptr);
             if (!view || !header) {
                 say("timing decode failed");
                 return;
             }
-            const std::span table(static_cast<REL::database::entry_t*>(view.get()), header.header.address_count);
-            const auto unpacked = REL::database::unpack(std::span(bytes).subspan(header.size),
-                                                        header.header.pointer_size, table, header.size);
+            const std::span table(static_cast<REL::database::entry_t*>(view.get()),
+                                  header.header.address_count);
+            const auto unpacked =
+                REL::database::unpack(std::span(bytes).subspan(header.size),
+                                      header.header.pointer_size, table, header.size);
             REL::database::sort_table(table, unpacked.sorted);
             best = std::min(best, micros_since(start));
             decoded = unpacked.decoded;

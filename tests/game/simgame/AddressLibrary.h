@@ -5,7 +5,6 @@
 // (offsets from this executable's base) and, for timing, many filler entries.
 
 #include "Options.h"
-
 #include "REL/LibraryFormat.h"
 #include "REL/Version.h"
 

@@ -4,13 +4,12 @@
 #include "Text.h"
 #include "TextHeap.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <fmt/format.h>
 #include <string>
 #include <string_view>
 
@@ -193,8 +192,8 @@ bool UiGetMember(void* object_interface, std::uint64_t value, const char* name, 
     GameState& game = state();
     ++game.gets;
     const bool args_ok = object_interface == &game.ui_interface &&
-                         value == reinterpret_cast<std::uintptr_t>(&game.movie) && name != nullptr &&
-                         out != nullptr;
+                         value == reinterpret_cast<std::uintptr_t>(&game.movie) &&
+                         name != nullptr && out != nullptr;
     Logo* logo = args_ok ? logo_named(name) : nullptr;
     const bool found = logo != nullptr && logo->present;
     note_call(fmt::format("ui get {} display={} args={} found={}", name ? name : "(null)",
@@ -217,8 +216,8 @@ bool UiSetMember(void* object_interface, std::uint64_t value, const char* name, 
     GameState& game = state();
     ++game.sets;
     Logo* logo = logo_at(value);
-    const bool args_ok = object_interface == &game.ui_interface && logo != nullptr && name != nullptr &&
-                         in != nullptr;
+    const bool args_ok = object_interface == &game.ui_interface && logo != nullptr &&
+                         name != nullptr && in != nullptr;
     if (!args_ok) {
         note_call("ui set args=bad", false);
         return false;
@@ -228,8 +227,8 @@ bool UiSetMember(void* object_interface, std::uint64_t value, const char* name, 
     const auto* bytes = reinterpret_cast<const std::byte*>(in);
     const bool clean = all_zero(bytes, 24) && all_zero(bytes + 28, 4) && all_zero(bytes + 36, 12);
     const auto number = static_cast<std::int32_t>(static_cast<std::uint32_t>(in->value));
-    note_call(fmt::format("ui set {} {} tag={} int={} display={} clean={} args=ok", logo->name, name,
-                          in->type, number, display_object ? 1 : 0, clean ? 1 : 0),
+    note_call(fmt::format("ui set {} {} tag={} int={} display={} clean={} args=ok", logo->name,
+                          name, in->type, number, display_object ? 1 : 0, clean ? 1 : 0),
               true);
     if (std::string_view(name) == "x" && in->type == kUiTagInt) {
         logo->x = number;
@@ -255,7 +254,8 @@ void UiReleaseValue(void* object_interface, UiValue* released, std::uint64_t val
 
 std::vector<GameAddress> game_addresses() {
     return {
-        {game_elements::kSettingCollectionGlobal, reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
+        {game_elements::kSettingCollectionGlobal,
+         reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
         {game_elements::kUiGetMember, reinterpret_cast<std::uintptr_t>(&UiGetMember)},
         {game_elements::kUiSetMember, reinterpret_cast<std::uintptr_t>(&UiSetMember)},
         {game_elements::kUiReleaseValue, reinterpret_cast<std::uintptr_t>(&UiReleaseValue)},
@@ -265,7 +265,8 @@ std::vector<GameAddress> game_addresses() {
 void start_game(const Options& options) {
     GameState& game = state();
     game.options = options;
-    std::memset(game.collection.unused0, std::to_integer<int>(kUnusedByte), sizeof game.collection.unused0);
+    std::memset(game.collection.unused0, std::to_integer<int>(kUnusedByte),
+                sizeof game.collection.unused0);
     const auto& specs = setting_specs();
     for (std::size_t i = 0; i < specs.size(); ++i) {
         game.settings[i].vtable = &vtable_stand_in;
@@ -275,8 +276,9 @@ void start_game(const Options& options) {
     // The first setting is embedded; the others follow in list order, but for
     // those the game of this scenario lacks.
     const auto lacks = [&](const char* name) {
-        return name != nullptr && std::find(options.missing_settings.begin(), options.missing_settings.end(),
-                                            name) != options.missing_settings.end();
+        return name != nullptr &&
+               std::find(options.missing_settings.begin(), options.missing_settings.end(), name) !=
+                   options.missing_settings.end();
     };
     game.collection.first = {&game.settings[0], nullptr};
     SettingEntry* tail = &game.collection.first;
@@ -360,13 +362,14 @@ void report_elements() {
     const auto& specs = setting_specs();
     for (std::size_t i = 0; i < specs.size(); ++i) {
         if (specs[i].element) {
-            say(fmt::format("element {}: {} -> {}", specs[i].name, element_text(specs[i], specs[i].initial),
+            say(fmt::format("element {}: {} -> {}", specs[i].name,
+                            element_text(specs[i], specs[i].initial),
                             element_text(specs[i], game.settings[i].value)));
         }
     }
     for (const Logo& logo : game.logos) {
-        say(fmt::format("element {}: {} -> {}", logo.name, logo.present ? std::to_string(kLogoStartX) : "absent",
-                        logo_text(logo)));
+        say(fmt::format("element {}: {} -> {}", logo.name,
+                        logo.present ? std::to_string(kLogoStartX) : "absent", logo_text(logo)));
     }
 }
 
@@ -377,20 +380,24 @@ void report_checks() {
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const Setting& setting = game.settings[i];
         const char* name = specs[i].name ? specs[i].name : "(no name)";
-        if (setting.vtable != &vtable_stand_in || setting.unused16 != 0xA11CE5 + i || setting.name != specs[i].name) {
+        if (setting.vtable != &vtable_stand_in || setting.unused16 != 0xA11CE5 + i ||
+            setting.name != specs[i].name) {
             broken += fmt::format(" {}:fields", name);
         }
         if (!specs[i].element) {
             if (setting.value != specs[i].initial) {
                 broken += fmt::format(" {}:decoy-changed", name);
             }
-        } else if (specs[i].kind == Kind::number && (setting.value & ~0xFFFFFFFFULL) != kNumberSentinel) {
+        } else if (specs[i].kind == Kind::number &&
+                   (setting.value & ~0xFFFFFFFFULL) != kNumberSentinel) {
             broken += fmt::format(" {}:wrote-past-32-bits", name);
         } else if (specs[i].kind == Kind::boolean && (setting.value & ~0xFFULL) != kBoolSentinel) {
             broken += fmt::format(" {}:wrote-past-1-byte", name);
-        } else if (specs[i].kind == Kind::text && setting.value != specs[i].initial && setting.value != 0) {
+        } else if (specs[i].kind == Kind::text && setting.value != specs[i].initial &&
+                   setting.value != 0) {
             // The game's run time frees a text it was given.
-            if (!free_game_text(reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value)))) {
+            if (!free_game_text(
+                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value)))) {
                 broken += fmt::format(" {}:text-not-on-the-{}-heap", name, game_text_heap());
             }
         }
@@ -410,8 +417,9 @@ void report_checks() {
     for (const Logo& logo : game.logos) {
         outstanding += logo.outstanding;
     }
-    say(fmt::format("check ui gets={} sets={} releases={} outstanding={} bad_calls={}", game.gets.load(),
-                    game.sets.load(), game.releases.load(), outstanding, game.bad_calls.load()));
+    say(fmt::format("check ui gets={} sets={} releases={} outstanding={} bad_calls={}",
+                    game.gets.load(), game.sets.load(), game.releases.load(), outstanding,
+                    game.bad_calls.load()));
 }
 
 } // namespace simgame

@@ -1,18 +1,15 @@
 #include "Host.h"
 
-#include "Text.h"
-
 #include "ImportPatch.h"
-
-#include <windows.h>
-
-#include <fmt/format.h>
+#include "Text.h"
 
 #include <cstddef>
 #include <cstring>
+#include <fmt/format.h>
 #include <mutex>
 #include <string_view>
 #include <vector>
+#include <windows.h>
 
 namespace simgame {
 namespace {
@@ -115,8 +112,9 @@ std::uint32_t get_plugin_handle() {
 bool register_listener(std::uint32_t handle, const char* sender, Listener listener) {
     HostState& state = host();
     const bool accepted = !state.options.refuse_listener && listener != nullptr;
-    say(fmt::format("host listener handle={} expected={} sender={} {}", handle, state.loading_handle,
-                    sender ? sender : "(null)", accepted ? "accepted" : "refused"));
+    say(fmt::format("host listener handle={} expected={} sender={} {}", handle,
+                    state.loading_handle, sender ? sender : "(null)",
+                    accepted ? "accepted" : "refused"));
     if (accepted) {
         state.listeners.push_back({handle, sender ? sender : "", listener});
     }
@@ -165,8 +163,9 @@ void check_version_record(const void* address) {
 
     MEMORY_BASIC_INFORMATION info{};
     if (VirtualQuery(address, &info, sizeof info) != 0) {
-        say(fmt::format("record protection={}", info.Protect == PAGE_READONLY ? "readonly"
-                                                                              : fmt::format("0x{:X}", info.Protect)));
+        say(fmt::format("record protection={}", info.Protect == PAGE_READONLY
+                                                    ? "readonly"
+                                                    : fmt::format("0x{:X}", info.Protect)));
     }
 }
 
@@ -174,10 +173,12 @@ void report_exports(HMODULE module) {
     const auto* base = reinterpret_cast<const unsigned char*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const IMAGE_DATA_DIRECTORY& directory =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     std::string names;
     if (directory.VirtualAddress != 0) {
-        const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+        const auto* exports =
+            reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
         const auto* name_rvas = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
         for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
             if (i != 0) {
@@ -212,7 +213,8 @@ void report_version_resource(const std::wstring& path) {
     void* fixed = nullptr;
     UINT fixed_size = 0;
     std::string fixed_text = "(none)";
-    if (VerQueryValueW(block.data(), L"\\", &fixed, &fixed_size) && fixed_size >= sizeof(VS_FIXEDFILEINFO)) {
+    if (VerQueryValueW(block.data(), L"\\", &fixed, &fixed_size) &&
+        fixed_size >= sizeof(VS_FIXEDFILEINFO)) {
         const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
         fixed_text = fmt::format("{}.{}.{}.{}/{}.{}.{}.{}", HIWORD(info->dwFileVersionMS),
                                  LOWORD(info->dwFileVersionMS), HIWORD(info->dwFileVersionLS),
@@ -220,10 +222,10 @@ void report_version_resource(const std::wstring& path) {
                                  LOWORD(info->dwProductVersionMS), HIWORD(info->dwProductVersionLS),
                                  LOWORD(info->dwProductVersionLS));
     }
-    say(fmt::format("resource FileVersion={} ProductVersion={} InternalName={} ProductName={} fixed={}",
-                    version_string(block, L"FileVersion"), version_string(block, L"ProductVersion"),
-                    version_string(block, L"InternalName"), version_string(block, L"ProductName"),
-                    fixed_text));
+    say(fmt::format(
+        "resource FileVersion={} ProductVersion={} InternalName={} ProductName={} fixed={}",
+        version_string(block, L"FileVersion"), version_string(block, L"ProductVersion"),
+        version_string(block, L"InternalName"), version_string(block, L"ProductName"), fixed_text));
 }
 
 } // namespace
@@ -257,7 +259,8 @@ bool load_plugin(const std::wstring& path, int index, bool timing) {
         say(fmt::format("plugin {} load failed: error {}", index, GetLastError()));
         return false;
     }
-    say(fmt::format("plugin {} box-capture={}", index, test_support::capture_message_boxes(module) ? "on" : "off"));
+    say(fmt::format("plugin {} box-capture={}", index,
+                    test_support::capture_message_boxes(module) ? "on" : "off"));
     if (state.options.api_set_names_unknown) {
         say(fmt::format("plugin {} api-set-names={}", index,
                         test_support::hide_api_set_names(module) ? "unknown" : "not-imported"));
@@ -265,7 +268,8 @@ bool load_plugin(const std::wstring& path, int index, bool timing) {
     void* record = reinterpret_cast<void*>(GetProcAddress(module, "SFSEPlugin_Version"));
     void* load = reinterpret_cast<void*>(GetProcAddress(module, "SFSEPlugin_Load"));
     if (record == nullptr || load == nullptr) {
-        say(fmt::format("plugin {} exports missing: record={} load={}", index, record ? 1 : 0, load ? 1 : 0));
+        say(fmt::format("plugin {} exports missing: record={} load={}", index, record ? 1 : 0,
+                        load ? 1 : 0));
         return false;
     }
     if (index == 1) {
@@ -279,7 +283,8 @@ bool load_plugin(const std::wstring& path, int index, bool timing) {
     state.handle_calls = 0;
     using LoadFunction = bool (*)(const LoadInterface*);
     const auto load_function = reinterpret_cast<LoadFunction>(load);
-    const LoadInterface* load_record = state.options.null_load_record ? nullptr : &state.load_interface;
+    const LoadInterface* load_record =
+        state.options.null_load_record ? nullptr : &state.load_interface;
 
     LARGE_INTEGER frequency{};
     LARGE_INTEGER start{};
@@ -297,8 +302,8 @@ bool load_plugin(const std::wstring& path, int index, bool timing) {
         queries += std::to_string(id);
     }
     say(fmt::format("plugin {} load returned {}", index, result ? 1 : 0));
-    say(fmt::format("host plugin={} queries={} handle_calls={}", index, queries.empty() ? "none" : queries,
-                    state.handle_calls));
+    say(fmt::format("host plugin={} queries={} handle_calls={}", index,
+                    queries.empty() ? "none" : queries, state.handle_calls));
     if (timing) {
         const double micros = static_cast<double>(end.QuadPart - start.QuadPart) * 1e6 /
                               static_cast<double>(frequency.QuadPart);

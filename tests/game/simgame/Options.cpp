@@ -1,8 +1,7 @@
 #include "Options.h"
 
-#include "Text.h"
-
 #include "Number.h"
+#include "Text.h"
 
 #include <optional>
 #include <string_view>
@@ -10,8 +9,7 @@
 namespace simgame {
 namespace {
 
-template <class Number>
-bool read_number(std::string_view text, Number& out) {
+template <class Number> bool read_number(std::string_view text, Number& out) {
     const std::optional<Number> value = tools::parse_number<Number>(text);
     if (value) {
         out = *value;
@@ -82,23 +80,65 @@ parse_result parse_options(int argc, wchar_t** argv) {
         const auto bad = [&] { return fail("bad value for " + flag + ": " + value); };
 
         // Flags without a value.
-        if (flag == "--no-library") { options.write_library = false; continue; }
-        if (flag == "--library-folder") { options.library_folder = true; continue; }
-        if (flag == "--corrupt-entries") { options.corrupt_entries_before_load = true; continue; }
-        if (flag == "--precreate-table") { options.precreate_table = true; continue; }
-        if (flag == "--corrupt-entries-after-first-load") { options.corrupt_entries_after_first_load = true; continue; }
-        if (flag == "--custom-config-folder") { options.custom_config_folder = true; continue; }
-        if (flag == "--refuse-listener") { options.refuse_listener = true; continue; }
-        if (flag == "--null-load-record") { options.null_load_record = true; continue; }
-        if (flag == "--timing") { options.timing = true; continue; }
-        if (flag == "--api-set-names-unknown") { options.api_set_names_unknown = true; continue; }
-        if (flag == "--reset") { options.events.push_back(event_of(Event::Kind::reset)); continue; }
-        if (flag == "--null-collection") { options.events.push_back(event_of(Event::Kind::null_collection)); continue; }
-        if (flag == "--restore-collection") { options.events.push_back(event_of(Event::Kind::restore_collection)); continue; }
-        if (flag == "--report") { options.events.push_back(event_of(Event::Kind::report)); continue; }
+        if (flag == "--no-library") {
+            options.write_library = false;
+            continue;
+        }
+        if (flag == "--library-folder") {
+            options.library_folder = true;
+            continue;
+        }
+        if (flag == "--corrupt-entries") {
+            options.corrupt_entries_before_load = true;
+            continue;
+        }
+        if (flag == "--precreate-table") {
+            options.precreate_table = true;
+            continue;
+        }
+        if (flag == "--corrupt-entries-after-first-load") {
+            options.corrupt_entries_after_first_load = true;
+            continue;
+        }
+        if (flag == "--custom-config-folder") {
+            options.custom_config_folder = true;
+            continue;
+        }
+        if (flag == "--refuse-listener") {
+            options.refuse_listener = true;
+            continue;
+        }
+        if (flag == "--null-load-record") {
+            options.null_load_record = true;
+            continue;
+        }
+        if (flag == "--timing") {
+            options.timing = true;
+            continue;
+        }
+        if (flag == "--api-set-names-unknown") {
+            options.api_set_names_unknown = true;
+            continue;
+        }
+        if (flag == "--reset") {
+            options.events.push_back(event_of(Event::Kind::reset));
+            continue;
+        }
+        if (flag == "--null-collection") {
+            options.events.push_back(event_of(Event::Kind::null_collection));
+            continue;
+        }
+        if (flag == "--restore-collection") {
+            options.events.push_back(event_of(Event::Kind::restore_collection));
+            continue;
+        }
+        if (flag == "--report") {
+            options.events.push_back(event_of(Event::Kind::report));
+            continue;
+        }
         if (flag == "--menu-no-name" || flag == "--menu-broken-chain" || flag == "--menu-null") {
             Event event = event_of(Event::Kind::menu);
-            event.menu.shape = flag == "--menu-no-name"       ? MenuSpec::Shape::no_name_entry
+            event.menu.shape = flag == "--menu-no-name"        ? MenuSpec::Shape::no_name_entry
                                : flag == "--menu-broken-chain" ? MenuSpec::Shape::broken_chain
                                                                : MenuSpec::Shape::null_menu;
             event.menu.indirections = flag == "--menu-broken-chain" ? 2 : 0;
@@ -126,50 +166,63 @@ parse_result parse_options(int argc, wchar_t** argv) {
             options.library_version = value;
         } else if (flag == "--omit-id") {
             std::uint64_t id = 0;
-            if (!read_number(value, id)) return bad();
+            if (!read_number(value, id))
+                return bad();
             options.omitted_ids.push_back(id);
         } else if (flag == "--id-offset") {
             std::uint64_t id = 0;
             std::uint64_t offset = 0;
-            if (!split_pair(value, first, second) || !read_number(first, id) || !read_number(second, offset)) {
+            if (!split_pair(value, first, second) || !read_number(first, id) ||
+                !read_number(second, offset)) {
                 return bad();
             }
             options.moved_ids.emplace_back(id, offset);
         } else if (flag == "--library-format") {
             std::uint32_t format = 0;
-            if (!read_number(value, format)) return bad();
+            if (!read_number(value, format))
+                return bad();
             options.library_format = format;
         } else if (flag == "--filler") {
-            if (!read_number(value, options.filler_entries)) return bad();
+            if (!read_number(value, options.filler_entries))
+                return bad();
         } else if (flag == "--library-cut") {
             std::uint64_t size = 0;
-            if (!read_number(value, size)) return bad();
+            if (!read_number(value, size))
+                return bad();
             options.library_cut = size;
         } else if (flag == "--pointer-size") {
-            if (!read_number(value, options.pointer_size)) return bad();
+            if (!read_number(value, options.pointer_size))
+                return bad();
         } else if (flag == "--default-config") {
             options.default_config = wide_value;
         } else if (flag == "--custom-config") {
             options.custom_config = wide_value;
         } else if (flag == "--messaging") {
-            if (!read_interface(value, options.messaging)) return bad();
+            if (!read_interface(value, options.messaging))
+                return bad();
         } else if (flag == "--trampoline") {
-            if (!read_interface(value, options.trampoline)) return bad();
+            if (!read_interface(value, options.trampoline))
+                return bad();
         } else if (flag == "--menu-interface") {
-            if (!read_interface(value, options.menu)) return bad();
+            if (!read_interface(value, options.menu))
+                return bad();
         } else if (flag == "--task") {
-            if (!read_interface(value, options.task)) return bad();
+            if (!read_interface(value, options.task))
+                return bad();
         } else if (flag == "--missing-logo") {
             options.missing_logos.push_back(value);
         } else if (flag == "--missing-setting") {
             options.missing_settings.push_back(value);
         } else if (flag == "--menu-ui-tag") {
-            if (!read_number(value, options.menu_ui_tag)) return bad();
+            if (!read_number(value, options.menu_ui_tag))
+                return bad();
         } else if (flag == "--logo-tag") {
-            if (!read_number(value, options.logo_tag)) return bad();
+            if (!read_number(value, options.logo_tag))
+                return bad();
         } else if (flag == "--send") {
             Event event = event_of(Event::Kind::message);
-            if (!read_number(value, event.number)) return bad();
+            if (!read_number(value, event.number))
+                return bad();
             options.events.push_back(event);
         } else if (flag == "--menu") {
             Event event = event_of(Event::Kind::menu);
@@ -179,11 +232,13 @@ parse_result parse_options(int argc, wchar_t** argv) {
             Event event = event_of(Event::Kind::menu);
             std::uint32_t number = 0;
             if (flag == "--menu-indirect") {
-                if (!split_pair(value, first, second) || !read_number(first, number)) return bad();
+                if (!split_pair(value, first, second) || !read_number(first, number))
+                    return bad();
                 event.menu.indirections = static_cast<int>(number);
                 event.menu.text = second;
             } else {
-                if (!split_pair(value, first, second) || !read_number(second, number)) return bad();
+                if (!split_pair(value, first, second) || !read_number(second, number))
+                    return bad();
                 event.menu.text = first;
                 event.menu.length = number;
             }

@@ -42,8 +42,8 @@ struct Event {
 };
 
 struct PluginLoad {
-    std::wstring path;  // the DLL to load, or
-    std::wstring copy;  // the first plugin copied under this file name into the current directory
+    std::wstring path; // the DLL to load, or
+    std::wstring copy; // the first plugin copied under this file name into the current directory
 };
 
 struct Options {
@@ -59,15 +59,16 @@ struct Options {
 
     // The address library of this game's process.
     bool write_library{true};
-    std::optional<std::string> library_version; // header version when it should not match the game's
+    std::optional<std::string>
+        library_version; // header version when it should not match the game's
     std::vector<std::uint64_t> omitted_ids;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> moved_ids; // ID, offset to give it instead
     std::optional<std::uint32_t> library_format; // header format when it should not be 2
     std::uint32_t filler_entries{0};
-    std::optional<std::uint64_t> library_cut; // keep only this many bytes of the file
-    std::uint32_t pointer_size{8};            // the header's pointer size
-    bool library_folder{false};               // a folder where the file should be
-    bool corrupt_entries_before_load{false};  // entries after the header made undecodable ...
+    std::optional<std::uint64_t> library_cut;     // keep only this many bytes of the file
+    std::uint32_t pointer_size{8};                // the header's pointer size
+    bool library_folder{false};                   // a folder where the file should be
+    bool corrupt_entries_before_load{false};      // entries after the header made undecodable ...
     bool corrupt_entries_after_first_load{false}; // ... or only once the first plugin has loaded
     bool precreate_table{false}; // the shared table made by "another plugin" before any load
 
@@ -84,7 +85,7 @@ struct Options {
 
     std::vector<std::string> missing_logos;
     std::vector<std::string> missing_settings; // left out of the collection's list
-    std::uint32_t menu_ui_tag{0x4A}; // display object, managed
+    std::uint32_t menu_ui_tag{0x4A};           // display object, managed
     std::uint32_t logo_tag{0x4A};
 
     bool timing{false};

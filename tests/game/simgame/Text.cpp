@@ -1,9 +1,8 @@
 #include "Text.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <mutex>
+#include <windows.h>
 
 namespace simgame {
 

@@ -53,9 +53,12 @@ struct load_failure {
     std::uint64_t id{0};
     SFSE::source_position location;
 
-    load_failure(load_check failed, std::string text, std::optional<decode_error> where_in_file = std::nullopt,
-                 std::uint64_t failed_id = 0, SFSE::source_position at = SFSE::source_position::current())
-        : check(failed), message(std::move(text)), error(where_in_file), id(failed_id), location(at) {}
+    load_failure(load_check failed, std::string text,
+                 std::optional<decode_error> where_in_file = std::nullopt,
+                 std::uint64_t failed_id = 0,
+                 SFSE::source_position at = SFSE::source_position::current())
+        : check(failed), message(std::move(text)), error(where_in_file), id(failed_id),
+          location(at) {}
 };
 
 /// What the checks compare the file with, and what the reports name.
@@ -70,8 +73,9 @@ struct load_context {
 };
 
 /// The report of a file that ends early or cannot be read, at `check`.
-[[nodiscard]] load_failure unreadable(load_check check, const load_context& context,
-                                      SFSE::source_position location = SFSE::source_position::current());
+[[nodiscard]] load_failure
+unreadable(load_check check, const load_context& context,
+           SFSE::source_position location = SFSE::source_position::current());
 
 /// The checks before the entries, in order: the header as `read`, the version,
 /// and the count against the `file_size` bytes of the whole file.
@@ -80,8 +84,9 @@ struct load_context {
                                                                const load_context& context);
 
 /// The failure of the entries' check for the decoder's `error`.
-[[nodiscard]] load_failure entries_failure(const decode_error& error, const load_context& context,
-                                           SFSE::source_position location = SFSE::source_position::current());
+[[nodiscard]] load_failure
+entries_failure(const decode_error& error, const load_context& context,
+                SFSE::source_position location = SFSE::source_position::current());
 
 /// An ID resolved through the last two checks: its offset, or the failure.
 struct resolution {

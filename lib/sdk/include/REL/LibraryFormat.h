@@ -62,7 +62,7 @@ struct header_t {
 };
 
 enum class decode_errc : std::uint8_t {
-    cut_short = 1,     // the file ends inside the header or an entry
+    cut_short = 1,      // the file ends inside the header or an entry
     unsupported_format, // `value` is the format read
     unhandled_type,     // `value` is the type byte
     zero_pointer_size,  // a scaled entry in a file whose pointer size is 0
@@ -114,8 +114,7 @@ struct header_result {
 /// `bool skip(std::uint64_t)` (the same) and `std::uint64_t position()`.
 /// Stops at the format field when the format is not 2. A name of 20 bytes or
 /// more keeps its first 19 and the rest is passed over.
-template <class Source>
-[[nodiscard]] header_result read_header(Source& source) {
+template <class Source> [[nodiscard]] header_result read_header(Source& source) {
     header_result result;
     std::array<std::byte, 16> field{};
     // `at` is where a failure is placed: the pointer size and count count as one.
@@ -134,7 +133,8 @@ template <class Source>
     if (!read_field(4, source.position())) {
         return result;
     }
-    if (const std::uint32_t format = load_le<std::uint32_t>(field.data()); format != format_version) {
+    if (const std::uint32_t format = load_le<std::uint32_t>(field.data());
+        format != format_version) {
         result.error = decode_error{decode_errc::unsupported_format, true, 0, 0, format};
         return result;
     }

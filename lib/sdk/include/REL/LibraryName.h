@@ -24,7 +24,8 @@ inline constexpr std::array<std::string_view, 3> plugins_folder{"Data", "SFSE", 
 /// The library's folder below the game's folder (the plugin's current
 /// directory): plugins_folder, as the plugin's messages write it.
 inline constexpr std::string_view library_folder = "Data\\SFSE\\Plugins";
-static_assert(library_folder.substr(0, 4) == plugins_folder[0] && library_folder.substr(5, 4) == plugins_folder[1] &&
+static_assert(library_folder.substr(0, 4) == plugins_folder[0] &&
+              library_folder.substr(5, 4) == plugins_folder[1] &&
               library_folder.substr(10) == plugins_folder[2]);
 
 /// The platform numbers of REL::IDDatabase::Platform.

@@ -23,7 +23,7 @@ namespace REL {
 
 /// The integer of type `T` at `bytes`.
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 [[nodiscard]] constexpr T load_le(const std::byte* bytes) noexcept {
     return static_cast<T>(load_le(bytes, sizeof(T)));
 }
@@ -31,7 +31,7 @@ template <class T>
 /// The integer of type `T` at `offset` in `bytes`, or none when it does not
 /// fit in them.
 template <class T>
-    requires std::is_integral_v<T>
+requires std::is_integral_v<T>
 [[nodiscard]] constexpr std::optional<T> read_le(std::span<const std::byte> bytes,
                                                  std::size_t offset) noexcept {
     if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) {

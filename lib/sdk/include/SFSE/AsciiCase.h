@@ -25,12 +25,14 @@ template <class Char>
            });
 }
 
-[[nodiscard]] constexpr bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) noexcept {
+[[nodiscard]] constexpr bool equal_ignoring_ascii_case(std::string_view a,
+                                                       std::string_view b) noexcept {
     return equal_ignoring_ascii_case<char>(a, b);
 }
 
 /// The same for UTF-8 text, such as a path's segment (`path.u8string()`).
-[[nodiscard]] constexpr bool equal_ignoring_ascii_case(std::u8string_view a, std::u8string_view b) noexcept {
+[[nodiscard]] constexpr bool equal_ignoring_ascii_case(std::u8string_view a,
+                                                       std::u8string_view b) noexcept {
     return equal_ignoring_ascii_case<char8_t>(a, b);
 }
 

@@ -28,9 +28,7 @@ public:
             }
         }
     }
-    void unlock() noexcept {
-        locked_.clear(std::memory_order_release);
-    }
+    void unlock() noexcept { locked_.clear(std::memory_order_release); }
 
 private:
     std::atomic_flag locked_;

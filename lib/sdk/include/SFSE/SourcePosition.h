@@ -17,9 +17,9 @@ struct source_position {
     std::uint_least32_t line_number{0};
     const char* function{""};
 
-    [[nodiscard]] static constexpr source_position current(const char* file = __builtin_FILE(),
-                                                           std::uint_least32_t line = __builtin_LINE(),
-                                                           const char* function = __builtin_FUNCTION()) noexcept {
+    [[nodiscard]] static constexpr source_position
+    current(const char* file = __builtin_FILE(), std::uint_least32_t line = __builtin_LINE(),
+            const char* function = __builtin_FUNCTION()) noexcept {
         return {file, line, function};
     }
 

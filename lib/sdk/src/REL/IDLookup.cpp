@@ -2,7 +2,6 @@
 // ID to its address in the running game.
 
 #include "REL/ID.h"
-
 #include "REL/Module.h"
 #include "SFSE/ConstantMutex.h"
 #include "SFSE/ReportAndFail.h"

@@ -9,7 +9,8 @@
 
 namespace REL::database {
 
-load_failure unreadable(load_check check, const load_context& context, SFSE::source_position location) {
+load_failure unreadable(load_check check, const load_context& context,
+                        SFSE::source_position location) {
     return {check,
             messages::library_unusable(context.path_utf8, context.game.value_or(Version{}),
                                        platform_name(context.platform)),
@@ -37,8 +38,8 @@ std::optional<load_failure> check_before_entries(const header_result& read, std:
     // anything of that count is allocated.
     if (header.address_count > file_size - std::min(file_size, read.size)) {
         load_failure failure = unreadable(load_check::count, context);
-        failure.error =
-            decode_error{decode_errc::count_exceeds_file, false, 0, file_size, header.address_count};
+        failure.error = decode_error{decode_errc::count_exceeds_file, false, 0, file_size,
+                                     header.address_count};
         return failure;
     }
     return std::nullopt;
@@ -51,14 +52,16 @@ load_failure entries_failure(const decode_error& error, const load_context& cont
         failure.error = error;
         return failure;
     }
-    return {load_check::entries, std::string(messages::rejected_entry(error.what)), error, 0, location};
+    return {load_check::entries, std::string(messages::rejected_entry(error.what)), error, 0,
+            location};
 }
 
 resolution resolve(std::span<const entry_t> table, std::uint64_t id,
                    std::optional<std::uint64_t> image_size) {
     const entry_t* entry = find(table, id);
     if (!entry) {
-        return {0, load_failure{load_check::id_present, messages::id_not_found(id), std::nullopt, id}};
+        return {0,
+                load_failure{load_check::id_present, messages::id_not_found(id), std::nullopt, id}};
     }
     // A damaged library, or a shared table another plugin filled with garbage,
     // must not send a call or a write to an arbitrary address.

@@ -3,9 +3,8 @@
 
 #include "REL/LibraryFormat.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace REL::database {
 namespace {
@@ -59,8 +58,8 @@ std::string to_string(const decode_error& error) {
     case decode_errc::zero_pointer_size:
         return fmt::format("scaled offset with pointer size 0 {}", where);
     case decode_errc::count_exceeds_file:
-        return fmt::format("cut short: {} entries declared and the file ends at byte {}", error.value,
-                           error.byte);
+        return fmt::format("cut short: {} entries declared and the file ends at byte {}",
+                           error.value, error.byte);
     }
     return fmt::format("unknown error {}", where);
 }

@@ -4,9 +4,7 @@
 // the order puts it. A failure is a value until load_file reports it, once.
 
 #include "REL/ID.h"
-
 #include "SFSE/ReportAndFail.h"
-
 #include "win/Text.h"
 
 #include <cstring>
@@ -64,8 +62,8 @@ std::optional<database::load_failure> IDDatabase::try_load_file(std::wstring_vie
 
     database::istream_t in{path};
     if (!in.is_open()) {
-        return database::load_failure{load_check::file_opens,
-                                      std::string(database::messages::open_failed), std::nullopt, 0};
+        return database::load_failure{
+            load_check::file_opens, std::string(database::messages::open_failed), std::nullopt, 0};
     }
     load_check step = load_check::header;
     try {
@@ -123,10 +121,9 @@ std::optional<database::decode_error> IDDatabase::unpack_file(database::istream_
     for (;;) {
         const std::size_t got = in.read_some(std::span(buffer).subspan(carried, chunk));
         const std::size_t held = carried + got;
-        const database::unpack_result result =
-            database::unpack(std::span(buffer).first(held), header.pointer_size,
-                             table_.subspan(static_cast<std::size_t>(decoded)), first_byte, decoded,
-                             previous);
+        const database::unpack_result result = database::unpack(
+            std::span(buffer).first(held), header.pointer_size,
+            table_.subspan(static_cast<std::size_t>(decoded)), first_byte, decoded, previous);
         sorted = sorted && result.sorted;
         decoded += result.decoded;
         if (result.decoded != 0) {

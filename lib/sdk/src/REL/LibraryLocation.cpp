@@ -3,21 +3,18 @@
 // and whether anything is there.
 
 #include "REL/ID.h"
-
 #include "REL/LibraryName.h"
 #include "REL/Module.h"
 #include "SFSE/ReportAndFail.h"
-
 #include "win/Handle.h"
 #include "win/Text.h"
-
-#include <windows.h>
 
 #include <filesystem>
 #include <fmt/format.h>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <windows.h>
 
 namespace REL {
 namespace {
@@ -27,11 +24,12 @@ std::wstring current_directory() {
     for (;;) {
         // Gives the length without the terminator when it fits, and the size
         // needed with the terminator when it does not.
-        const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
         if (length == 0) {
             throw std::filesystem::filesystem_error(
-                "current_path()", std::error_code(static_cast<int>(::GetLastError()),
-                                                  std::system_category()));
+                "current_path()",
+                std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
         }
         if (length < buffer.size()) {
             buffer.resize(length);
@@ -89,8 +87,9 @@ IDDatabase::location IDDatabase::try_addresslib_filename() {
     }
     platform_ = ::GetModuleHandleW(L"steam_api64") ? Platform::Steam : Platform::MicrosoftStore;
     // The folder and the name are ASCII: digits, dashes and letters.
-    for (const char c : fmt::format("{}\\{}", database::library_folder,
-                                    database::library_file_name(version, static_cast<std::int32_t>(platform_)))) {
+    for (const char c :
+         fmt::format("{}\\{}", database::library_folder,
+                     database::library_file_name(version, static_cast<std::int32_t>(platform_)))) {
         path += static_cast<wchar_t>(c);
     }
     if (!exists(path)) {

@@ -42,13 +42,14 @@ std::string library_unusable(std::string_view path_utf8, const Version& game,
         "an appropriate version or platform. \nIf one is not available, then it is likely that "
         "address library has not yet added support for this version of the game or this "
         "platform.\nCurrent version: {}\nCurrent platform: {}",
-        path_utf8.empty() ? std::string_view{"<unknown filename>"} : path_utf8,
-        game.to_string("."), platform_name);
+        path_utf8.empty() ? std::string_view{"<unknown filename>"} : path_utf8, game.to_string("."),
+        platform_name);
 }
 
 std::string offset_outside_image(std::uint64_t id, std::uint64_t offset, std::uint64_t image_size) {
-    return fmt::format("address library ID {} has offset {:#x} outside the game's image of {:#x} bytes",
-                       id, offset, image_size);
+    return fmt::format(
+        "address library ID {} has offset {:#x} outside the game's image of {:#x} bytes", id,
+        offset, image_size);
 }
 
 std::string missing_file(std::string_view path) {

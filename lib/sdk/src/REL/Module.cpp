@@ -46,7 +46,8 @@ Version read_product_version(const std::wstring& file_name) {
     if (!::VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\ProductVersion", &value,
                           &length) ||
         value == nullptr) {
-        throw std::runtime_error(std::string(module_message(version_resource_errc::no_product_version)));
+        throw std::runtime_error(
+            std::string(module_message(version_resource_errc::no_product_version)));
     }
     // The reported length may or may not count the terminating zero,
     // depending on the resource compiler; the text ends at the first zero.

@@ -58,8 +58,10 @@ Segments scan_sections(std::span<const std::byte> headers, std::uint64_t base) n
         char name[pe::section_name_size];
         std::memcpy(name, headers.data() + header, pe::section_name_size);
         const auto virtual_size = *read_le<std::uint32_t>(headers, header + pe::virtual_size_field);
-        const auto virtual_address = *read_le<std::uint32_t>(headers, header + pe::virtual_address_field);
-        const auto characteristics = *read_le<std::uint32_t>(headers, header + pe::section_characteristics_field);
+        const auto virtual_address =
+            *read_le<std::uint32_t>(headers, header + pe::virtual_address_field);
+        const auto characteristics =
+            *read_le<std::uint32_t>(headers, header + pe::section_characteristics_field);
 
         for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
             const kind_row& row = kinds[kind];
@@ -78,9 +80,9 @@ std::uint64_t image_size(std::span<const std::byte> headers) noexcept {
     if (!nt_offset || *nt_offset < 0) {
         return 0;
     }
-    const auto size = read_le<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
-                                                       pe::optional_header_offset +
-                                                       pe::size_of_image_field);
+    const auto size =
+        read_le<std::uint32_t>(headers, static_cast<std::size_t>(*nt_offset) +
+                                            pe::optional_header_offset + pe::size_of_image_field);
     return size.value_or(0);
 }
 

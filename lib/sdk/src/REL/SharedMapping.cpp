@@ -4,10 +4,9 @@
 
 #include "win/Handle.h"
 
-#include <windows.h>
-
 #include <string>
 #include <utility>
+#include <windows.h>
 
 namespace REL::database {
 namespace {
@@ -55,10 +54,9 @@ bool shared_mapping_t::create(std::wstring_view name, std::uint64_t size) {
     handle_.reset(open_existing(name));
     if (!handle_) {
         const std::wstring terminated{name};
-        handle_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                           static_cast<DWORD>(size >> 32),
-                                           static_cast<DWORD>(size & 0xFFFF'FFFF),
-                                           terminated.c_str()));
+        handle_.reset(::CreateFileMappingW(
+            INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+            static_cast<DWORD>(size & 0xFFFF'FFFF), terminated.c_str()));
         if (!handle_) {
             return false;
         }

@@ -6,15 +6,13 @@
 #include "REL/LibraryFormat.h"
 #include "REL/LibraryMessages.h"
 #include "SFSE/ReportAndFail.h"
-
 #include "win/Handle.h"
-
-#include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <ios>
 #include <system_error>
+#include <windows.h>
 
 namespace REL::database {
 
@@ -73,7 +71,9 @@ istream_t::~istream_t() = default;
 istream_t::istream_t(istream_t&&) noexcept = default;
 istream_t& istream_t::operator=(istream_t&&) noexcept = default;
 
-bool istream_t::is_open() const noexcept { return state_ && state_->file.is_valid(); }
+bool istream_t::is_open() const noexcept {
+    return state_ && state_->file.is_valid();
+}
 
 void istream_t::read(std::span<std::byte> into) {
     if (!is_open()) {
@@ -83,7 +83,8 @@ void istream_t::read(std::span<std::byte> into) {
     std::size_t got = s.take_ahead(into);
     if (got < into.size() && into.size() - got < s.ahead.size()) {
         s.ahead_at = 0;
-        s.ahead_end = static_cast<std::size_t>(read_fully(s.file.get(), s.ahead.data(), s.ahead.size()));
+        s.ahead_end =
+            static_cast<std::size_t>(read_fully(s.file.get(), s.ahead.data(), s.ahead.size()));
         got += s.take_ahead(into.subspan(got));
     }
     if (got < into.size()) {

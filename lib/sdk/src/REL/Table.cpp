@@ -24,8 +24,9 @@ void sort_table(std::span<entry_t> table, bool already_sorted) {
 }
 
 const entry_t* find(std::span<const entry_t> table, std::uint64_t id) noexcept {
-    const auto it = std::lower_bound(table.begin(), table.end(), id,
-                                     [](const entry_t& e, std::uint64_t key) { return e.id < key; });
+    const auto it =
+        std::lower_bound(table.begin(), table.end(), id,
+                         [](const entry_t& e, std::uint64_t key) { return e.id < key; });
     return it != table.end() && it->id == id ? &*it : nullptr;
 }
 

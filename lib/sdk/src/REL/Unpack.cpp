@@ -1,10 +1,11 @@
 // Decoding the packed entries: the checked decoder, and the dispatch that lets
 // a fast decoder go first.
 
+#include "REL/Unpack.h"
+
 #include "FastDecoders.h"
 #include "FieldCodes.h"
 #include "REL/LittleEndian.h"
-#include "REL/Unpack.h"
 
 #include <bit>
 
@@ -52,12 +53,10 @@ void unpack_checked(cursor& c, const std::byte* end, entry_t* out, std::uint64_t
             fail(decode_errc::zero_pointer_size, 0);
             return;
         }
-        const std::uint64_t id =
-            apply(id_code, load_le(c.at + 1, id_code.length), c.previous.id);
+        const std::uint64_t id = apply(id_code, load_le(c.at + 1, id_code.length), c.previous.id);
         const std::byte* offset_at = c.at + 1 + id_code.length;
         const std::uint64_t base = scaled ? c.previous.offset / pointer_size : c.previous.offset;
-        std::uint64_t offset =
-            apply(offset_code, load_le(offset_at, offset_code.length), base);
+        std::uint64_t offset = apply(offset_code, load_le(offset_at, offset_code.length), base);
         if (scaled) {
             offset *= pointer_size;
         }

@@ -48,7 +48,8 @@ public:
         const std::uint64_t first = offset - offset % page_size;
         auto page = pages_.find(first);
         if (page == pages_.end()) {
-            std::vector<std::byte> bytes(static_cast<std::size_t>(std::min(page_size, reader_.size - first)));
+            std::vector<std::byte> bytes(
+                static_cast<std::size_t>(std::min(page_size, reader_.size - first)));
             if (!reader_.read(first, bytes)) {
                 no_resource(fmt::format("the file cannot be read at byte {}", first));
             }
@@ -71,7 +72,8 @@ public:
 
     [[nodiscard]] std::uint64_t size() const noexcept { return size_; }
 
-    [[nodiscard]] std::uint32_t number(std::uint64_t at, unsigned width, std::string_view what) const {
+    [[nodiscard]] std::uint32_t number(std::uint64_t at, unsigned width,
+                                       std::string_view what) const {
         if (at > size_ || size_ - at < width) {
             no_resource(fmt::format("the file ends inside the {} at byte {}", what, at));
         }
@@ -88,7 +90,8 @@ public:
     [[nodiscard]] std::uint32_t u32(std::uint64_t at, std::string_view what) const {
         return number(at, 4, what);
     }
-    [[nodiscard]] bytes_view sub(std::uint64_t at, std::uint64_t size, std::string_view what) const {
+    [[nodiscard]] bytes_view sub(std::uint64_t at, std::uint64_t size,
+                                 std::string_view what) const {
         if (at > size_ || size_ - at < size) {
             no_resource(fmt::format("the {} at byte {} runs past the end of the file", what, at));
         }
@@ -143,12 +146,12 @@ image read_image(bytes_view file) {
         no_resource(fmt::format("unknown optional header kind 0x{:x}", magic));
     }
     const std::uint64_t directories = optional + (magic == pe32_plus_magic ? 112 : 96);
-    const std::uint32_t directory_count =
-        file.u32(directories - 4, "optional header");
+    const std::uint32_t directory_count = file.u32(directories - 4, "optional header");
     image result{file, {}, 0};
     if (directory_count > resource_directory_index &&
         directories + 8 * (resource_directory_index + 1) <= optional + optional_size) {
-        result.resource_rva = file.u32(directories + 8 * resource_directory_index, "data directories");
+        result.resource_rva =
+            file.u32(directories + 8 * resource_directory_index, "data directories");
     }
     if (result.resource_rva == 0) {
         no_resource("the file has no resources");
@@ -167,7 +170,8 @@ image read_image(bytes_view file) {
 // resource directory's start), or the first entry when `id` is empty.
 std::uint32_t find_entry(const image& pe, std::uint32_t directory, std::optional<std::uint32_t> id,
                          std::string_view what) {
-    const std::uint64_t at = pe.offset_of(std::uint64_t{pe.resource_rva} + directory, "resource directory");
+    const std::uint64_t at =
+        pe.offset_of(std::uint64_t{pe.resource_rva} + directory, "resource directory");
     const std::uint32_t named = pe.file.u16(at + 12, "resource directory");
     const std::uint32_t numbered = pe.file.u16(at + 14, "resource directory");
     for (std::uint32_t i = 0; i < named + numbered; ++i) {
@@ -206,7 +210,9 @@ bytes_view version_block(const image& pe) {
     return pe.file.sub(pe.offset_of(rva, "version resource"), size, "version resource");
 }
 
-constexpr std::uint64_t align4(std::uint64_t at) { return (at + 3) & ~std::uint64_t{3}; }
+constexpr std::uint64_t align4(std::uint64_t at) {
+    return (at + 3) & ~std::uint64_t{3};
+}
 
 // One node of the version block: wLength, wValueLength, wType, the key and,
 // aligned after it, the value and then the children. Offsets are from the
@@ -223,10 +229,15 @@ struct node {
 node read_node(bytes_view block, std::uint64_t at, std::uint64_t limit) {
     const std::uint16_t length = block.u16(at, "version resource");
     if (length < 6 || at + length > limit) {
-        no_resource(fmt::format("a version resource entry at byte {} has a bad length {}", at, length));
+        no_resource(
+            fmt::format("a version resource entry at byte {} has a bad length {}", at, length));
     }
-    node result{at, at + length, block.u16(at + 2, "version resource"),
-                block.u16(at + 4, "version resource") != 0, {}, 0};
+    node result{at,
+                at + length,
+                block.u16(at + 2, "version resource"),
+                block.u16(at + 4, "version resource") != 0,
+                {},
+                0};
     std::uint64_t key_at = at + 6;
     for (;; key_at += 2) {
         if (key_at + 2 > result.end) {
@@ -303,8 +314,8 @@ version_resource_result read_product_version(const file_reader& file) {
 
 version_resource_result read_product_version(std::span<const std::byte> file) {
     const file_reader reader{file.size(), [file](std::uint64_t offset, std::span<std::byte> into) {
-                                 std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), into.size(),
-                                             into.begin());
+                                 std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                                             into.size(), into.begin());
                                  return true;
                              }};
     return read_product_version(reader);

@@ -77,7 +77,8 @@ std::string escape_control(std::string_view text) {
             out += "\\r";
         } else if (c == '\t') {
             out += "\\t";
-        } else if (length == 0 || (length == 1 && (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F))) {
+        } else if (length == 0 ||
+                   (length == 1 && (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F))) {
             append_hex_escape(out, c);
         } else if (is_c1_control(text.substr(0, length))) {
             append_hex_escape(out, text[0]);

@@ -85,7 +85,9 @@ public:
     }
 
 protected:
-    void sink_it_(const spdlog::details::log_msg& message) override { lines_.emplace_back(message); }
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        lines_.emplace_back(message);
+    }
     void flush_() override {}
 
 private:

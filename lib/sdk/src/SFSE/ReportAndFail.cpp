@@ -73,5 +73,6 @@ void ReportAndFail(std::string_view message, const SFSE::source_position& locati
 }
 
 void ReportAndFail(std::string_view message, std::source_location location) {
-    ReportAndFail(message, SFSE::source_position{location.file_name(), location.line(), location.function_name()});
+    ReportAndFail(message, SFSE::source_position{location.file_name(), location.line(),
+                                                 location.function_name()});
 }

@@ -9,8 +9,12 @@ namespace win::detail {
 
 static_assert(std::is_same_v<HANDLE, void*>, "the owners hold handles as void*");
 
-void close_handle(void* handle) noexcept { ::CloseHandle(handle); }
+void close_handle(void* handle) noexcept {
+    ::CloseHandle(handle);
+}
 
-void unmap_view(void* view) noexcept { ::UnmapViewOfFile(view); }
+void unmap_view(void* view) noexcept {
+    ::UnmapViewOfFile(view);
+}
 
 } // namespace win::detail

@@ -61,7 +61,9 @@ std::optional<std::string> try_wide_to_utf8(std::wstring_view text) {
 }
 
 std::optional<std::string> try_valid_wide_to_utf8(std::wstring_view text) {
-    const auto in = [](wchar_t unit, wchar_t first, wchar_t last) { return unit >= first && unit <= last; };
+    const auto in = [](wchar_t unit, wchar_t first, wchar_t last) {
+        return unit >= first && unit <= last;
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (in(text[i], 0xDC00, 0xDFFF)) {
             return std::nullopt; // a second half without its first
@@ -83,9 +85,9 @@ std::optional<std::wstring> try_ansi_to_wide(std::string_view text) {
 std::optional<std::string> try_system_message_utf8(unsigned long code) {
     // System messages are a line or two; a fixed buffer needs no LocalFree.
     wchar_t buffer[1024];
-    DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                    nullptr, code, 0, buffer, static_cast<DWORD>(std::size(buffer)),
-                                    nullptr);
+    DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                         0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
     while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r')) {
         --length;
     }
