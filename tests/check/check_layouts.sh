@@ -243,8 +243,9 @@ do_step() { # do_step STEP
     # modlist.txt, +NAME enabled and -NAME disabled.
     local from=- to=+ list lists
     [ "${BASH_REMATCH[1]}" = en ] || { from=+ to=-; }
-    lists=$(grep -rlxF --include=modlist.txt -- "$from${BASH_REMATCH[2]}" "$root") || return 1
-    for list in $lists; do
+    mapfile -t lists < <(grep -rlxF --include=modlist.txt -- "$from${BASH_REMATCH[2]}" "$root")
+    [ ${#lists[@]} -gt 0 ] || return 1
+    for list in "${lists[@]}"; do
       awk -v from="$from${BASH_REMATCH[2]}" -v to="$to${BASH_REMATCH[2]}" \
         '{ print ($0 == from ? to : $0) }' "$list" >"$list.new" && mv "$list.new" "$list"
     done

@@ -63,6 +63,9 @@ TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
     expect_safe("game folder: D:\\Bob\\Games\\Starfield", kWindows,
                 "game folder: D:\\%USERNAME%\\Games\\Starfield");
     expect_safe("game folder: d:/bob/Games", kWindows, "game folder: d:/$USER/Games");
+    // Under Wine, Z: is the Linux root: Z:\bob is a system folder such as /root.
+    expect_safe("game folder: Z:\\bob\\src\\Starfield", kWindows,
+                "game folder: Z:\\bob\\src\\Starfield");
     expect_safe("game folder: D:\\Games\\Bob\\Starfield", kWindows,
                 "game folder: D:\\Games\\Bob\\Starfield");
     // Words are not paths: a Steam Deck stays one.

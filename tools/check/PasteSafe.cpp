@@ -27,7 +27,9 @@ bool EndsASegment(std::string_view text, std::size_t at) noexcept {
 
 // Whether the segment that ends just before `at` (at a separator) is one
 // below which an account's folder is named: "Users", "home" or "media", or a
-// drive's root (D:\<name>\Games, a folder a player named after themselves).
+// drive's root (D:\<name>\Games, a folder a player named after themselves),
+// but for Z:, which under Wine and Proton is the Linux root, whose top
+// folders are the system's (Z:\root, Z:\home), not the player's.
 bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
     std::size_t start = at;
     while (start > 0 && !IsSeparator(text[start - 1]) &&
@@ -36,7 +38,7 @@ bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
     }
     const std::string_view segment = text.substr(start, at - start);
     if (segment.size() == 2 && segment[1] == ':' &&
-        ((segment[0] >= 'A' && segment[0] <= 'Z') || (segment[0] >= 'a' && segment[0] <= 'z'))) {
+        ((segment[0] >= 'A' && segment[0] < 'Z') || (segment[0] >= 'a' && segment[0] < 'z'))) {
         return true;
     }
     constexpr std::array<std::string_view, 3> parents{"users", "home", "media"};

@@ -35,7 +35,8 @@ struct Account {
 /// `shown` (HideHome's rules), then every path segment that is one of the
 /// `names` (ASCII letter case ignored) after a segment "Users", "home" or
 /// "media" (any letter case: D:\Users\<name>, Z:\home\<name>, a Wine
-/// prefix's users\<name>, /run/media/<name>) or a drive's root (D:\<name>)
+/// prefix's users\<name>, /run/media/<name>) or a drive's root (D:\<name>,
+/// but for Wine's Z:, the Linux root)
 /// is written as the shell reads the login back, "%USERNAME%" after a
 /// backslash and "$USER" after a slash, so that a fix typed as shown works:
 /// the name
