@@ -74,6 +74,9 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   local text=${1//\{root\}/$(tool_path "$root")}
   text=${text//\{root\/\}/"${slashed,}"}
   text=${text//\{root-lower\/\}/"${slashed,,}"}
+  local lowered
+  lowered=$(tool_path "$root"); lowered=${lowered,,}
+  text=${text//\{root-lower\}/"${lowered^}"}
   text=${text//\{dll-record\}/$dll_record}
   text=${text//\{dll-version\}/$dll_version}
   if [ $build = windows ]; then
