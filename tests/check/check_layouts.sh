@@ -81,6 +81,7 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   text=${text//\{dll-version\}/$dll_version}
   if [ $build = windows ]; then
     text=${text//\{appdata\}/%USERPROFILE%\\AppData\\Roaming}
+    text=${text//\{localappdata\}/%USERPROFILE%\\AppData\\Local}
   else
     text=${text//\{appdata\}/\~/.wine/drive_c/users/deck/AppData/Roaming}
   fi
@@ -153,18 +154,21 @@ start_row() {
   mkdir -p "$root"
   games=() start=""
   args=() removed=() files=() links=() lines=() absent=() ending=() status="" registry=() drives=() written=()
-  with_game=1 only="" phase=1 phase_name="" made_documents=() made_app_data=()
+  with_game=1 only="" phase=1 phase_name="" made_documents=() made_app_data=() made_local_app_data=()
   as_nobody=0 skipped=0 nobody_scratch="" modes=() touches=() apply=0 holds=() output=""
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
     # Off Windows, Vortex runs in a Wine prefix: the row's own ~/.wine.
     app_data=$home/.wine/drive_c/users/deck/AppData/Roaming
+    local_app_data=$home/.wine/drive_c/users/deck/AppData/Local
   fi
 }
 # The roaming application data folder the tool sees (%APPDATA%): on
 # Windows the build's Wine prefix's, shared with the other tests.
 [ $build = native ] || app_data=$wine_prefix/drive_c/users/${profile##*\\}/AppData/Roaming
+# The local one (%LOCALAPPDATA%), where Mod Organizer 2 keeps its global instances.
+[ $build = native ] || local_app_data=$wine_prefix/drive_c/users/${profile##*\\}/AppData/Local
 
 # A path of a fix, as the tool names it, on the Linux side.
 linux_path() { # linux_path PATH
@@ -375,6 +379,7 @@ run_row() {
       appdata)
         [ $build = windows ] || mkdir -p "$home/.wine/dosdevices"
         make_file "$app_data/$path" "$text"; made_app_data+=("${path%%/*}") ;;
+      localappdata) make_file "$local_app_data/$path" "$text"; made_local_app_data+=("${path%%/*}") ;;
       utf16) mkdir -p "$(dirname "$root/$path")" && printf "$text" | iconv -f UTF-8 -t UTF-16 >"$root/$path" ;;
     esac
   done
@@ -458,6 +463,7 @@ finish_row() {
   local path
   for path in "${made_documents[@]}"; do rm -f "$documents/$path"; done
   for path in "${made_app_data[@]}"; do rm -rf "${app_data:?}/$path"; done
+  for path in "${made_local_app_data[@]}"; do rm -rf "${local_app_data:?}/$path"; done
   [ -z "$nobody_scratch" ] || rm -rf "$nobody_scratch"
 }
 
@@ -480,7 +486,7 @@ while IFS= read -r text || [ -n "$text" ]; do
     game) games+=("$rest") ;;
     no-game) with_game=0 ;;
     remove) removed+=("$(( ${#games[@]} > 0 ? ${#games[@]} - 1 : 0 ))|$rest") ;;
-    file|documents|appdata|utf16)
+    file|documents|appdata|localappdata|utf16)
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       files+=("$keyword|$path|$content") ;;

@@ -202,6 +202,27 @@ TEST_F(SeeingTheGame, FindsTheInstanceFromItsFoldersOrFromTheGameItNames) {
     EXPECT_EQ(FindModOrganizerInstance(root_ / "elsewhere", globals), std::nullopt);
 }
 
+// A global instance that names its game by another path to the same folder
+// (here a link; on Windows an 8.3 short name or \\?\) is that game's, as
+// the system sees it; a link's sibling is not.
+TEST_F(SeeingTheGame, FindsTheGlobalInstanceOfTheGameByAnotherPathToIt) {
+    std::error_code error;
+    fs::create_directory_symlink(root_ / "game", root_ / "link", error);
+    if (error) {
+        GTEST_SKIP() << "cannot make a link to a folder here: " << error.message();
+    }
+    fs::create_directories(root_ / "global/profiles/Default");
+    std::ofstream(root_ / "global/ModOrganizer.ini")
+        << "[General]\ngamePath=@ByteArray(" << (root_ / "link").string() << ")\n";
+    std::ofstream(root_ / "global/profiles/Default/modlist.txt") << "+stillfront\n";
+    fs::create_directories(root_ / "other");
+    const std::vector<fs::path> globals{root_ / "global"};
+    EXPECT_EQ(check::FindModOrganizerInstance(root_ / "game", globals), root_ / "global");
+    EXPECT_EQ(check::FindModOrganizerInstance(root_ / "game/Data/SFSE/Plugins", globals),
+              root_ / "global");
+    EXPECT_EQ(check::FindModOrganizerInstance(root_ / "other", globals), std::nullopt);
+}
+
 TEST_F(SeeingTheGame, TheInstancesSettingsMoveItsFolders) {
     // The base directory moves the profiles and the overwrite folder; the
     // mods have a folder of their own below it.

@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // The first file named `name` (in any letter case) at most a few folders
-// down in `folder`, those first: what an extracted archive holds.
-std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name, int depth = 0) {
-    const std::vector<FolderEntry> entries = ListFolder(folder);
+// down in `folder`, those first: what an extracted archive holds. Each
+// folder listed through the view's listings.
+std::optional<fs::path> FindInside(const GameView& view, const fs::path& folder,
+                                   std::string_view name, int depth = 0) {
+    const std::vector<FolderEntry>& entries = view.entries(folder);
     for (const FolderEntry& entry : entries) {
         if (!entry.is_folder && SFSE::equal_ignoring_ascii_case(entry.name, name)) {
             return folder / fs::u8path(entry.name);
@@ -30,7 +32,7 @@ std::optional<fs::path> FindInside(const fs::path& folder, std::string_view name
     }
     for (const FolderEntry& entry : entries) {
         if (entry.is_folder && depth < 6) {
-            if (auto found = FindInside(folder / fs::u8path(entry.name), name, depth + 1)) {
+            if (auto found = FindInside(view, folder / fs::u8path(entry.name), name, depth + 1)) {
                 return found;
             }
         }
@@ -79,7 +81,7 @@ bool InPlace(const Places& places, std::string_view name) {
 void AddDownloads(const fs::path& folder, const Places& places, Report& report,
                   std::vector<std::string>& dlls_inside) {
     using enum NearMissKind;
-    for (const NearMiss& download : FindDownloads(ListFolder(folder))) {
+    for (const NearMiss& download : FindDownloads(places.view.entries(folder))) {
         const fs::path path = folder / fs::u8path(download.name);
         const bool plugin = download.kind == plugin_archive || download.kind == plugin_folder;
         const std::string inside_name = plugin ? places.dll : places.library;
@@ -101,8 +103,9 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
                             Shown(path), Shown(places.game / "Data"))
                       : fmt::format("extract the .bin file in {} into {}", Shown(path),
                                     Shown(places.plugins));
-        } else if (const auto inside =
-                       inside_name.empty() ? std::nullopt : FindInside(path, inside_name)) {
+        } else if (const auto inside = inside_name.empty()
+                                           ? std::nullopt
+                                           : FindInside(places.view, path, inside_name)) {
             if (plugin) {
                 dlls_inside.push_back(Shown(*inside));
             }
@@ -651,7 +654,7 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
 
 void ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
     std::vector<std::string> runtimes;
-    for (const FolderEntry& entry : ListFolder(view.game_folder())) {
+    for (const FolderEntry& entry : view.entries(view.game_folder())) {
         if (IsExtenderRuntime(entry.name)) {
             runtimes.push_back(entry.name);
         }

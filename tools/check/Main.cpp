@@ -2,8 +2,9 @@
 // the files the game sees. Run in the game's folder, anywhere below it, or
 // given it; in a Mod Organizer 2 instance's or mod's folder, the instance's
 // game with its mods; started elsewhere with no folder, it checks each game
-// in Steam's libraries (and the Xbox app's folders on Windows). The wiring:
-// each rule is in a unit of its own.
+// in Steam's libraries (and the Xbox app's folders on Windows). A game that
+// an instance manages is checked as the instance shows it, wherever the
+// tool starts. The wiring: each rule is in a unit of its own.
 
 #include "CommandLine.h"
 #include "FolderAccess.h"
@@ -28,9 +29,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <spdlog/spdlog.h>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -63,7 +66,8 @@ constexpr const char* kUsage =
     "                   on Windows, XboxGames\\Starfield\\Content (or the folder\n"
     "                   the Xbox app chose) on each fixed drive, each with a\n"
     "                   report of its own; in a Mod Organizer 2\n"
-    "                   mod's or instance's folder, its game as the instance shows it)\n"
+    "                   mod's or instance's folder, its game as the instance shows it;\n"
+    "                   a game that an instance manages, found from anywhere, so too)\n"
     "  --documents DIR  the Documents folder that holds My Games\\Starfield\n"
     "                   (default: the one of the game's Proton or Wine prefix,\n"
     "                   else the user's)\n"
@@ -129,6 +133,10 @@ struct GameToCheck {
     std::vector<std::string> lines;
     std::vector<fs::path> prefixes;
     std::vector<check::Finding> notes{};
+    /// What comes before its lines (the instance that manages it), and
+    /// whether that is all: the game cannot be checked.
+    std::vector<check::Finding> said{};
+    bool unchecked{false};
 };
 
 // The whole check of the game `checked` (its folder the current directory),
@@ -335,6 +343,58 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
     return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines), {}}};
 }
 
+// The Mod Organizer 2 instance in `folder`, read; off Windows, a portable
+// instance's Windows paths map through the usual prefixes.
+check::ModOrganizerInstance ReadInstance(const fs::path& folder,
+                                         const std::optional<fs::path>& home) {
+    return check::ReadModOrganizerInstance(folder, home && !check::PrefixHolding(folder)
+                                                       ? check::UsualPrefixes(*home)
+                                                       : std::vector<fs::path>{});
+}
+
+// The instance (portable above the game, or global) whose game is the one in
+// `game_folder`, read; none when no instance names that very game.
+std::optional<std::pair<fs::path, check::ModOrganizerInstance>>
+ManagedGame(const fs::path& game_folder, std::span<const fs::path> global_instances,
+            const std::optional<fs::path>& home) {
+    const auto instance = check::FindModOrganizerInstance(game_folder, global_instances);
+    if (!instance) {
+        return std::nullopt;
+    }
+    check::ModOrganizerInstance read = ReadInstance(*instance, home);
+    if (!check::SameFolder(read.game_folder, game_folder)) {
+        return std::nullopt;
+    }
+    return std::pair{*instance, std::move(read)};
+}
+
+// The games a search of the stores found, each one that a Mod Organizer 2
+// instance manages checked as the instance shows it, just as when the tool
+// starts in its folder; one whose instance cannot be read is left unchecked,
+// its lines saying why.
+std::vector<GameToCheck> ThroughInstances(std::vector<GameToCheck> games,
+                                          const std::optional<fs::path>& home) {
+    const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
+    for (GameToCheck& game : games) {
+        auto managed = ManagedGame(game.view.game_folder(), global_instances, home);
+        if (!managed) {
+            continue;
+        }
+        check::Report said;
+        std::vector<GameToCheck> through =
+            ThroughModOrganizer(managed->first, managed->second, said);
+        if (through.empty()) {
+            game.lines.clear();
+            game.said = std::move(said.findings);
+            game.unchecked = true;
+            continue;
+        }
+        game = std::move(through.front());
+        game.said = std::move(said.findings);
+    }
+    return games;
+}
+
 // The games a search of Steam's libraries found, each named with its library.
 std::vector<GameToCheck> SteamGamesToCheck(const check::SteamSearch& steam) {
     std::vector<GameToCheck> games;
@@ -424,16 +484,12 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     // instance shows it: found from a mod's folder, the instance's, or the game.
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
     const bool on_game = search.found == check::GameSearch::Found::game;
-    if (const auto instance =
-            check::FindModOrganizerInstance(on_game ? search.folder : start, global_instances)) {
-        // Started on a game, only an instance of that very game counts.
-        // Off Windows, a portable instance's Windows paths map through the usual prefixes.
-        const check::ModOrganizerInstance read = check::ReadModOrganizerInstance(
-            *instance, home && !check::PrefixHolding(*instance) ? check::UsualPrefixes(*home)
-                                                                : std::vector<fs::path>{});
-        if (!on_game || check::SameFolder(read.game_folder, search.folder)) {
-            return ThroughModOrganizer(*instance, read, report);
+    if (on_game) {
+        if (auto managed = ManagedGame(search.folder, global_instances, home)) {
+            return ThroughModOrganizer(managed->first, managed->second, report);
         }
+    } else if (const auto instance = check::FindModOrganizerInstance(start, global_instances)) {
+        return ThroughModOrganizer(*instance, ReadInstance(*instance, home), report);
     }
     if (const auto vortex = check::VortexStagingMod(start)) {
         report.add({"game: not found: " + Shown(*vortex) +
@@ -497,7 +553,7 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         std::string(check::sys::where_stores_put_the_game());
     const check::sys::StoreFolders stores = check::sys::windows_store_folders();
     if (!folder_given && (!stores.steam.empty() || !stores.xbox_games.empty())) {
-        return FindInWindowsStores(stores, not_here, fix, report);
+        return ThroughInstances(FindInWindowsStores(stores, not_here, fix, report), home);
     }
     if (folder_given || !home) {
         const auto why = folder_given ? std::nullopt : check::sys::why_steam_is_not_searched();
@@ -521,7 +577,7 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                     mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home),
                     Subject::game});
     }
-    return SteamGamesToCheck(steam);
+    return ThroughInstances(SteamGamesToCheck(steam), home);
 }
 
 } // namespace
@@ -597,6 +653,9 @@ int check::Run(const std::vector<std::string>& args) {
                     throw std::system_error(error, "cannot enter " + Utf8(folder));
                 }
                 check::Report report;
+                for (const Finding& finding : games[i].said) {
+                    report.add(finding);
+                }
                 for (const std::string& line : games[i].lines) {
                     report.add(line);
                 }
@@ -605,7 +664,7 @@ int check::Run(const std::vector<std::string>& args) {
                 }
                 if (unreadable) {
                     report.add(check::UnreadableFolder(folder, *unreadable));
-                } else {
+                } else if (!games[i].unchecked) {
                     CheckFolder(arguments, games[i], report);
                 }
                 const Rendered rendered = Render(report.findings);

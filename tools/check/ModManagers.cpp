@@ -2,6 +2,7 @@
 
 #include "GameFiles.h"
 #include "ModOrganizer.h"
+#include "PathIdentity.h"
 #include "SFSE/AsciiCase.h"
 #include "SFSE/Escape.h"
 #include "WholeFile.h"
@@ -61,6 +62,26 @@ bool Within(const fs::path& path, const fs::path& folder) {
     return true;
 }
 
+// Whether `path` lies in the game's folder `game`: Within it, or one of
+// its folders the very folder as the system sees it (SameFolder: a link, an
+// 8.3 short name, a verbatim prefix).
+bool InGame(const fs::path& path, const fs::path& game) {
+    if (Within(path, game)) {
+        return true;
+    }
+    if (game.empty()) {
+        return false;
+    }
+    for (fs::path folder = path;; folder = folder.parent_path()) {
+        if (SameFolder(folder, game)) {
+            return true;
+        }
+        if (!folder.has_relative_path()) {
+            return false;
+        }
+    }
+}
+
 // An error's or a note's line: Qt's escapes may put a line break in a name
 // or a path the instance gives, and each stays one line of the report.
 std::string OneLine(const std::string& text) {
@@ -94,7 +115,7 @@ std::optional<fs::path> FindModOrganizerInstance(const fs::path& start,
         }
         const ModOrganizerInstance read = ReadModOrganizerInstance(instance);
         if (read.errors.empty() && read.unmapped.empty() &&
-            (Within(start, read.game_folder) ||
+            (InGame(start, read.game_folder) ||
              std::any_of(read.enabled.begin(), read.enabled.end(),
                          [&](const ModLayer& mod) { return Within(start, mod.folder); }) ||
              std::any_of(read.disabled.begin(), read.disabled.end(),
