@@ -27,7 +27,7 @@ int count_messages(const Outcome& outcome, std::string_view prefix) {
 TEST(HostInterfaces, RecordExportsAndResourceAreWhatTheHostReads) {
     const Outcome outcome = run({kActive, std::nullopt, {}});
     EXPECT_TRUE(outcome.has_line(
-        "record layout=1 version=0x00040000 name=stillfront name_padding=zero flags=2,8 tail=zero"))
+        "record layout=1 version=0x00050000 name=stillfront name_padding=zero flags=2,8 tail=zero"))
         << outcome.output;
     EXPECT_EQ(outcome.count("author_terminated=1"), 1);
     EXPECT_TRUE(outcome.has_line("record protection=readonly"));

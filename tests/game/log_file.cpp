@@ -23,7 +23,7 @@ TEST(LogFile, FirstLineAndLayout) {
 
     const std::string line = R"(\[\d{2}:\d{2}:\d{2}\.\d{3}\] \[[ \d]{5,}\] )";
     EXPECT_TRUE(
-        std::regex_search(log, std::regex("^" + line + R"(\[I\] stillfront v0\.4\.0\.0\r\n)")))
+        std::regex_search(log, std::regex("^" + line + R"(\[I\] stillfront v0\.5\.0\.0\r\n)")))
         << log;
     EXPECT_TRUE(std::regex_search(
         log, std::regex(line + R"(\[W\] interface definition is out of date\r\n)")))
