@@ -42,7 +42,7 @@ TEST(IdsAConfigurationUses, SettingsAlwaysAndTheUiFunctionsForAMemberToMove) {
     }
 }
 
-TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfTheElements) {
+TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfFirstUse) {
     EXPECT_EQ(std::vector<std::uint64_t>(GameId::All.begin(), GameId::All.end()),
               (std::vector<std::uint64_t>{885862, 57291, 1867815, 57289}));
 }
