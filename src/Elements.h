@@ -51,7 +51,7 @@ enum class Moment : std::uint8_t {
 struct Kind {
     Moment moment;
     std::span<const std::uint64_t> ids;
-    /// A setting's edit reads the game's collection before any key.
+    /// True for a setting: its edit reads the game's collection before any key.
     bool ids_even_when_kept;
 };
 
@@ -113,6 +113,12 @@ static_assert(std::ranges::equal(All, Keys::Elements,
                                  [](const Element& element, const FlagKey& key) {
                                      return element.key.path == key.path;
                                  }));
+
+// Each row holds what its kind edits, and nothing else.
+static_assert(std::ranges::all_of(All, [](const Element& element) {
+    return element.settings.empty() == (element.kind != &Kinds::Setting) &&
+           element.menu_member.empty() == (element.kind != &Kinds::MenuMember);
+}));
 
 // The game's UI functions take a member's name as a C string.
 static_assert(std::ranges::all_of(All, [](const Element& element) {
