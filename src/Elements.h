@@ -159,7 +159,8 @@ template <const auto& Rows = All> constexpr auto IdsInFirstUseOrder() {
             return ids;
         }();
         std::pair<std::array<std::uint64_t, capacity>, std::size_t> used{};
-        auto& [ids, count] = used;
+        auto& ids = used.first; // not a structured binding: clang 14 cannot capture one
+        std::size_t& count = used.second;
         InRunOrder(Rows, [&](const Element& row) {
             for (const std::uint64_t id : row.kind->ids) {
                 if (std::find(ids.begin(), ids.begin() + count, id) == ids.begin() + count) {
