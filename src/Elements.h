@@ -49,6 +49,9 @@ enum class Moment : std::uint8_t {
 /// StartupSettings, a menu member's in MainMenuMovie), with one line of the
 /// detailed log for each row's result (DetailedLog).
 struct Kind {
+    /// Tells the kinds apart: their addresses cannot be compared at compile
+    /// time in every build (GCC's with the address sanitizer).
+    std::string_view name;
     Moment moment;
     std::span<const std::uint64_t> ids;
     /// True for a setting: its edit reads the game's collection before any key.
@@ -65,10 +68,11 @@ inline constexpr std::array kMenuMemberIds{GameId::UiGetMember, GameId::UiSetMem
 } // namespace detail
 
 /// Game INI settings, edited at the host's message.
-inline constexpr Kind Setting{Moment::host_message, detail::kSettingIds, true};
+inline constexpr Kind Setting{"setting", Moment::host_message, detail::kSettingIds, true};
 /// A member of the main menu's UI object, moved out of view when the menu's
 /// movie is created.
-inline constexpr Kind MenuMember{Moment::menu_created, detail::kMenuMemberIds, false};
+inline constexpr Kind MenuMember{"menu member", Moment::menu_created, detail::kMenuMemberIds,
+                                 false};
 } // namespace Kinds
 
 struct Element {
@@ -116,8 +120,8 @@ static_assert(std::ranges::equal(All, Keys::Elements,
 
 // Each row holds what its kind edits, and nothing else.
 static_assert(std::ranges::all_of(All, [](const Element& element) {
-    return element.settings.empty() == (element.kind != &Kinds::Setting) &&
-           element.menu_member.empty() == (element.kind != &Kinds::MenuMember);
+    return element.settings.empty() == (element.kind->name != Kinds::Setting.name) &&
+           element.menu_member.empty() == (element.kind->name != Kinds::MenuMember.name);
 }));
 
 // The game's UI functions take a member's name as a C string.
@@ -128,8 +132,8 @@ static_assert(std::ranges::all_of(All, [](const Element& element) {
 
 /// The rows of kind `K` in `Rows` (a table like All), in their order.
 template <const Kind& K, const auto& Rows = All> constexpr auto RowsOf() {
-    constexpr auto of_kind = [](const Element& element) { return element.kind == &K; };
-    std::array<Element, std::ranges::count_if(Rows, of_kind)> chosen{};
+    constexpr auto of_kind = [](const Element& element) { return element.kind->name == K.name; };
+    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(Rows, of_kind))> chosen{};
     std::ranges::copy_if(Rows, chosen.begin(), of_kind);
     return chosen;
 }

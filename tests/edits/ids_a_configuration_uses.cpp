@@ -50,7 +50,7 @@ TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfFirstUse) {
 // A menu member's row before a setting's, and a kind at the host's message
 // that shares an ID with a menu member: the moments decide, not the rows.
 constexpr std::array kSharedIds{GameId::UiReleaseValue, GameId::SettingCollectionGlobal};
-constexpr Kind kEarlyKind{Moment::host_message, kSharedIds, true};
+constexpr Kind kEarlyKind{"early", Moment::host_message, kSharedIds, true};
 constexpr std::array kRowsOutOfOrder{
     Element{Keys::BethLogo, &Kinds::MenuMember, {}, "BethesdaLogo_mc"},
     Element{Keys::Delay, &kEarlyKind, {}, {}},
