@@ -1,11 +1,13 @@
 #pragma once
 
 // The elements the plugin can remove, one row each: the key that governs it
-// (with the words for people), what the plugin edits for it (game INI settings
-// at the host's message, or a member of the main menu's UI object when the
-// menu's movie is created), and the game IDs that edit needs, in the order it
-// first needs them. The edits, the IDs a configuration uses, the detailed log
-// and the check tool's element lines all read this table. Platform-free.
+// (with the words for people), its kind (game INI settings edited at the
+// host's message, or a member of the main menu's UI object moved when the
+// menu's movie is created), and what its kind edits for it. A kind says when
+// it runs and which game IDs its edit resolves, so the order in which the IDs
+// are first used follows from the kinds, not from the rows' order. The edits,
+// the IDs a configuration uses, the detailed log and the check tool's element
+// lines all read this table. Platform-free.
 
 #include "GameTypes.h"
 #include "config/Config.h"
@@ -17,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 /// What an edit stores into a game setting, in the form its kind holds.
 enum class SettingStore : std::uint8_t {
@@ -32,18 +35,55 @@ struct SettingChange {
     SettingStore store;
 };
 
+/// When an edit runs, in the order the moments come: the host's message
+/// (type 0, once the game has built its settings), then each creation of the
+/// main menu's movie. The IDs are first used in this order.
+enum class Moment : std::uint8_t {
+    host_message,
+    menu_created,
+};
+
+/// A kind of element: when its edit runs, the game IDs that edit resolves (in
+/// the order it needs them), and whether it resolves them although the key
+/// keeps the element. Its edit lives in its own unit (a setting's in
+/// StartupSettings, a menu member's in MainMenuMovie), with one line of the
+/// detailed log for each row's result (DetailedLog).
+struct Kind {
+    /// Tells the kinds apart: their addresses cannot be compared at compile
+    /// time in every build (GCC's with the address sanitizer).
+    std::string_view name;
+    Moment moment;
+    std::span<const std::uint64_t> ids;
+    /// True for a setting: its edit reads the game's collection before any key.
+    bool ids_even_when_kept;
+};
+
+namespace Kinds {
+namespace detail {
+// The settings are reached through the game's collection; a member through
+// the UI functions: read it, write its "x", release what the game handed out.
+inline constexpr std::array kSettingIds{GameId::SettingCollectionGlobal};
+inline constexpr std::array kMenuMemberIds{GameId::UiGetMember, GameId::UiSetMember,
+                                           GameId::UiReleaseValue};
+} // namespace detail
+
+/// Game INI settings, edited at the host's message.
+inline constexpr Kind Setting{"setting", Moment::host_message, detail::kSettingIds, true};
+/// A member of the main menu's UI object, moved out of view when the menu's
+/// movie is created.
+inline constexpr Kind MenuMember{"menu member", Moment::menu_created, detail::kMenuMemberIds,
+                                 false};
+} // namespace Kinds
+
 struct Element {
     FlagKey key;
+    const Kind* kind;
     /// The settings changed at the host's message, in that order; none for a
     /// menu member.
     std::span<const SettingChange> settings;
     /// The member of the main menu's UI object whose "x" moves out of view;
     /// empty for settings.
     std::string_view menu_member;
-    /// The game IDs its edit resolves, in the order it first needs them.
-    std::span<const std::uint64_t> ids;
-
-    [[nodiscard]] constexpr bool edits_settings() const noexcept { return !settings.empty(); }
 };
 
 namespace Elements {
@@ -60,21 +100,15 @@ inline constexpr std::array<SettingChange, 1> kMotd{{
     {"bEnableMessageOfTheDay:General", kBooleanSetting, SettingStore::no},
 }};
 
-// The settings are reached through the game's collection; a member through
-// the UI functions: read it, write its "x", release what the game handed out.
-inline constexpr std::array kSettingIds{GameId::SettingCollectionGlobal};
-inline constexpr std::array kMenuMemberIds{GameId::UiGetMember, GameId::UiSetMember,
-                                           GameId::UiReleaseValue};
-
 } // namespace detail
 
-/// In the order the plugin edits them.
+/// One row each; within a kind, in the order the plugin edits them.
 inline constexpr std::array All{
-    Element{Keys::Delay, detail::kDelay, {}, detail::kSettingIds},
-    Element{Keys::Intro, detail::kIntro, {}, detail::kSettingIds},
-    Element{Keys::Motd, detail::kMotd, {}, detail::kSettingIds},
-    Element{Keys::BethLogo, {}, "BethesdaLogo_mc", detail::kMenuMemberIds},
-    Element{Keys::GameLogo, {}, "GameLogo_mc", detail::kMenuMemberIds},
+    Element{Keys::Delay, &Kinds::Setting, detail::kDelay, {}},
+    Element{Keys::Intro, &Kinds::Setting, detail::kIntro, {}},
+    Element{Keys::Motd, &Kinds::Setting, detail::kMotd, {}},
+    Element{Keys::BethLogo, &Kinds::MenuMember, {}, "BethesdaLogo_mc"},
+    Element{Keys::GameLogo, &Kinds::MenuMember, {}, "GameLogo_mc"},
 };
 
 // The check tool reads the game's INI by Keys::Elements, so the two lists
@@ -84,95 +118,79 @@ static_assert(std::ranges::equal(All, Keys::Elements,
                                      return element.key.path == key.path;
                                  }));
 
+// Each row holds what its kind edits, and nothing else.
+static_assert(std::ranges::all_of(All, [](const Element& element) {
+    return element.settings.empty() == (element.kind->name != Kinds::Setting.name) &&
+           element.menu_member.empty() == (element.kind->name != Kinds::MenuMember.name);
+}));
+
 // The game's UI functions take a member's name as a C string.
 static_assert(std::ranges::all_of(All, [](const Element& element) {
     return element.menu_member.empty() ||
            element.menu_member.data()[element.menu_member.size()] == '\0';
 }));
 
-namespace detail {
-
-template <bool Settings> constexpr std::size_t CountOf() {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        All, [](const Element& element) { return element.edits_settings() == Settings; }));
-}
-
-template <bool Settings> constexpr auto Select() {
-    std::array<Element, CountOf<Settings>()> chosen{};
-    std::ranges::copy_if(All, chosen.begin(), [](const Element& element) {
-        return element.edits_settings() == Settings;
-    });
+/// The rows of kind `K` in `Rows` (a table like All), in their order.
+template <const Kind& K, const auto& Rows = All> constexpr auto RowsOf() {
+    constexpr auto of_kind = [](const Element& element) { return element.kind->name == K.name; };
+    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(Rows, of_kind))> chosen{};
+    std::ranges::copy_if(Rows, chosen.begin(), of_kind);
     return chosen;
 }
 
-constexpr std::size_t CountSettingChanges() {
-    std::size_t count = 0;
-    for (const Element& element : All) {
-        count += element.settings.size();
-    }
-    return count;
-}
-
-// Every element's IDs one after the other, repeats included.
-constexpr std::size_t CountIdsListed() {
-    std::size_t count = 0;
-    for (const Element& element : All) {
-        count += element.ids.size();
-    }
-    return count;
-}
-
-constexpr auto IdsListed() {
-    std::array<std::uint64_t, CountIdsListed()> listed{};
-    auto next = listed.begin();
-    for (const Element& element : All) {
-        next = std::ranges::copy(element.ids, next).out;
-    }
-    return listed;
-}
-
-// Whether the ID at `at` is its first listing.
-constexpr bool FirstListed(const std::array<std::uint64_t, CountIdsListed()>& listed,
-                           std::size_t at) {
-    for (std::size_t before = 0; before < at; ++before) {
-        if (listed[before] == listed[at]) {
-            return false;
+/// Calls `visit` with each of `rows` in the order the edits run: the moments
+/// in order, the rows of a moment in their order (not the rows' own order).
+template <class Visit> constexpr void InRunOrder(std::span<const Element> rows, Visit&& visit) {
+    for (std::size_t visited = 0, moment = 0; visited < rows.size(); ++moment) {
+        for (const Element& row : rows) {
+            if (static_cast<std::size_t>(row.kind->moment) == moment) {
+                ++visited;
+                visit(row);
+            }
         }
     }
-    return true;
 }
 
-constexpr std::size_t CountDistinctIds() {
-    constexpr auto listed = IdsListed();
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < listed.size(); ++at) {
-        if (FirstListed(listed, at)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-constexpr auto DistinctIds() {
-    constexpr auto listed = IdsListed();
-    std::array<std::uint64_t, CountDistinctIds()> ids{};
-    std::size_t next = 0;
-    for (std::size_t at = 0; at < listed.size(); ++at) {
-        if (FirstListed(listed, at)) {
-            ids[next++] = listed[at];
-        }
-    }
+/// The IDs that the rows of `Rows` resolve, each once, in the order of first
+/// use: the rows in the order they run, a row's IDs in its kind's order.
+template <const auto& Rows = All> constexpr auto IdsInFirstUseOrder() {
+    constexpr auto listed = [] {
+        constexpr std::size_t capacity = [] {
+            std::size_t ids = 0;
+            for (const Element& row : Rows) {
+                ids += row.kind->ids.size();
+            }
+            return ids;
+        }();
+        std::pair<std::array<std::uint64_t, capacity>, std::size_t> used{};
+        auto& ids = used.first; // not a structured binding: clang 14 cannot capture one
+        std::size_t& count = used.second;
+        InRunOrder(Rows, [&](const Element& row) {
+            for (const std::uint64_t id : row.kind->ids) {
+                if (std::find(ids.begin(), ids.begin() + count, id) == ids.begin() + count) {
+                    ids[count++] = id;
+                }
+            }
+        });
+        return used;
+    }();
+    std::array<std::uint64_t, listed.second> ids{};
+    std::copy_n(listed.first.begin(), ids.size(), ids.begin());
     return ids;
 }
 
-} // namespace detail
-
 /// The elements edited in the game's settings at the host's message, in order.
-inline constexpr auto Settings = detail::Select<true>();
+inline constexpr auto Settings = RowsOf<Kinds::Setting>();
 /// The elements that are members of the main menu, in order.
-inline constexpr auto MenuMembers = detail::Select<false>();
+inline constexpr auto MenuMembers = RowsOf<Kinds::MenuMember>();
 /// How many settings the edits at the host's message change, all together.
-inline constexpr std::size_t kSettingChanges = detail::CountSettingChanges();
+inline constexpr std::size_t kSettingChanges = [] {
+    std::size_t count = 0;
+    for (const Element& element : Settings) {
+        count += element.settings.size();
+    }
+    return count;
+}();
 
 /// Each of `elements` as its key reads in `config`: true keeps it.
 template <std::size_t N>
@@ -188,7 +206,10 @@ template <std::size_t N>
 } // namespace Elements
 
 namespace GameId {
-/// Every ID the plugin resolves, each once, in the order of the elements'
-/// table: a library that lacks one ends the game at its first use.
-inline constexpr auto All = Elements::detail::DistinctIds();
+/// Every ID the plugin resolves, each once, in the order of first use (the
+/// moments in order, then the rows): a library that lacks one ends the game at
+/// its first use, which the check tool names.
+inline constexpr auto All = Elements::IdsInFirstUseOrder();
+static_assert(std::ranges::equal(All, std::array{SettingCollectionGlobal, UiGetMember, UiSetMember,
+                                                 UiReleaseValue}));
 } // namespace GameId

@@ -10,18 +10,18 @@ std::vector<std::uint64_t> IdsUsed(const Config& config) {
     if (!ReadFlag(config, Keys::Enable)) {
         return used;
     }
-    for (const Element& element : Elements::All) {
-        // The host's message reads the game's settings before any key, so a
-        // setting element needs its IDs whatever its key says; a menu member
-        // only when its key has it moved.
-        if (!element.edits_settings() && ReadFlag(config, element.key)) {
-            continue;
+    Elements::InRunOrder(Elements::All, [&](const Element& element) {
+        // A setting's edit reads the game's collection before any key, so it
+        // needs its IDs whatever its key says; a menu member only when its key
+        // has it moved.
+        if (!element.kind->ids_even_when_kept && ReadFlag(config, element.key)) {
+            return;
         }
-        for (const std::uint64_t id : element.ids) {
+        for (const std::uint64_t id : element.kind->ids) {
             if (std::find(used.begin(), used.end(), id) == used.end()) {
                 used.push_back(id);
             }
         }
-    }
+    });
     return used;
 }

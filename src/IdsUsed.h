@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-/// Each once, in the order the edits first need them, by the elements' table
-/// (Elements.h): the settings at the host's first message, then the UI
-/// functions when the main menu opens with a member to move. None when the
-/// plugin is off.
+/// Each once, in the order the edits first need them, by the elements' kinds
+/// (Elements.h): the moments in order (the settings at the host's first
+/// message, then the UI functions when the main menu opens with a member to
+/// move), the rows within a moment. None when the plugin is off.
 [[nodiscard]] std::vector<std::uint64_t> IdsUsed(const Config& config);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The main-menu movie edits: the elements of the table in Elements.h that are
-// members of the main menu's UI object (the two logos), moved out of view
-// when the menu's movie is created. Platform-free.
+// The main-menu movie edits: the elements of the table in Elements.h of the
+// kind Kinds::MenuMember, members of the main menu's UI object (the two
+// logos), moved out of view when the menu's movie is created. Platform-free.
 
 #include "Elements.h"
 #include "GameTypes.h"

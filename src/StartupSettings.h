@@ -1,8 +1,9 @@
 #pragma once
 
-// The start-up settings edits: the elements of the table in Elements.h that
-// live in the game's INI settings (the main menu's skip delay, the intro
-// sequence, the message of the day), switched off in memory. Platform-free.
+// The start-up settings edits: the elements of the table in Elements.h of the
+// kind Kinds::Setting, which live in the game's INI settings (the main menu's
+// skip delay, the intro sequence, the message of the day), switched off in
+// memory at the host's message. Platform-free.
 
 #include "Elements.h"
 #include "GameTypes.h"

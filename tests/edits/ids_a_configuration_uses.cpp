@@ -7,6 +7,7 @@
 #include "IdsUsed.h"
 #include "Row.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <source_location>
 #include <string_view>
@@ -41,9 +42,25 @@ TEST(IdsAConfigurationUses, SettingsAlwaysAndTheUiFunctionsForAMemberToMove) {
     }
 }
 
-TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfTheElements) {
+TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfFirstUse) {
     EXPECT_EQ(std::vector<std::uint64_t>(GameId::All.begin(), GameId::All.end()),
               (std::vector<std::uint64_t>{885862, 57291, 1867815, 57289}));
+}
+
+// A menu member's row before a setting's, and a kind at the host's message
+// that shares an ID with a menu member: the moments decide, not the rows.
+constexpr std::array kSharedIds{GameId::UiReleaseValue, GameId::SettingCollectionGlobal};
+constexpr Kind kEarlyKind{"early", Moment::host_message, kSharedIds, true};
+constexpr std::array kRowsOutOfOrder{
+    Element{Keys::BethLogo, &Kinds::MenuMember, {}, "BethesdaLogo_mc"},
+    Element{Keys::Delay, &kEarlyKind, {}, {}},
+    Element{Keys::Motd, &Kinds::Setting, {}, {}},
+};
+
+TEST(IdsAConfigurationUses, FirstUseFollowsTheMomentsNotTheRowsOrder) {
+    constexpr auto ids = Elements::IdsInFirstUseOrder<kRowsOutOfOrder>();
+    EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()),
+              (std::vector<std::uint64_t>{57289, 885862, 57291, 1867815}));
 }
 
 } // namespace
