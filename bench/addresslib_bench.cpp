@@ -19,6 +19,7 @@
 #include "REL/Pack.h"
 #include "REL/Table.h"
 #include "REL/Unpack.h"
+#include "SummaryReporter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -332,21 +333,6 @@ BENCHMARK(BM_read_decode_sort)->Apply(apply_sizes);
 BENCHMARK(BM_memcpy_table)->Apply(apply_sizes);
 BENCHMARK(BM_versionlib_check)->Arg(4'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_naive_ifstream)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each run's time per iteration for the summary.
-class summary_reporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -10,6 +10,8 @@
 //   ratio check_mods_3000_vs_300 X    the time at 3,000 mods over the time at 300
 //   goal check_mods_3000_vs_300 at most 12
 
+#include "SummaryReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
@@ -120,21 +122,6 @@ void BM_check_mods(benchmark::State& state) {
 }
 
 BENCHMARK(BM_check_mods)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps each run's time per iteration for the summary.
-class summary_reporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (!run.error_occurred) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 // every line is one line, under its key.
 
 #include "Documents.h"
+#include "FolderChecksSystem.h"
 #include "FuzzCheck.h"
 #include "GameDocuments.h"
 #include "GameFiles.h"
@@ -63,19 +64,6 @@ namespace check::sys {
 std::optional<fs::file_time_type> last_changed(const fs::path& path) {
     const auto found = change_times().find(path);
     return found == change_times().end() ? std::nullopt : std::optional(found->second);
-}
-
-// The harness's times are the files' data's: written and changed alike.
-std::optional<fs::file_time_type> last_written(const fs::path& path) {
-    return last_changed(path);
-}
-
-std::optional<std::string> why_write_is_refused(const fs::path&, bool) {
-    return std::nullopt;
-}
-
-std::string permission_fix(std::string_view folder) {
-    return "give your account the permission to read " + std::string(folder);
 }
 
 } // namespace check::sys

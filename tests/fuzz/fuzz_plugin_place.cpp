@@ -9,6 +9,7 @@
 // configuration file moved or renamed as asked is then where the plugin reads
 // it.
 
+#include "FolderChecksSystem.h"
 #include "FolderFindings.h"
 #include "FuzzCheck.h"
 #include "GameFiles.h"
@@ -120,18 +121,6 @@ std::optional<fs::file_time_type> last_changed(const fs::path& path) {
     std::error_code error;
     const fs::file_time_type written = fs::last_write_time(path, error);
     return error ? std::nullopt : std::optional(written);
-}
-
-std::optional<fs::file_time_type> last_written(const fs::path& path) {
-    return last_changed(path);
-}
-
-std::optional<std::string> why_write_is_refused(const fs::path&, bool) {
-    return std::nullopt;
-}
-
-std::string permission_fix(std::string_view folder) {
-    return "give your account the permission to read " + std::string(folder);
 }
 
 } // namespace check::sys
