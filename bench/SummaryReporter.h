@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class summary_reporter : public benchmark::ConsoleReporter {
@@ -22,3 +23,20 @@ public:
     }
     std::map<std::string, double> times;
 };
+
+/// Runs the benchmarks the command line chose with a summary_reporter, in
+/// colour only on a terminal (a script reading the summary lines after the
+/// table must find them at the start of the line, with no escape sequence
+/// before them), and gives each run's real time per iteration by name.
+inline std::map<std::string, double> RunBenchmarksForSummary() {
+    summary_reporter reporter{isatty(STDOUT_FILENO) != 0 ? summary_reporter::OO_ColorTabular
+                                                         : summary_reporter::OO_Tabular};
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return reporter.times;
+}
+
+/// The time of the run `name` in `times`, 0 when it did not run.
+inline double TimeOf(const std::map<std::string, double>& times, const std::string& name) {
+    const auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
+}

@@ -338,15 +338,8 @@ BENCHMARK(BM_naive_ifstream)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    // Colours only on a terminal: a script reading the summary lines must find
-    // them at the start of the line, without an escape sequence before them.
-    summary_reporter reporter{isatty(STDOUT_FILENO) != 0 ? summary_reporter::OO_ColorTabular
-                                                         : summary_reporter::OO_Tabular};
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    const std::map<std::string, double> times = RunBenchmarksForSummary();
+    const auto time = [&](const std::string& name) { return TimeOf(times, name); };
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("ratio decode_vs_memcpy_1M %.2f\n",
                 ratio(time("BM_decode_sort/sorted/1000000"), time("BM_memcpy_table/1000000")));

@@ -145,15 +145,8 @@ int main(int argc, char** argv) {
                      args[2].c_str());
         return 2;
     }
-    // Colours only on a terminal: a script reading the summary lines must find
-    // them at the start of the line, without an escape sequence before them.
-    summary_reporter reporter{isatty(STDOUT_FILENO) != 0 ? summary_reporter::OO_ColorTabular
-                                                         : summary_reporter::OO_Tabular};
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto time = [&](const std::string& name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    const std::map<std::string, double> times = RunBenchmarksForSummary();
+    const auto time = [&](const std::string& name) { return TimeOf(times, name); };
     // Times are in milliseconds.
     const double small = time("BM_check_mods/300/real_time");
     const double large = time("BM_check_mods/3000/real_time");
