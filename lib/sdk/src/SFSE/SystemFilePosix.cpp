@@ -132,18 +132,16 @@ bool system_file::write_all(std::span<const std::byte> bytes, std::string& reaso
 }
 
 opened_file open_to_read(const std::filesystem::path& path, bool pipe_may_wait) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for its writer: only where a
+    // pipe is to be read. A pipe opened without waiting and then again to
+    // wait would lose a writer that came, wrote and left in between, and the
+    // second open would wait for ever.
+    const int flags = pipe_may_wait ? O_RDONLY | O_CLOEXEC : O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    const int descriptor = ::open(path.c_str(), flags);
     if (descriptor < 0) {
         return not_opened(path, errno);
     }
-    opened_file result = examined(descriptor, false);
-    if (result.type == file_type::pipe && pipe_may_wait) {
-        // Opened without waiting, a pipe with no writer yet reads as ended:
-        // opened again as a pipe, it waits for its writer.
-        const int waiting = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        return waiting < 0 ? not_opened(path, errno) : examined(waiting, true);
-    }
-    return result;
+    return examined(descriptor, pipe_may_wait);
 }
 
 opened_file open_to_write(const std::filesystem::path& path) {
