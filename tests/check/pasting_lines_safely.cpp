@@ -59,15 +59,12 @@ TEST(PastingLinesSafely, NoSpellingOfTheAccountShows) {
     expect_safe("steam library: /run/media/deck/SD-64G", kDeck,
                 "steam library: /run/media/$USER/SD-64G");
     expect_safe("/var/home/deck/Games (/home/deck)", kDeck, "~/Games (~)");
-    // A folder at a drive's root named after the player.
+    // A folder named after the player, at a drive's root or deeper.
     expect_safe("game folder: D:\\Bob\\Games\\Starfield", kWindows,
                 "game folder: D:\\%USERNAME%\\Games\\Starfield");
     expect_safe("game folder: d:/bob/Games", kWindows, "game folder: d:/$USER/Games");
-    // Under Wine, Z: is the Linux root: Z:\bob is a system folder such as /root.
-    expect_safe("game folder: Z:\\bob\\src\\Starfield", kWindows,
-                "game folder: Z:\\bob\\src\\Starfield");
     expect_safe("game folder: D:\\Games\\Bob\\Starfield", kWindows,
-                "game folder: D:\\Games\\Bob\\Starfield");
+                "game folder: D:\\Games\\%USERNAME%\\Starfield");
     // Words are not paths: a Steam Deck stays one.
     expect_safe("on a Steam Deck, deck's home", kDeck, "on a Steam Deck, deck's home");
 }
@@ -101,6 +98,61 @@ TEST(PastingLinesSafely, TheNameIsHiddenWhereverItsPathEnds) {
     expect_safe("D:\\Users\\bobby.tables\n", kWindows, "D:\\Users\\%USERNAME%\n");
     // A full stop that goes on is part of another name.
     expect_safe("/run/media/bob.x and /home/bob.", login, "/run/media/bob.x and /home/$USER.");
+}
+
+// The name wherever it is a whole segment of a path, on both systems, but
+// never a folder that the system, Steam, Proton or the game names itself,
+// whatever the login: a login "root", "home", "steam" or "games" leaves the
+// system's folders of that name alone.
+TEST(PastingLinesSafely, TheNameIsHiddenInAnySegmentButTheSystemsOwnFolders) {
+    struct Case {
+        std::string_view login;
+        std::string_view text;
+        std::string_view expected;
+        std::source_location where = std::source_location::current();
+    };
+    const Case cases[] = {
+        {"bob", "D:\\bob\\Games\\Starfield", "D:\\%USERNAME%\\Games\\Starfield"},
+        {"bob", "E:\\SteamLibrary\\Bob\\steamapps", "E:\\SteamLibrary\\%USERNAME%\\steamapps"},
+        {"bob", "Z:\\bob\\src\\Starfield", "Z:\\%USERNAME%\\src\\Starfield"},
+        {"bob", "Z:\\srv\\games\\bob\\Starfield", "Z:\\srv\\games\\%USERNAME%\\Starfield"},
+        {"bob", "/mnt/bob/SteamLibrary/steamapps", "/mnt/$USER/SteamLibrary/steamapps"},
+        {"bob", "/data/bob (a library)", "/data/$USER (a library)"},
+        {"bob", "/data/bob-games/bobby/x.bob/bob.x", "/data/bob-games/bobby/x.bob/bob.x"},
+        {"bob", "bob/Games and bob's games", "bob/Games and bob's games"},
+        // The Deck's login is its player's.
+        {"deck", "/run/media/deck/SD/steamapps", "/run/media/$USER/SD/steamapps"},
+        {"deck", "Z:\\run\\media\\deck\\SD", "Z:\\run\\media\\%USERNAME%\\SD"},
+        // Logins that are the system's own folder names.
+        {"root", "/root/.steam/root/steamapps/common/Starfield",
+         "/root/.steam/root/steamapps/common/Starfield"},
+        {"root",
+         "Z:\\root\\src\\my Gr\xc3\xb6\xc3\x9f"
+         "e\\stillfront",
+         "Z:\\root\\src\\my Gr\xc3\xb6\xc3\x9f"
+         "e\\stillfront"},
+        {"home", "/home/deck/.local/share/Steam and Z:\\home\\x",
+         "/home/deck/.local/share/Steam and Z:\\home\\x"},
+        {"steam", "/mnt/games/Steam/steamapps/common/Starfield",
+         "/mnt/games/Steam/steamapps/common/Starfield"},
+        {"steam", "C:\\Program Files (x86)\\Steam\\steamapps",
+         "C:\\Program Files (x86)\\Steam\\steamapps"},
+        {"games", "D:\\Games\\Starfield and /usr/games", "D:\\Games\\Starfield and /usr/games"},
+        {"steamuser", "/pfx/drive_c/users/steamuser/Documents",
+         "/pfx/drive_c/users/steamuser/Documents"},
+        {"Users", "C:\\Users\\Public\\Documents", "C:\\Users\\Public\\Documents"},
+    };
+    for (const Case& c : cases) {
+        expect_safe(c.text, Account{{}, {std::string(c.login)}}, c.expected, c.where);
+    }
+    // The home comes first: a login "root" or "home" with its home there.
+    const Account root{{{"/root", PathStyle::posix, "~"}, {"Z:\\root", PathStyle::windows, "~"}},
+                       {"root"}};
+    expect_safe("/root/.steam/root/steamapps and Z:\\root\\.steam\\root", root,
+                "~/.steam/root/steamapps and ~\\.steam\\root");
+    const Account home{{{"/home/home", PathStyle::posix, "~"}}, {"home"}};
+    expect_safe("/home/home/.local/share/Steam and /home/deck", home,
+                "~/.local/share/Steam and /home/deck");
 }
 
 TEST(PastingLinesSafely, QuotedBytesAreEscapedLineByLine) {

@@ -25,25 +25,27 @@ bool EndsASegment(std::string_view text, std::size_t at) noexcept {
            (at + 1 == text.size() || text[at + 1] == ' ' || text[at + 1] == '\n');
 }
 
-// Whether the segment that ends just before `at` (at a separator) is one
-// below which an account's folder is named: "Users", "home" or "media", or a
-// drive's root (D:\<name>\Games, a folder a player named after themselves),
-// but for Z:, which under Wine and Proton is the Linux root, whose top
-// folders are the system's (Z:\root, Z:\home), not the player's.
-bool AfterAccountsFolder(std::string_view text, std::size_t at) noexcept {
-    std::size_t start = at;
-    while (start > 0 && !IsSeparator(text[start - 1]) &&
-           std::string_view(" \t\n\"'([=,").find(text[start - 1]) == std::string_view::npos) {
-        --start;
-    }
-    const std::string_view segment = text.substr(start, at - start);
-    if (segment.size() == 2 && segment[1] == ':' &&
-        ((segment[0] >= 'A' && segment[0] < 'Z') || (segment[0] >= 'a' && segment[0] < 'z'))) {
-        return true;
-    }
-    constexpr std::array<std::string_view, 3> parents{"users", "home", "media"};
-    return std::any_of(parents.begin(), parents.end(), [&](std::string_view parent) {
-        return SFSE::equal_ignoring_ascii_case(segment, parent);
+// Folder names that the systems, Steam, Proton, Wine and the game give
+// themselves, never a player's: a login of one of these names (root, home,
+// games, steam) leaves them as they are (/root, ~/.steam/root, /home,
+// Steam), where hiding them would garble the path and hide no one. Letter
+// case is ignored, as it is for the names.
+constexpr auto kSystemFolders = std::to_array<std::string_view>(
+    {// The Linux root's, and the folders below it that the system names.
+     "bin", "boot", "dev", "etc", "games", "home", "lib", "lib64", "local", "media", "mnt", "opt",
+     "proc", "root", "run", "sbin", "share", "snap", "srv", "sys", "tmp", "usr", "var",
+     // Steam's, Proton's and Wine's.
+     "Steam", "steamapps", "common", "compatdata", "pfx", "drive_c", "dosdevices", "steamuser",
+     "app", "data",
+     // Windows' own and a profile's.
+     "Users", "Public", "Default", "Windows", "ProgramData", "AppData", "Roaming", "Documents",
+     "Desktop", "Downloads", "XboxGames",
+     // The game's.
+     "Content", "Starfield", "SFSE", "Plugins", "Logs"});
+
+bool IsSystemFolder(std::string_view segment) noexcept {
+    return std::any_of(kSystemFolders.begin(), kSystemFolders.end(), [&](std::string_view name) {
+        return SFSE::equal_ignoring_ascii_case(segment, name);
     });
 }
 
@@ -52,9 +54,9 @@ std::string HideNames(std::string_view text, const std::vector<std::string>& nam
     std::size_t at = 0;
     while (at < text.size()) {
         bool hidden = false;
-        if (at > 0 && IsSeparator(text[at - 1]) && AfterAccountsFolder(text, at - 1)) {
+        if (at > 0 && IsSeparator(text[at - 1])) {
             for (const std::string& name : names) {
-                if (!name.empty() && text.size() - at >= name.size() &&
+                if (!name.empty() && !IsSystemFolder(name) && text.size() - at >= name.size() &&
                     SFSE::equal_ignoring_ascii_case(text.substr(at, name.size()), name) &&
                     EndsASegment(text, at + name.size())) {
                     // What a shell or cmd reads back as the login, so

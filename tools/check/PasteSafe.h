@@ -32,16 +32,17 @@ struct Account {
 /// that are not UTF-8 are escaped as the plugin's log escapes them
 /// (SFSE::escape_control; the line breaks between lines stay). Unless
 /// `full_paths`: every home spelling, the longest first, is written as its
-/// `shown` (HideHome's rules), then every path segment that is one of the
-/// `names` (ASCII letter case ignored) after a segment "Users", "home" or
-/// "media" (any letter case: D:\Users\<name>, Z:\home\<name>, a Wine
-/// prefix's users\<name>, /run/media/<name>) or a drive's root (D:\<name>,
-/// but for Wine's Z:, the Linux root)
-/// is written as the shell reads the login back, "%USERNAME%" after a
-/// backslash and "$USER" after a slash, so that a fix typed as shown works:
-/// the name
-/// followed by a separator, the end of the text or of a line, a blank, a
-/// quote, `)`, `]`, `,`, `;`, `:` or a sentence's full stop.
+/// `shown` (HideHome's rules), then every whole path segment that is one of
+/// the `names` (ASCII letter case ignored), wherever it is in the path
+/// (D:\Users\<name>, D:\<name>\Games, /run/media/<name>, a Wine prefix's
+/// users\<name>), is written as the shell reads the login back,
+/// "%USERNAME%" after a backslash and "$USER" after a slash, so that a fix
+/// typed as shown works. A whole segment follows a separator and is followed
+/// by a separator, the end of the text or of a line, a blank, a quote, `)`,
+/// `]`, `,`, `;`, `:` or a sentence's full stop. A name that is one of the
+/// folder names the systems, Steam, Proton, Wine or the game give themselves
+/// (root, home, games, Steam, steamuser, Users, Documents, ...) is never
+/// hidden: a login "root" leaves /root and ~/.steam/root as they are.
 [[nodiscard]] std::string PasteSafe(std::string_view text, const Account& account, bool full_paths);
 
 } // namespace check
