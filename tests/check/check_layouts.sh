@@ -155,7 +155,7 @@ start_row() {
   games=() start=""
   args=() removed=() files=() links=() lines=() absent=() ending=() status="" registry=() drives=() written=()
   with_game=1 only="" phase=1 phase_name="" made_documents=() made_app_data=() made_local_app_data=()
-  as_nobody=0 skipped=0 nobody_scratch="" modes=() touches=() apply=0 holds=() output=""
+  as_nobody=0 skipped=0 nobody_scratch="" modes=() touches=() apply=0 holds=() output="" environment=()
   if [ $build = native ]; then
     home=$root/home documents=$root/home/Documents profile=$root/home
     mkdir -p "$documents"
@@ -398,9 +398,9 @@ run_row() {
     # Its own times written again: its entry's change time alone is new.
     touch -r "$base/${entry#*|}" "$base/${entry#*|}" || fail "cannot touch ${entry#*|}"
   done
-  local actual=0 run=("${runner[@]}") run_args=("${args[@]//\{root\}/$(tool_path "$root")}")
+  local actual=0 run=(env "${environment[@]//\{root\}/$root}" "${runner[@]}") run_args=("${args[@]//\{root\}/$(tool_path "$root")}")
   if [ $build = native ]; then
-    run=(env "HOME=$home")
+    run=(env "${environment[@]//\{root\}/$root}" "HOME=$home")
     [ "$as_nobody" = 0 ] || run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${run[@]}")
     case "/${games[0]}/" in
       */steamapps/common/* | */drive_c/*) ;;
@@ -507,6 +507,7 @@ while IFS= read -r text || [ -n "$text" ]; do
       path=${rest%% | *} content=""
       [ "$path" = "$rest" ] || content=${rest#* | }
       holds+=("$kind|$path|$content") ;;
+    env) environment+=("$rest") ;;
     args) read -ra args <<<"$rest" ;;
     status) status=$rest ;;
     line) lines+=("$rest") ;;

@@ -504,15 +504,21 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     switch (search.found) {
     case check::GameSearch::Found::game: {
         // A game in a Steam library may have its prefix in another one, and
-        // be a copy that Steam does not start.
+        // be a copy that Steam does not start. Under Wine or Proton, the
+        // Linux system's Steam holds the prefixes, and the registry's (a
+        // Windows Steam in the prefix) may hold the game.
         std::optional<check::SteamSearch> steam;
+        check::sys::ProtonSteam proton;
         if (!check::ProtonDocuments(search.folder).empty()) {
-            const std::vector<fs::path> windows_steam =
-                home ? std::vector<fs::path>{} : check::sys::windows_store_folders().steam;
-            if (home) {
-                steam = check::FindSteamGames(*home);
-            } else if (!windows_steam.empty()) {
-                steam = check::FindSteamGamesIn(windows_steam);
+            proton = check::sys::proton_steam();
+            std::vector<fs::path> steam_folders = proton.folders;
+            if (!home) {
+                for (fs::path& folder : check::sys::windows_store_folders().steam) {
+                    steam_folders.push_back(std::move(folder));
+                }
+            }
+            if (!steam_folders.empty()) {
+                steam = check::FindSteamGamesIn(steam_folders, proton.listed);
             }
         }
         GameToCheck game{
@@ -521,7 +527,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
             {check::SameFolder(search.folder, start)
                  ? "game folder: " + Shown(search.folder)
                  : "game folder: " + Shown(search.folder) + " (above " + Shown(start) + ")"},
-            home && steam ? check::PrefixesOf(*steam, search.folder) : std::vector<fs::path>{}};
+            !proton.folders.empty() && steam ? check::PrefixesOf(*steam, search.folder)
+                                             : std::vector<fs::path>{}};
         if (const auto leftover =
                 steam ? check::LeftoverNoteFor(*steam, search.folder) : std::nullopt) {
             game.notes.push_back({leftover->line, Effect::none, {}, leftover->fix, Subject::game});

@@ -344,7 +344,7 @@ SteamSearch FindSteamGames(const fs::path& home) {
     return FindSteamGamesIn(SteamFolders(home));
 }
 
-SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
+SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders, const ListedPath& as_opened) {
     SteamSearch search;
     const fs::path game_name = fs::path("steamapps") / "common" / "Starfield";
     const fs::path prefix_name = fs::path("steamapps") / PrefixInSteamapps();
@@ -368,8 +368,11 @@ SteamSearch FindSteamGamesIn(std::span<const fs::path> steam_folders) {
         steams_read.push_back(steam);
         candidates.push_back({{steam, false}, {}, steam});
         const auto [list, libraries] = ReadLists(steam, search.problems);
-        for (const SteamLibrary& entry : libraries) {
-            candidates.push_back({entry, list, steam});
+        for (SteamLibrary entry : libraries) {
+            if (as_opened) {
+                entry.path = as_opened(entry.path);
+            }
+            candidates.push_back({std::move(entry), list, steam});
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -133,13 +134,20 @@ struct SteamSearch {
 /// ~/snap/steam/common/.local/share/Steam.
 [[nodiscard]] std::vector<std::filesystem::path> SteamFolders(const std::filesystem::path& home);
 
+/// A library's path as a list writes it, as this program opens it: a Linux
+/// Steam's list names its libraries by their Linux paths, which a Windows
+/// program run under Wine or Proton opens through Wine's drives
+/// (/run/media/deck/SD as Z:\run\media\deck\SD). Null: as it is written.
+using ListedPath = std::function<std::filesystem::path(const std::filesystem::path& listed)>;
+
 /// Looks for steamapps/common/Starfield (in any letter case, as Proton finds
 /// it) in the libraries of each Steam installed in `steam_folders` (each read
 /// once, however many names lead to it): its own folder, and every library
-/// that its steamapps/libraryfolders.vdf lists, or its copy
-/// config/libraryfolders.vdf where that is missing or not a list. Never
-/// fails: what it cannot read is in `problems`.
-[[nodiscard]] SteamSearch FindSteamGamesIn(std::span<const std::filesystem::path> steam_folders);
+/// that its steamapps/libraryfolders.vdf lists (each path through `as_opened`),
+/// or its copy config/libraryfolders.vdf where that is missing or not a
+/// list. Never fails: what it cannot read is in `problems`.
+[[nodiscard]] SteamSearch FindSteamGamesIn(std::span<const std::filesystem::path> steam_folders,
+                                           const ListedPath& as_opened = {});
 
 /// FindSteamGamesIn(SteamFolders(home)).
 [[nodiscard]] SteamSearch FindSteamGames(const std::filesystem::path& home);

@@ -7,6 +7,7 @@
 
 #include "GameLocation.h"
 #include "PasteSafe.h"
+#include "SteamLibraries.h"
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,20 @@ void write_err(std::string_view utf8);
 /// folder outside a game; nothing where that search does not run (Windows)
 /// or the home is unknown.
 [[nodiscard]] std::optional<std::filesystem::path> steam_home();
+
+/// Where Steam keeps the games it runs under Proton, as this program sees
+/// them, and how it opens the libraries their lists name: off Windows, the
+/// Steam folders below steam_home() (SteamFolders), their lists' paths as
+/// they are; under Wine or Proton, the Linux system's through Wine's drives:
+/// the Steam that Proton's run names (STEAM_COMPAT_CLIENT_INSTALL_PATH, set
+/// by Proton and protontricks), then the Steam folders below the Linux home
+/// that Wine names (WINEHOMEDIR), the lists' Linux paths through Wine's
+/// drives too; none on Windows itself, or where the home is unknown.
+struct ProtonSteam {
+    std::vector<std::filesystem::path> folders;
+    ListedPath listed{};
+};
+[[nodiscard]] ProtonSteam proton_steam();
 
 /// Why Steam's libraries are not searched where this system would search
 /// them (HOME unset): the report's line after "search: " and the fix to add;

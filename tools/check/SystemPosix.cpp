@@ -408,6 +408,11 @@ std::optional<std::filesystem::path> steam_home() {
     return std::filesystem::path(home);
 }
 
+ProtonSteam proton_steam() {
+    const std::optional<std::filesystem::path> home = steam_home();
+    return home ? ProtonSteam{SteamFolders(*home)} : ProtonSteam{};
+}
+
 std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
     if (!home_folder().empty()) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include "GameFiles.h"
 #include "SFSE/Logger.h"
+#include "SteamLibraries.h"
 #include "StoreFolders.h"
 #include "System.h"
 #include "Verdict.h"
@@ -281,6 +282,66 @@ std::vector<std::filesystem::path> mod_organizer_instances() {
 
 std::optional<std::filesystem::path> steam_home() {
     return std::nullopt; // on Windows, Steam is found from the registry (windows_store_folders)
+}
+
+namespace {
+
+// Wine hands its names of Linux paths over on the process heap.
+struct process_heap_wstring_traits {
+    using type = WCHAR*;
+    static constexpr WCHAR* invalid() noexcept { return nullptr; }
+    static void close(WCHAR* value) noexcept { ::HeapFree(::GetProcessHeap(), 0, value); }
+};
+using unique_process_heap_wstring = win::unique_any<process_heap_wstring_traits>;
+
+// The Linux path `linux_path` (UTF-8) as a program under Wine or Proton
+// opens it, on the drive that leads to it (Z:\run\media\deck for
+// /run/media/deck, where z: leads to /): Wine's own answer, from the
+// function its kernel32 exports for it. Nothing on Windows itself, which has
+// no such function, or for a path that is not a Linux one.
+std::optional<std::filesystem::path> WineName(const std::string& linux_path) {
+    if (!linux_path.starts_with('/')) {
+        return std::nullopt;
+    }
+    using DosFileName = WCHAR*(CDECL*)(const char*);
+    const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+    // Through void*: a FARPROC cast straight to it trips -Wcast-function-type.
+    const auto dos_file_name = kernel32 == nullptr
+                                   ? nullptr
+                                   : reinterpret_cast<DosFileName>(reinterpret_cast<void*>(
+                                         ::GetProcAddress(kernel32, "wine_get_dos_file_name")));
+    if (dos_file_name == nullptr) {
+        return std::nullopt;
+    }
+    // Wine reads the name in the Linux locale's character set, which is
+    // UTF-8 wherever a Steam library's list can name every folder.
+    const unique_process_heap_wstring name(dos_file_name(linux_path.c_str()));
+    if (!name) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(std::wstring(name.get()));
+}
+
+} // namespace
+
+ProtonSteam proton_steam() {
+    ProtonSteam steam{{}, [](const std::filesystem::path& listed) {
+                          const std::string text = Utf8(listed);
+                          return WineName(text).value_or(listed);
+                      }};
+    // Proton's run names the Steam that started it; Wine names the Linux
+    // home (\??\Z:\home\<login>), below which Steam keeps its folders.
+    if (const auto named = WineName(environment(L"STEAM_COMPAT_CLIENT_INSTALL_PATH"))) {
+        steam.folders.push_back(*named);
+    }
+    std::string home = environment(L"WINEHOMEDIR");
+    if (home.starts_with("\\??\\")) {
+        home.erase(0, 4);
+        for (std::filesystem::path& folder : SteamFolders(std::filesystem::u8path(home))) {
+            steam.folders.push_back(std::move(folder));
+        }
+    }
+    return steam;
 }
 
 std::optional<std::pair<std::string, std::string>> why_steam_is_not_searched() {
