@@ -379,6 +379,30 @@ TEST_F(FindingSteamGames, SearchesTheDefaultLibraryWithoutAUsableList) {
                   "of this Steam is searched"});
 }
 
+// A Linux Steam's list read by the Windows build under Wine: its libraries'
+// Linux paths are opened as Wine names them (here a folder standing for
+// drive Z:), and the game's prefixes are found there, the internal one first.
+TEST_F(FindingSteamGames, OpensEachListedPathAsThisProgramSeesIt) {
+    const fs::path drive_z = home_ / "z";
+    const fs::path card = drive_z / "run/media/deck/SD";
+    add_game(card);
+    fs::create_directories(steam_ / "steamapps/compatdata/1716740/pfx");
+    fs::create_directories(card / "steamapps/compatdata/1716740/pfx");
+    write_list_of({"/stillfront-internal", "+/run/media/deck/SD"});
+    const auto through_z = [&](const fs::path& listed) {
+        return listed == "/stillfront-internal" ? steam_ : drive_z / listed.relative_path();
+    };
+
+    const check::SteamSearch search = check::FindSteamGamesIn(std::vector{steam_}, through_z);
+    EXPECT_EQ(search.libraries, (std::vector<fs::path>{steam_, card}));
+    EXPECT_EQ(search.games,
+              (std::vector<FoundGame>{{card,
+                                       card / "steamapps/common/Starfield",
+                                       {steam_ / "steamapps/compatdata/1716740/pfx",
+                                        card / "steamapps/compatdata/1716740/pfx"}}}));
+    EXPECT_EQ(search.problems, std::vector<std::string>{});
+}
+
 TEST_F(FindingSteamGames, FindsNothingWithoutSteam) {
     fs::remove_all(home_ / ".local");
     const check::SteamSearch search = FindSteamGames(home_);
