@@ -131,6 +131,16 @@ std::string resolved(const std::wstring& path) {
     });
 }
 
+// The Linux home as Wine names it for the programs it runs (WINEHOMEDIR:
+// \??\Z:\home\<login>, without its \??\); empty off Wine.
+std::string wine_home() {
+    std::string home = environment(L"WINEHOMEDIR");
+    if (home.starts_with("\\??\\")) {
+        home.erase(0, 4);
+    }
+    return home;
+}
+
 } // namespace
 
 std::string home_folder() {
@@ -164,13 +174,8 @@ Account account() {
         }
         account.names.push_back(profile.substr(profile.find_last_of("\\/") + 1));
     }
-    // Wine names the Linux home \??\Z:\home\<login>: the folder that
-    // Z:\home\<login> in the logs of a game under Proton is.
-    std::string wine_home = environment(L"WINEHOMEDIR");
-    if (wine_home.starts_with("\\??\\")) {
-        wine_home.erase(0, 4);
-    }
-    add_home(wine_home, "~");
+    // The folder that Z:\home\<login> in the logs of a game under Proton is.
+    add_home(wine_home(), "~");
     for (const wchar_t* name : {L"USERNAME", L"USER", L"LOGNAME"}) {
         if (std::string login = environment(name); !login.empty()) {
             account.names.push_back(std::move(login));
@@ -326,17 +331,14 @@ std::optional<std::filesystem::path> WineName(const std::string& linux_path) {
 
 ProtonSteam proton_steam() {
     ProtonSteam steam{{}, [](const std::filesystem::path& listed) {
-                          const std::string text = Utf8(listed);
-                          return WineName(text).value_or(listed);
+                          return WineName(Utf8(listed)).value_or(listed);
                       }};
-    // Proton's run names the Steam that started it; Wine names the Linux
-    // home (\??\Z:\home\<login>), below which Steam keeps its folders.
+    // Proton's run names the Steam that started it; below the Linux home
+    // are the folders Steam installs to.
     if (const auto named = WineName(environment(L"STEAM_COMPAT_CLIENT_INSTALL_PATH"))) {
         steam.folders.push_back(*named);
     }
-    std::string home = environment(L"WINEHOMEDIR");
-    if (home.starts_with("\\??\\")) {
-        home.erase(0, 4);
+    if (const std::string home = wine_home(); !home.empty()) {
         for (std::filesystem::path& folder : SteamFolders(std::filesystem::u8path(home))) {
             steam.folders.push_back(std::move(folder));
         }
