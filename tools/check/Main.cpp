@@ -12,6 +12,7 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "GamePlatform.h"
 #include "GameView.h"
 #include "LibraryVersions.h"
 #include "ModManagers.h"
@@ -210,10 +211,7 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     };
 
     const fs::path executable = view.find("Starfield.exe").path;
-    std::error_code error;
-    const std::int32_t platform = fs::exists(view.find("steam_api64.dll").path, error)
-                                      ? REL::database::steam_platform
-                                      : REL::database::microsoft_store_platform;
+    const std::int32_t platform = check::GamePlatform(view);
     // Only the headers and the version resource are read, not the whole image.
     SFSE::file_to_read game = SFSE::open_file_to_read(executable);
     if (!game.file) {
@@ -252,11 +250,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         check::AddModManagerMiss(
             "library", Subject::library, view, check::PluginsFolder() / places.library,
             "the address library's archive for this game version", report, places.vortex_staging);
-        const std::int32_t other = platform == REL::database::steam_platform
-                                       ? REL::database::microsoft_store_platform
-                                       : REL::database::steam_platform;
         const std::vector<std::string> alternatives{
-            REL::database::library_file_name(*version, other)};
+            REL::database::library_file_name(*version, check::OtherPlatform(platform))};
         check::AddNearMisses("library", Subject::library, view, check::PluginsFolder(),
                              places.library, report, alternatives);
     }
