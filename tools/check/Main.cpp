@@ -16,6 +16,7 @@
 #include "GameView.h"
 #include "LibraryVersions.h"
 #include "ModManagers.h"
+#include "OffSwitch.h"
 #include "PathIdentity.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
@@ -187,20 +188,14 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     // the plugin, off or stepping aside, opens it all the same.
     std::optional<REL::Version> game_version;
     const auto finish = [&](bool stops_for_game_or_library) {
-        std::optional<std::string> note;
-        if (report.not_loaded) {
-            note = "the plugin does not run at such a start and writes no log";
-        } else if (stops_for_game_or_library && plugin_on && !report.steps_aside) {
-            note = "such a start stops before the plugin opens its log and writes none";
-        }
+        const std::optional<std::string> note =
+            check::NoLogNote(plugin_on, stops_for_game_or_library, report);
         check::AddStop(report);
         check::ReportLog(documents, places.dll, note, NextStart(view, places, game_version),
                          report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
-        if (!plugin_on) {
-            report.stop.reset(); // off: nothing of the game's or the library's stops it
-        }
+        check::ApplyOffSwitch(plugin_on, report);
         check::CheckConfig(config, failing_ids,
                            check::ConfigFileAt(Config::default_path, places, documents.starfield),
                            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
@@ -259,8 +254,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
                                report);
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
-    if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&
-        !report.not_loaded) {
+    if (check::EndsTheGameForTheLibrary(plugin_on, ReadFlag(config, Keys::StopGameIfUnsupported),
+                                        report)) {
         report.add(std::string(check::kPluginEndsTheGame));
         finish(true); // the plugin stops before it reads a key but these two
         return;
