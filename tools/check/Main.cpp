@@ -27,6 +27,7 @@
 #include "Verdict.h"
 #include "WholeFile.h"
 #include "WineDrives.h"
+#include "XboxGame.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -424,16 +425,15 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
         }
         report.add("xbox games folder: " + Shown(folder));
         searched.libraries.push_back(folder);
-        const fs::path game = check::FindIgnoringCase(folder, fs::path("Starfield") / "Content");
-        std::error_code error;
+        const std::optional<fs::path> game = check::XboxGameIn(folder);
         // A game that a Steam library holds too is checked once.
         const bool known = std::any_of(games.begin(), games.end(), [&](const GameToCheck& checked) {
-            return check::SameFolder(checked.view.game_folder(), game);
+            return game && check::SameFolder(checked.view.game_folder(), *game);
         });
-        if (!known && fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
-            games.push_back({check::GameView(game),
+        if (game && !known) {
+            games.push_back({check::GameView(*game),
                              {},
-                             {"game folder: " + Shown(game) + " (in the Xbox app's folder " +
+                             {"game folder: " + Shown(*game) + " (in the Xbox app's folder " +
                               Shown(folder) + ")"},
                              {}});
         }
