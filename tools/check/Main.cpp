@@ -15,6 +15,7 @@
 #include "GamePlatform.h"
 #include "GameView.h"
 #include "LibraryVersions.h"
+#include "ManagedGame.h"
 #include "ModManagers.h"
 #include "OffSwitch.h"
 #include "PathIdentity.h"
@@ -334,31 +335,6 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
     return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines), {}}};
 }
 
-// The Mod Organizer 2 instance in `folder`, read; off Windows, a portable
-// instance's Windows paths map through the usual prefixes.
-check::ModOrganizerInstance ReadInstance(const fs::path& folder,
-                                         const std::optional<fs::path>& home) {
-    return check::ReadModOrganizerInstance(folder, home && !check::PrefixHolding(folder)
-                                                       ? check::UsualPrefixes(*home)
-                                                       : std::vector<fs::path>{});
-}
-
-// The instance (portable above the game, or global) whose game is the one in
-// `game_folder`, read; none when no instance names that very game.
-std::optional<std::pair<fs::path, check::ModOrganizerInstance>>
-ManagedGame(const fs::path& game_folder, std::span<const fs::path> global_instances,
-            const std::optional<fs::path>& home) {
-    const auto instance = check::FindModOrganizerInstance(game_folder, global_instances);
-    if (!instance) {
-        return std::nullopt;
-    }
-    check::ModOrganizerInstance read = ReadInstance(*instance, home);
-    if (!check::SameFolder(read.game_folder, game_folder)) {
-        return std::nullopt;
-    }
-    return std::pair{*instance, std::move(read)};
-}
-
 // The games a search of the stores found, each one that a Mod Organizer 2
 // instance manages checked as the instance shows it, just as when the tool
 // starts in its folder; one whose instance cannot be read is left unchecked,
@@ -367,7 +343,7 @@ std::vector<GameToCheck> ThroughInstances(std::vector<GameToCheck> games,
                                           const std::optional<fs::path>& home) {
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
     for (GameToCheck& game : games) {
-        auto managed = ManagedGame(game.view.game_folder(), global_instances, home);
+        auto managed = check::ManagedGame(game.view.game_folder(), global_instances, home);
         if (!managed) {
             continue;
         }
@@ -475,11 +451,11 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
     const bool on_game = search.found == check::GameSearch::Found::game;
     if (on_game) {
-        if (auto managed = ManagedGame(search.folder, global_instances, home)) {
+        if (auto managed = check::ManagedGame(search.folder, global_instances, home)) {
             return ThroughModOrganizer(managed->first, managed->second, report);
         }
     } else if (const auto instance = check::FindModOrganizerInstance(start, global_instances)) {
-        return ThroughModOrganizer(*instance, ReadInstance(*instance, home), report);
+        return ThroughModOrganizer(*instance, check::ReadInstance(*instance, home), report);
     }
     if (const auto vortex = check::VortexStagingMod(start)) {
         report.add({"game: not found: " + Shown(*vortex) +
