@@ -26,6 +26,7 @@
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
+#include "VortexStaging.h"
 #include "WholeFile.h"
 #include "WineDrives.h"
 #include "XboxGame.h"
@@ -175,16 +176,13 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path,
                 check::OpensOnWindows);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
-    check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
-                         std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
-    if (!view.has_mods()) {
-        // Vortex keeps its mods in %APPDATA%, off Windows in a prefix's.
-        const std::optional<fs::path> app_data = check::sys::roaming_app_data();
-        const std::optional<fs::path> home = check::sys::steam_home();
-        places.vortex_staging = check::VortexStagingFolders(
-            app_data ? std::vector<fs::path>{*app_data} : std::vector<fs::path>{},
-            home ? check::UsualPrefixes(*home) : std::vector<fs::path>{});
-    }
+    check::Places places{
+        view,
+        game_folder,
+        view.find(check::PluginsFolder()).path,
+        std::string(Plugin::PRODUCT_NAME) + ".dll",
+        "",
+        check::VortexStagingOf(view, check::sys::roaming_app_data(), check::sys::steam_home())};
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
