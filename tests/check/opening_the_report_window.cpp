@@ -71,7 +71,7 @@ public:
     std::optional<OutputFile> output{OutputFile{}};
     bool tty{false};
     std::map<std::string, std::string, std::less<>> variables;
-    std::map<std::string, Entry, std::less<>> entries;    // as lstat sees them
+    std::map<std::string, Entry, std::less<>> entries;     // as lstat sees them
     std::map<std::string, std::string, std::less<>> links; // a link's target
     std::set<std::string, std::less<>> runnable;
     std::set<std::string, std::less<>> writable;
@@ -116,7 +116,8 @@ public:
     std::optional<std::string> temporary_folder() override { return temporary; }
     std::optional<std::string> enter_folder(const std::string& folder) override {
         events.push_back("enter " + folder);
-        return folder_enters ? std::nullopt : std::optional<std::string>("No such file or directory");
+        return folder_enters ? std::nullopt
+                             : std::optional<std::string>("No such file or directory");
     }
     std::optional<std::string> make_unique_folder(std::string pattern) override {
         const std::string made = pattern.replace(pattern.size() - 6, 6, "a1b2c3");
@@ -295,8 +296,7 @@ TEST(OpeningTheReportWindow, TerminalsAreTriedInTurnUntilOneShowedTheReport) {
                      true);
     // The run's mark counts whatever the terminal's status; a status 0
     // counts without it (gnome-terminal hands the window to its server).
-    expect_terminals("KDE", {{"konsole", fails_as_it_closes}, {"xterm", shows}}, {"konsole"},
-                     true);
+    expect_terminals("KDE", {{"konsole", fails_as_it_closes}, {"xterm", shows}}, {"konsole"}, true);
     expect_terminals("KDE", {{"konsole", {lost, true}}, {"xterm", shows}}, {"konsole"}, true);
     expect_terminals("GNOME", {{"gnome-terminal", hands_to_its_server}, {"xterm", shows}},
                      {"gnome-terminal"}, true);
@@ -484,7 +484,9 @@ TEST(OpeningTheReportWindow, ADoubleClickShowsTheReportInAWindowElseInAFileElseA
     EXPECT_TRUE(file.written.contains(tools + "/stillfront-check-report.txt"s));
     // Neither, or no program or folder to run again: as always.
     for (const auto& set_up : std::vector<void (*)(Desktop&)>{
-             [](Desktop& d) { d.refuses_new_files = {tools, "/home/deck", "/run/user/1000"}; },
+             [](Desktop& d) {
+                 d.refuses_new_files = {tools, "/home/deck", "/run/user/1000"};
+             },
              [](Desktop& d) { d.self.reset(); }, [](Desktop& d) { d.working.reset(); },
              [](Desktop& d) { d.tty = true; }, [](Desktop& d) { d.variables.erase("DISPLAY"); }}) {
         Desktop desktop;
