@@ -96,6 +96,11 @@ std::vector<std::string_view> ProgramFolders(std::string_view path) {
     return folders;
 }
 
+bool WaitsInOwnConsole(std::uint32_t console_processes, bool output_is_console,
+                       bool input_is_console) {
+    return console_processes == 1 && output_is_console && input_is_console;
+}
+
 bool TerminalShowedReport(TerminalEnd end, bool window_run_marked) {
     return window_run_marked || end == TerminalEnd::exited_zero;
 }

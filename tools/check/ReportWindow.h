@@ -89,6 +89,14 @@ struct WindowRun {
 /// program's own.
 inline constexpr std::string_view press_enter = "Press Enter to close this window.\n";
 
+/// Whether a Windows console is the program's own, which closes when it
+/// ends (a double-click in Explorer): it lists this process alone
+/// (`console_processes`, GetConsoleProcessList's count; a prompt's lists the
+/// shell too), and both standard output and input are that console (not a
+/// file or a pipe). Then press_enter and a wait for Enter end the run.
+[[nodiscard]] bool WaitsInOwnConsole(std::uint32_t console_processes, bool output_is_console,
+                                     bool input_is_console);
+
 /// The terminal programs to look for on PATH, in that order: on KDE's
 /// desktop (`kde`, the Steam Deck's Desktop Mode) Konsole first, elsewhere
 /// the desktop's own (Debian's x-terminal-emulator) first.
