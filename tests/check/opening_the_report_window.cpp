@@ -183,7 +183,7 @@ public:
         return account;
     }
     std::string home_folder() override { return "/home/deck"; }
-    void take_children_back() override { events.emplace_back("SIGCHLD default"); }
+    void reset_child_signal() override { events.emplace_back("SIGCHLD default"); }
     Waited run_and_wait(const std::string& path,
                         const std::vector<std::string>& arguments) override {
         runs.emplace_back(path, arguments);

@@ -338,7 +338,7 @@ int StartWithWindow(const std::vector<std::string>& arguments, WindowSystem& sys
         if (program && folder) {
             // Started with SIGCHLD ignored, the program would learn nothing of
             // how its terminal ended: children are then reaped unseen.
-            system.take_children_back();
+            system.reset_child_signal();
             if (ShowInTerminal(*program, *folder, arguments, system)) {
                 return 0; // the report was shown, in the window
             }

@@ -6,7 +6,8 @@
 // program opens by running itself again in it, or, with no terminal program,
 // in a text file that the desktop opens. Every decision and the terminals'
 // command lines are here, over the system's calls (WindowSystem, one thin
-// call each, in the system's unit). Platform-free.
+// call each, in the system's unit); and on Windows, when the console that a
+// double-click in Explorer gives is the program's own. Platform-free.
 
 #include "PasteSafe.h"
 
@@ -252,7 +253,7 @@ public:
         int exit_code{0};
     };
     /// Resets SIGCHLD to its default (a file manager may leave it ignored).
-    virtual void take_children_back() = 0;
+    virtual void reset_child_signal() = 0;
     /// Runs the program at `path`, its name as argv[0], with `arguments`
     /// (argv[1...], no shell), and waits for it.
     [[nodiscard]] virtual Waited run_and_wait(const std::string& path,

@@ -152,7 +152,7 @@ public:
     check::Account account() override { return check::sys::account(); }
     std::string home_folder() override { return check::sys::home_folder(); }
 
-    void take_children_back() override { ::signal(SIGCHLD, SIG_DFL); }
+    void reset_child_signal() override { ::signal(SIGCHLD, SIG_DFL); }
     Waited run_and_wait(const std::string& path,
                         const std::vector<std::string>& arguments) override {
         std::string name = fs::path(path).filename().string();
