@@ -4,8 +4,10 @@
 
 #include "GameFiles.h"
 #include "GameView.h"
+#include "ManagedGame.h"
 #include "ModManagers.h"
 #include "Row.h"
+#include "VortexStaging.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -353,6 +355,71 @@ TEST_F(SeeingTheGame, FindsAFileInVortexsStagingFolders) {
     EXPECT_EQ(staged("Data/SFSE/Plugins/x.toml"), "none");
     EXPECT_EQ(staged("Data/SFSE/Plugins/sfse-stillfront.toml"), "none");
     EXPECT_TRUE(check::VortexStagingFolders({}, std::vector<fs::path>{root_ / "none"}).empty());
+}
+
+// The instance that manages a game names that very game: one above it or
+// a global one that names another game is not its manager.
+TEST_F(SeeingTheGame, AnInstanceManagesTheGameItsSettingsName) {
+    const auto instance = [this](const fs::path& folder, const fs::path& game) {
+        fs::create_directories(root_ / folder / "profiles/Default");
+        std::ofstream(root_ / folder / "ModOrganizer.ini")
+            << "[General]\ngamePath=@ByteArray(" << game.string() << ")\n";
+        std::ofstream(root_ / folder / "profiles/Default/modlist.txt") << "+stillfront\n";
+    };
+    make("game/Starfield.exe");
+    make("other/Starfield.exe");
+    instance("global", root_ / "game");
+    const std::vector<fs::path> globals{root_ / "global"};
+    const auto managed = check::ManagedGame(root_ / "game", globals, std::nullopt);
+    ASSERT_TRUE(managed);
+    EXPECT_EQ(managed->first, root_ / "global");
+    EXPECT_EQ(managed->second.game_folder, root_ / "game");
+    EXPECT_EQ(check::ManagedGame(root_ / "other", globals, std::nullopt), std::nullopt);
+    // A portable instance above a game that names another one.
+    instance("mo2", root_ / "other");
+    make("mo2/game/Starfield.exe");
+    EXPECT_EQ(check::ManagedGame(root_ / "mo2/game", {}, std::nullopt), std::nullopt);
+    instance("mo2", root_ / "mo2/game");
+    EXPECT_EQ(check::ManagedGame(root_ / "mo2/game", {}, std::nullopt).value().first,
+              root_ / "mo2");
+}
+
+// Off Windows, an instance's Windows paths through the usual prefixes of the
+// home (Wine's ~/.wine here), unless a prefix holds the instance.
+TEST_F(SeeingTheGame, AnInstancesWindowsPathsMapThroughTheHomesPrefixes) {
+    const fs::path wine = root_ / "home/.wine";
+    fs::create_directories(wine / "dosdevices");
+    fs::create_directories(wine / "drive_c/Games/Starfield");
+    fs::create_directory_symlink("../drive_c", wine / "dosdevices/c:");
+    fs::create_directories(root_ / "mo2/profiles/Default");
+    std::ofstream(root_ / "mo2/ModOrganizer.ini")
+        << "[General]\ngamePath=@ByteArray(C:\\\\Games\\\\Starfield)\n";
+    std::ofstream(root_ / "mo2/profiles/Default/modlist.txt") << "+stillfront\n";
+    const check::ModOrganizerInstance mapped =
+        check::ReadInstance(root_ / "mo2", std::optional(root_ / "home"));
+    EXPECT_TRUE(mapped.unmapped.empty());
+    EXPECT_EQ(mapped.game_folder, wine / "drive_c/Games/Starfield");
+    // No home known: no prefix to map through.
+    EXPECT_FALSE(check::ReadInstance(root_ / "mo2", std::nullopt).unmapped.empty());
+}
+
+// Vortex's staging folders for a game without a manager's view; none for a
+// game that a manager shows.
+TEST_F(SeeingTheGame, VortexsFoldersAreLookedForWhereNoManagerShowsTheGame) {
+    make("AppData/Roaming/Vortex/starfield/mods/a/SFSE/Plugins/versionlib.bin");
+    make("home/.wine/drive_c/users/deck/AppData/Roaming/Vortex/starfield/mods/b/SFSE/x.dll");
+    fs::create_directories(root_ / "home/.wine/dosdevices"); // what makes it a prefix
+    const check::GameView alone(root_ / "game");
+    EXPECT_EQ(check::VortexStagingOf(alone, root_ / "AppData/Roaming", root_ / "home"),
+              (std::vector<fs::path>{
+                  root_ / "AppData/Roaming/Vortex/starfield/mods",
+                  root_ / "home/.wine/drive_c/users/deck/AppData/Roaming/Vortex/starfield/mods"}));
+    EXPECT_EQ(check::VortexStagingOf(alone, std::nullopt, root_ / "home"),
+              (std::vector<fs::path>{
+                  root_ / "home/.wine/drive_c/users/deck/AppData/Roaming/Vortex/starfield/mods"}));
+    EXPECT_TRUE(check::VortexStagingOf(alone, std::nullopt, std::nullopt).empty());
+    const check::GameView managed(root_ / "game", {{"a", root_ / "mods/a", false}}, {});
+    EXPECT_TRUE(check::VortexStagingOf(managed, root_ / "AppData/Roaming", root_ / "home").empty());
 }
 
 } // namespace

@@ -149,6 +149,18 @@ TEST(ShowingTheReport, ATerminalShowedTheReportWhenTheRunMarkedItOrItEndedWell) 
     expect_shown(TerminalEnd::unknown, false, false);
 }
 
+// On Windows, a double-click in Explorer gives the program a console of
+// its own, which closes with it; a prompt's console lists the shell too.
+TEST(ShowingTheReport, OnWindowsTheRunWaitsInAConsoleOfItsOwn) {
+    EXPECT_TRUE(check::WaitsInOwnConsole(1, true, true));
+    EXPECT_FALSE(check::WaitsInOwnConsole(2, true, true));
+    EXPECT_FALSE(check::WaitsInOwnConsole(3, true, true));
+    EXPECT_FALSE(check::WaitsInOwnConsole(0, true, true)); // no console (the call failed)
+    // Output to a file or a pipe, or input from one: no window to keep.
+    EXPECT_FALSE(check::WaitsInOwnConsole(1, false, true));
+    EXPECT_FALSE(check::WaitsInOwnConsole(1, true, false));
+}
+
 TEST(ShowingTheReport, TheReportFileGoesToAFolderOfThePlayersOwn) {
     const FolderOwner own{true, true, false, true};
     std::map<std::string, FolderOwner, std::less<>> folders;

@@ -12,9 +12,12 @@
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
+#include "GamePlatform.h"
 #include "GameView.h"
 #include "LibraryVersions.h"
+#include "ManagedGame.h"
 #include "ModManagers.h"
+#include "OffSwitch.h"
 #include "PathIdentity.h"
 #include "Plugin/Version.h"
 #include "REL/LibraryName.h"
@@ -23,8 +26,10 @@
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
+#include "VortexStaging.h"
 #include "WholeFile.h"
 #include "WineDrives.h"
+#include "XboxGame.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -171,35 +176,26 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path,
                 check::OpensOnWindows);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
-    check::Places places{view, game_folder, view.find(check::PluginsFolder()).path,
-                         std::string(Plugin::PRODUCT_NAME) + ".dll", ""};
-    if (!view.has_mods()) {
-        // Vortex keeps its mods in %APPDATA%, off Windows in a prefix's.
-        const std::optional<fs::path> app_data = check::sys::roaming_app_data();
-        const std::optional<fs::path> home = check::sys::steam_home();
-        places.vortex_staging = check::VortexStagingFolders(
-            app_data ? std::vector<fs::path>{*app_data} : std::vector<fs::path>{},
-            home ? check::UsualPrefixes(*home) : std::vector<fs::path>{});
-    }
+    check::Places places{
+        view,
+        game_folder,
+        view.find(check::PluginsFolder()).path,
+        std::string(Plugin::PRODUCT_NAME) + ".dll",
+        "",
+        check::VortexStagingOf(view, check::sys::roaming_app_data(), check::sys::steam_home())};
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
     std::optional<REL::Version> game_version;
     const auto finish = [&](bool stops_for_game_or_library) {
-        std::optional<std::string> note;
-        if (report.not_loaded) {
-            note = "the plugin does not run at such a start and writes no log";
-        } else if (stops_for_game_or_library && plugin_on && !report.steps_aside) {
-            note = "such a start stops before the plugin opens its log and writes none";
-        }
+        const std::optional<std::string> note =
+            check::NoLogNote(plugin_on, stops_for_game_or_library, report);
         check::AddStop(report);
         check::ReportLog(documents, places.dll, note, NextStart(view, places, game_version),
                          report);
     };
     const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
-        if (!plugin_on) {
-            report.stop.reset(); // off: nothing of the game's or the library's stops it
-        }
+        check::ApplyOffSwitch(plugin_on, report);
         check::CheckConfig(config, failing_ids,
                            check::ConfigFileAt(Config::default_path, places, documents.starfield),
                            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
@@ -210,10 +206,7 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     };
 
     const fs::path executable = view.find("Starfield.exe").path;
-    std::error_code error;
-    const std::int32_t platform = fs::exists(view.find("steam_api64.dll").path, error)
-                                      ? REL::database::steam_platform
-                                      : REL::database::microsoft_store_platform;
+    const std::int32_t platform = check::GamePlatform(view);
     // Only the headers and the version resource are read, not the whole image.
     SFSE::file_to_read game = SFSE::open_file_to_read(executable);
     if (!game.file) {
@@ -252,11 +245,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         check::AddModManagerMiss(
             "library", Subject::library, view, check::PluginsFolder() / places.library,
             "the address library's archive for this game version", report, places.vortex_staging);
-        const std::int32_t other = platform == REL::database::steam_platform
-                                       ? REL::database::microsoft_store_platform
-                                       : REL::database::steam_platform;
         const std::vector<std::string> alternatives{
-            REL::database::library_file_name(*version, other)};
+            REL::database::library_file_name(*version, check::OtherPlatform(platform))};
         check::AddNearMisses("library", Subject::library, view, check::PluginsFolder(),
                              places.library, report, alternatives);
     }
@@ -264,8 +254,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
                                report);
     // The host reads the game's module and the library before the plugin opens its log.
     const bool stops_for_library = report.stop.has_value();
-    if (stops_for_library && plugin_on && ReadFlag(config, Keys::StopGameIfUnsupported) &&
-        !report.not_loaded) {
+    if (check::EndsTheGameForTheLibrary(plugin_on, ReadFlag(config, Keys::StopGameIfUnsupported),
+                                        report)) {
         report.add(std::string(check::kPluginEndsTheGame));
         finish(true); // the plugin stops before it reads a key but these two
         return;
@@ -343,31 +333,6 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
     return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines), {}}};
 }
 
-// The Mod Organizer 2 instance in `folder`, read; off Windows, a portable
-// instance's Windows paths map through the usual prefixes.
-check::ModOrganizerInstance ReadInstance(const fs::path& folder,
-                                         const std::optional<fs::path>& home) {
-    return check::ReadModOrganizerInstance(folder, home && !check::PrefixHolding(folder)
-                                                       ? check::UsualPrefixes(*home)
-                                                       : std::vector<fs::path>{});
-}
-
-// The instance (portable above the game, or global) whose game is the one in
-// `game_folder`, read; none when no instance names that very game.
-std::optional<std::pair<fs::path, check::ModOrganizerInstance>>
-ManagedGame(const fs::path& game_folder, std::span<const fs::path> global_instances,
-            const std::optional<fs::path>& home) {
-    const auto instance = check::FindModOrganizerInstance(game_folder, global_instances);
-    if (!instance) {
-        return std::nullopt;
-    }
-    check::ModOrganizerInstance read = ReadInstance(*instance, home);
-    if (!check::SameFolder(read.game_folder, game_folder)) {
-        return std::nullopt;
-    }
-    return std::pair{*instance, std::move(read)};
-}
-
 // The games a search of the stores found, each one that a Mod Organizer 2
 // instance manages checked as the instance shows it, just as when the tool
 // starts in its folder; one whose instance cannot be read is left unchecked,
@@ -376,7 +341,7 @@ std::vector<GameToCheck> ThroughInstances(std::vector<GameToCheck> games,
                                           const std::optional<fs::path>& home) {
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
     for (GameToCheck& game : games) {
-        auto managed = ManagedGame(game.view.game_folder(), global_instances, home);
+        auto managed = check::ManagedGame(game.view.game_folder(), global_instances, home);
         if (!managed) {
             continue;
         }
@@ -434,16 +399,15 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
         }
         report.add("xbox games folder: " + Shown(folder));
         searched.libraries.push_back(folder);
-        const fs::path game = check::FindIgnoringCase(folder, fs::path("Starfield") / "Content");
-        std::error_code error;
+        const std::optional<fs::path> game = check::XboxGameIn(folder);
         // A game that a Steam library holds too is checked once.
         const bool known = std::any_of(games.begin(), games.end(), [&](const GameToCheck& checked) {
-            return check::SameFolder(checked.view.game_folder(), game);
+            return game && check::SameFolder(checked.view.game_folder(), *game);
         });
-        if (!known && fs::is_regular_file(check::FindIgnoringCase(game, "Starfield.exe"), error)) {
-            games.push_back({check::GameView(game),
+        if (game && !known) {
+            games.push_back({check::GameView(*game),
                              {},
-                             {"game folder: " + Shown(game) + " (in the Xbox app's folder " +
+                             {"game folder: " + Shown(*game) + " (in the Xbox app's folder " +
                               Shown(folder) + ")"},
                              {}});
         }
@@ -485,11 +449,11 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     const std::vector<fs::path> global_instances = check::sys::mod_organizer_instances();
     const bool on_game = search.found == check::GameSearch::Found::game;
     if (on_game) {
-        if (auto managed = ManagedGame(search.folder, global_instances, home)) {
+        if (auto managed = check::ManagedGame(search.folder, global_instances, home)) {
             return ThroughModOrganizer(managed->first, managed->second, report);
         }
     } else if (const auto instance = check::FindModOrganizerInstance(start, global_instances)) {
-        return ThroughModOrganizer(*instance, ReadInstance(*instance, home), report);
+        return ThroughModOrganizer(*instance, check::ReadInstance(*instance, home), report);
     }
     if (const auto vortex = check::VortexStagingMod(start)) {
         report.add({"game: not found: " + Shown(*vortex) +

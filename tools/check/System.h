@@ -125,7 +125,8 @@ last_written(const std::filesystem::path& path);
 
 /// Started by a double-click, the console is the program's own and closes
 /// when it ends: then "Press Enter to close this window." and a wait for the
-/// Enter key. Never when the output goes to a file or a pipe, nor off Windows.
+/// Enter key (ReportWindow.h's WaitsInOwnConsole). Never when the output
+/// goes to a file or a pipe, nor off Windows.
 void wait_if_own_console();
 
 } // namespace sys

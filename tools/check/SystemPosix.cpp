@@ -1,13 +1,12 @@
 // The check tool's seam off Windows: arguments and output are UTF-8 already,
 // and the game's Documents folder is inside a Wine or Proton prefix that only
 // the player can name. Started by a double-click in a file manager, with no
-// terminal, it shows its report in a window (ReportWindow.h).
+// terminal, it shows its report in a window (ReportWindow.h decides how; its
+// system calls are here).
 
-#include "CommandLine.h"
 #include "PlayerHome.h"
 #include "ReportWindow.h"
 #include "System.h"
-#include "Verdict.h"
 #include "WholeFile.h"
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
@@ -34,282 +32,160 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-check::Session ThisSession() {
-    check::Session session;
-    session.input_is_terminal = ::isatty(STDIN_FILENO) == 1;
-    struct stat out {};
-    if (::isatty(STDOUT_FILENO) == 1) {
-        session.output = check::OutputKind::terminal;
-    } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISFIFO(out.st_mode)) {
-        session.output = check::OutputKind::pipe;
-    } else if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
-        session.output = check::OutputKind::file;
-        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        session.output_appends = flags >= 0 && (flags & O_APPEND) != 0;
-        session.output_size = static_cast<std::uintmax_t>(out.st_size);
-    }
-    const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    session.controlling_terminal = tty >= 0;
-    if (tty >= 0) {
-        ::close(tty);
-    }
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    session.desktop = set("DISPLAY") || set("WAYLAND_DISPLAY");
-    return session;
-}
-
-// A line of this unit's own, out as every line of the tool leaves
-// (PasteSafe.h): the account shown only when `arguments` ask for full paths.
-void WriteLine(std::string_view text, const std::vector<std::string>& arguments, bool error) {
-    const bool full_paths =
-        check::ParseCommandLine(arguments, check::PathStyle::posix, check::sys::home_folder(),
-                                [](const std::string&) { return check::PathKind::nothing; })
-            .full_paths;
-    const std::string safe = check::PasteSafe(text, check::sys::account(), full_paths);
-    if (error) {
-        check::sys::write_err(safe);
-    } else {
-        check::sys::write_out(safe);
-    }
-}
-
-// `program` as PATH finds it in its absolute folders: an executable regular
-// file; nothing when none is.
-std::optional<fs::path> OnPath(std::string_view program) {
-    const char* path = std::getenv("PATH");
-    for (const std::string_view folder : check::ProgramFolders(path != nullptr ? path : "")) {
-        const fs::path candidate = fs::path(folder) / program;
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-// Runs `program` with `arguments` (argv[1...]) and waits for it: how it
-// ended, or nothing when it did not start. No shell sees the arguments.
-std::optional<check::TerminalEnd> RunAndWait(const fs::path& program,
-                                             const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    std::string name = program.filename().string();
-    argv.push_back(name.data());
-    std::vector<std::string> copies(arguments);
-    for (std::string& argument : copies) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return std::nullopt;
-    }
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = ::waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (waited != child) {
-        return check::TerminalEnd::unknown; // ECHILD: reaped unseen, its status lost
-    }
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status) == 0 ? check::TerminalEnd::exited_zero
-                                        : check::TerminalEnd::exited_non_zero;
-    }
-    return check::TerminalEnd::killed;
-}
-
-// The program's own file, for running it again and for the report beside it.
-std::optional<fs::path> ThisProgram() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::nullopt : std::optional(self);
-}
-
-// A folder of this process's own for the window run's mark, new (mkdtemp:
-// a name no other has, mode 0700, so no other account can make the mark),
-// removed with the mark when it goes; its path empty when none was made.
-class MarkFolder {
+// The window's system calls (ReportWindow.h), each the system's alone.
+class PosixWindowSystem final : public check::WindowSystem {
 public:
-    MarkFolder() {
+    bool input_is_terminal() override { return ::isatty(STDIN_FILENO) == 1; }
+    bool output_is_terminal() override { return ::isatty(STDOUT_FILENO) == 1; }
+    std::optional<OutputFile> output_file() override {
+        struct stat out {};
+        if (::fstat(STDOUT_FILENO, &out) != 0) {
+            return std::nullopt;
+        }
+        if (S_ISFIFO(out.st_mode)) {
+            return OutputFile{OutputFile::Type::fifo};
+        }
+        if (!S_ISREG(out.st_mode)) {
+            return OutputFile{OutputFile::Type::other};
+        }
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        return OutputFile{OutputFile::Type::regular, flags >= 0 && (flags & O_APPEND) != 0,
+                          static_cast<std::uintmax_t>(out.st_size)};
+    }
+    bool controlling_terminal() override {
+        const int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (tty < 0) {
+            return false;
+        }
+        ::close(tty);
+        return true;
+    }
+    std::optional<std::string> variable(const char* name) override {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    Entry examine(const std::string& path, bool follow) override {
+        struct stat status {};
+        if ((follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0) {
+            return {};
+        }
+        const Entry::Type type = S_ISREG(status.st_mode)   ? Entry::Type::regular
+                                 : S_ISDIR(status.st_mode) ? Entry::Type::folder
+                                 : S_ISLNK(status.st_mode) ? Entry::Type::link
+                                                           : Entry::Type::other;
+        return {type, status.st_uid == ::geteuid(), (status.st_mode & (S_IWGRP | S_IWOTH)) != 0};
+    }
+    bool may_run(const std::string& path) override { return ::access(path.c_str(), X_OK) == 0; }
+    bool may_make_files_in(const std::string& folder) override {
+        return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    }
+
+    std::optional<std::string> this_program() override {
         std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "stillfront-check-XXXXXX").string();
-        if (!error && ::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
+        const fs::path self = fs::read_symlink("/proc/self/exe", error);
+        return error ? std::nullopt : std::optional(self.string());
     }
-    MarkFolder(const MarkFolder&) = delete;
-    MarkFolder& operator=(const MarkFolder&) = delete;
-    ~MarkFolder() {
+    std::optional<std::string> current_folder() override {
         std::error_code error;
-        if (!path_.empty()) {
-            fs::remove_all(path_, error);
+        const fs::path folder = fs::current_path(error);
+        return error ? std::nullopt : std::optional(folder.string());
+    }
+    std::optional<std::string> temporary_folder() override {
+        std::error_code error;
+        const fs::path folder = fs::temp_directory_path(error);
+        return error ? std::nullopt : std::optional(folder.string());
+    }
+    std::optional<std::string> enter_folder(const std::string& folder) override {
+        std::error_code error;
+        fs::current_path(folder, error);
+        return error ? std::optional(error.message()) : std::nullopt;
+    }
+
+    std::optional<std::string> make_unique_folder(std::string pattern) override {
+        return ::mkdtemp(pattern.data()) != nullptr ? std::optional(pattern) : std::nullopt;
+    }
+    std::optional<MadeFile> make_unique_file(std::string pattern) override {
+        const int file = ::mkostemp(pattern.data(), O_CLOEXEC);
+        return file >= 0 ? std::optional(MadeFile{file, pattern}) : std::nullopt;
+    }
+    bool make_new_file(const std::string& path) override {
+        const int file =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file < 0) {
+            return false;
         }
-    }
-    [[nodiscard]] std::string mark() const {
-        return path_.empty() ? std::string{} : (path_ / "started").string();
-    }
-
-private:
-    fs::path path_;
-};
-
-// The report in a terminal window, the program run again there in
-// `folder` with the same arguments: whether a terminal showed it.
-bool ShowInTerminal(const fs::path& self, const fs::path& folder,
-                    const std::vector<std::string>& arguments) {
-    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
-    const MarkFolder marks;
-    const std::string mark = marks.mark();
-    const std::vector<std::string> command =
-        check::WindowCommand(self.string(), folder.string(), mark, arguments);
-    for (const std::string_view terminal : check::TerminalPrograms(kde)) {
-        const auto program = OnPath(terminal);
-        const auto end = program ? RunAndWait(*program, check::TerminalArguments(terminal, command))
-                                 : std::nullopt;
-        struct stat marked {};
-        if (end && check::TerminalShowedReport(*end, !mark.empty() &&
-                                                         ::lstat(mark.c_str(), &marked) == 0)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// What the report file's folder is, as ReportFolders asks: the folder
-// itself (a link is none), its owner and who else may write in it.
-check::FolderOwner OwnerOf(const std::string& folder) {
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return {};
-    }
-    return {true, status.st_uid == ::geteuid(), (status.st_mode & (S_IWGRP | S_IWOTH)) != 0,
-            ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0};
-}
-
-// The report file in `folder`, open for writing: made new under a name of
-// its own (mkostemp, O_EXCL), then put at the report's name, which replaces
-// a file or a link there and never writes through one. Its descriptor and
-// path, or nothing.
-std::optional<std::pair<int, fs::path>> CreateReport(const std::string& folder) {
-    std::string made = folder + "/.stillfront-check-report-XXXXXX";
-    const int file = ::mkostemp(made.data(), O_CLOEXEC);
-    if (file < 0) {
-        return std::nullopt;
-    }
-    const fs::path report = fs::path(folder) / check::report_file_name;
-    if (::rename(made.c_str(), report.c_str()) != 0) {
         ::close(file);
-        ::unlink(made.c_str());
-        return std::nullopt;
+        return true;
     }
-    return std::pair{file, report};
-}
+    bool rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    }
+    void remove(const std::string& path) override { ::unlink(path.c_str()); }
+    void remove_all(const std::string& folder) override {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    void close(int descriptor) override { ::close(descriptor); }
 
-// The report in a text file that the desktop opens: beside the program, or
-// where ReportFolders says when that folder is not the player's own, and
-// then its first line says where it is. The exit status, or nothing when
-// no file could be made.
-std::optional<int> ShowInFile(const fs::path& self, const std::vector<std::string>& arguments) {
-    const std::string program_folder = self.parent_path().string();
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::optional<std::pair<int, fs::path>> report;
-    for (const std::string& folder :
-         check::ReportFolders(program_folder, check::sys::home_folder(),
-                              runtime != nullptr ? runtime : "", OwnerOf)) {
-        if ((report = CreateReport(folder))) {
-            break;
+    void send_output_to(int descriptor) override {
+        flush_output();
+        ::dup2(descriptor, STDOUT_FILENO);
+        ::dup2(descriptor, STDERR_FILENO);
+        ::close(descriptor);
+    }
+    void flush_output() override {
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    void write(std::string_view text, bool error) override {
+        if (error) {
+            check::sys::write_err(text);
+        } else {
+            check::sys::write_out(text);
         }
     }
-    if (!report) {
-        return std::nullopt;
+    void read_line() override {
+        std::string line;
+        std::getline(std::cin, line);
     }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(report->first, STDOUT_FILENO);
-    ::dup2(report->first, STDERR_FILENO);
-    ::close(report->first);
-    if (report->second.parent_path() != self.parent_path()) {
-        WriteLine(check::ReportElsewhereLine(report->second.string(), program_folder), arguments,
-                  false);
-    }
-    const int status = check::Run(arguments);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    if (const auto open = OnPath("xdg-open")) {
-        (void)RunAndWait(*open, {report->second.string()});
-    }
-    return status;
-}
+    check::Account account() override { return check::sys::account(); }
+    std::string home_folder() override { return check::sys::home_folder(); }
 
-// The report in a terminal window, failing that in a text file. The exit
-// status, or nothing when neither could be done (the report is then
-// written as always).
-std::optional<int> ShowInWindow(const std::vector<std::string>& arguments) {
-    const std::optional<fs::path> self = ThisProgram();
-    std::error_code error;
-    const fs::path folder = fs::current_path(error);
-    if (!self || error) {
-        return std::nullopt;
-    }
-    // Started with SIGCHLD ignored (a file manager may leave it so), the
-    // program would learn nothing of how its terminal ended: children are
-    // then reaped unseen and waitpid fails with ECHILD.
-    ::signal(SIGCHLD, SIG_DFL);
-    if (ShowInTerminal(*self, folder, arguments)) {
-        return 0;
-    }
-    return ShowInFile(*self, arguments);
-}
-
-// The run inside the window that ShowInWindow opened: its mark made, in the
-// player's folder, then a wait for Enter so that the window stays to be
-// read. The report was the thing to show, so the status is 0 for the
-// terminal.
-int RunInWindow(const check::WindowRun& run) {
-    if (!run.mark.empty()) {
-        // Only a new file: a mark that is there already, or a link, is not ours.
-        const int mark =
-            ::open(run.mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (mark >= 0) {
-            ::close(mark);
+    void reset_child_signal() override { ::signal(SIGCHLD, SIG_DFL); }
+    Waited run_and_wait(const std::string& path,
+                        const std::vector<std::string>& arguments) override {
+        std::string name = fs::path(path).filename().string();
+        std::vector<std::string> copies(arguments);
+        std::vector<char*> argv{name.data()};
+        for (std::string& argument : copies) {
+            argv.push_back(argument.data());
         }
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            return {};
+        }
+        int status = 0;
+        pid_t waited = 0;
+        do {
+            waited = ::waitpid(child, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (waited != child) {
+            return {true};
+        }
+        return {true, true, WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0};
     }
-    std::error_code error;
-    fs::current_path(run.folder, error);
-    if (error) {
-        WriteLine("stillfront-check: cannot enter " + run.folder + " (" + error.message() + ")\n",
-                  run.arguments, true);
-    } else {
-        check::Run(run.arguments);
+    int run_check(const std::vector<std::string>& arguments) override {
+        return check::Run(arguments);
     }
-    WriteLine(check::press_enter, run.arguments, false);
-    std::fflush(stdout);
-    std::string line;
-    std::getline(std::cin, line);
-    return 0;
-}
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const auto window = check::ReadWindowRun(arguments)) {
-        if (window->error) {
-            WriteLine("stillfront-check: " + *window->error + "\n", {}, true);
-            return check::exit_status::bad_arguments;
-        }
-        return RunInWindow(*window);
-    }
-    if (check::ShowsReportInWindow(ThisSession())) {
-        if (const auto status = ShowInWindow(arguments)) {
-            return *status;
-        }
-    }
-    return check::Run(arguments);
+    PosixWindowSystem system;
+    return check::StartWithWindow(std::vector<std::string>(argv + 1, argv + argc), system);
 }
 
 namespace check::sys {

@@ -3,6 +3,7 @@
 // Documents folder the plugin's log goes to.
 
 #include "GameFiles.h"
+#include "ReportWindow.h"
 #include "SFSE/Logger.h"
 #include "SteamLibraries.h"
 #include "StoreFolders.h"
@@ -368,17 +369,15 @@ std::string_view where_stores_put_the_game() {
 }
 
 void wait_if_own_console() {
-    // A console that lists this process alone was made for it: a double-click
-    // in Explorer. A prompt's console lists the shell too.
     DWORD processes[2] = {};
     DWORD mode = 0;
     const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
-    if (::GetConsoleProcessList(processes, 2) != 1 ||
-        !::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
-        !::GetConsoleMode(in, &mode)) {
+    if (!WaitsInOwnConsole(::GetConsoleProcessList(processes, 2),
+                           ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0,
+                           ::GetConsoleMode(in, &mode) != 0)) {
         return;
     }
-    write_out("Press Enter to close this window.\n");
+    write_out(press_enter);
     wchar_t key = 0;
     DWORD read = 0;
     while (::ReadConsoleW(in, &key, 1, &read, nullptr) && read == 1 && key != L'\r' &&
