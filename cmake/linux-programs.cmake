@@ -39,10 +39,11 @@ foreach(program stillfront-check versionlib)
 endforeach()
 add_custom_target(linux_programs ALL DEPENDS ${shipped})
 
-# The archive's README.txt, LICENSE.txt and CHANGELOG.txt, with the line ends
-# of Linux editors.
-configure_file(${PROJECT_SOURCE_DIR}/tools/check/README-linux.txt ${linux_programs}/README.txt @ONLY
-               NEWLINE_STYLE UNIX)
+# The archive's README.txt (the players' guide's parts for this archive,
+# cmake/readme.cmake), LICENSE.txt and CHANGELOG.txt, with the line ends of
+# Linux editors.
+include(readme)
+stillfront_readme_txt(linux "stillfront tools ${PROJECT_VERSION} for Linux" ${linux_programs}/README.txt UNIX)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${linux_programs}/LICENSE.txt NEWLINE_STYLE UNIX)
 configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${linux_programs}/CHANGELOG.txt COPYONLY)
 install(FILES ${linux_programs}/README.txt ${linux_programs}/LICENSE.txt ${linux_programs}/CHANGELOG.txt

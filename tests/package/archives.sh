@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The two archives the windows build makes with CPack: each holds exactly the
 # files a player unpacks, byte for byte the ones just built, each README.txt
-# has Windows line ends, each LICENSE.txt is LICENSE with them, and each
-# changelog opens on the version packed.
+# has Windows line ends and no Markdown left from the players' guide it is
+# made from, each LICENSE.txt is LICENSE with them, and each changelog opens
+# on the version packed.
 # Usage: archives.sh BUILD_DIR PLUGIN_DLL DEFAULT_TOML CHECK_EXE VERSIONLIB_EXE VERSION LICENSE
 set -uo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
@@ -45,6 +46,14 @@ expect_crlf() { # expect_crlf NAME FILE
   tr -d '\r' <"$2" | sed 's/$/\r/' | cmp -s - "$2" || fail "$1 has lines without CR LF"
 }
 
+source "$(dirname "$0")/plain_readme.bash"
+expect_plain() { # expect_plain NAME FILE
+  local markdown
+  markdown=$(markdown_left "$2")
+  [ -z "$markdown" ] || fail "$1 holds Markdown:
+$markdown"
+}
+
 expect_license() { # expect_license ARCHIVE NAME
   unzip -p "$1" "$2" >"$scratch/license"
   expect_crlf "$2 in $(basename "$1")" "$scratch/license"
@@ -85,6 +94,7 @@ if [ "$failures" -eq 0 ]; then
     [ "$(head -n 1 "$readme")" = "$2"$'\r' ] ||
       fail "README.txt of $(basename "$1") does not start with '$2'"
     expect_crlf "README.txt of $(basename "$1")" "$readme"
+    expect_plain "README.txt of $(basename "$1")" "$readme"
   }
   expect_readme "$tools" "stillfront tools $version"
   expect_readme "$mod" "stillfront $version"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Linux archive of the native release build: it holds exactly the two
-# shipped programs, run bits kept, README.txt with Linux line ends and
+# shipped programs, run bits kept, README.txt with Linux line ends (and no
+# Markdown left from the players' guide it is made from) and
 # LICENSE.txt, the repository's LICENSE byte for byte; each
 # program, unpacked, runs; each is an x86-64 program that needs no shared
 # library but glibc's own files (libc.so.6, libm.so.6 and the loader
@@ -13,6 +14,7 @@
 # Usage: linux_programs.sh ARCHIVE CHECK VERSIONLIB VERSION SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/../../tools/lib/cli.bash"
+source "$(dirname "$0")/plain_readme.bash"
 case "${1-}" in
   -h | --help) cli_usage; exit 0 ;;
 esac
@@ -80,6 +82,9 @@ done
 [ "$(head -n 1 "$readme")" = "stillfront tools $version for Linux" ] ||
   fail "README.txt does not start with the tools' name and version"
 ! grep -q $'\r' "$readme" || fail "README.txt has a CR (it wants Linux line ends)"
+markdown=$(markdown_left "$readme")
+[ -z "$markdown" ] || fail "README.txt holds Markdown:
+$markdown"
 [ "$(tail -c 1 "$readme" | od -An -c | tr -d ' ')" = '\n' ] || fail "README.txt does not end in a line end"
 cmp -s "$scratch/LICENSE.txt" "$source_dir/LICENSE" || fail "LICENSE.txt in $(basename "$archive") is not $source_dir/LICENSE"
 
