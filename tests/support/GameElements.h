@@ -81,6 +81,18 @@ inline constexpr std::array<Part, 6> kParts{{
     {"game logo", "GameLogo_mc", Kind::menu_member},
 }};
 
+/// How many elements the parts make (the parts of one element come one after
+/// another), as the check tool's verdict counts them.
+inline constexpr std::size_t kElements = [] {
+    std::size_t elements = 0;
+    for (std::size_t i = 0; i < kParts.size(); ++i) {
+        if (i == 0 || kParts[i].element != kParts[i - 1].element) {
+            ++elements;
+        }
+    }
+    return elements;
+}();
+
 /// How many of the parts are menu members; the others are INI settings.
 inline constexpr std::size_t kMenuMembers =
     static_cast<std::size_t>(std::ranges::count(kParts, Kind::menu_member, &Part::kind));
