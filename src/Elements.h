@@ -5,10 +5,10 @@
 // host's message, or a member of the main menu's UI object moved when the
 // menu's movie is created), and what its kind edits for it. A kind is the
 // table's plug-in point: it says when it runs and which game IDs its edit
-// resolves; its edit, in a unit of its own that also words its line of the
-// detailed log, runs at its moment with the other kinds of that moment
-// (Moments.h, which names each kind's edit); the order in which the IDs are first used
-// follows from the kinds, not from the rows' order. The edits, the IDs a
+// resolves. Its edit, in a unit of its own that also words the kind's line of
+// the detailed log, runs at that moment with the edits of the other kinds of
+// the moment (Moments.h); the order in which the IDs are first used follows
+// from the kinds, not from the rows' order. The edits, the IDs a
 // configuration uses, the check tool's element lines and its reading of the
 // game's INI all read this table. Platform-free.
 
@@ -136,11 +136,11 @@ static_assert(std::ranges::all_of(All, [](const Element& element) {
            element.menu_member.data()[element.menu_member.size()] == '\0';
 }));
 
-/// The rows of kind `K` in `Rows` (a table like All), in their order.
-template <const Kind& K, const auto& Rows = All> constexpr auto RowsOf() {
+/// The rows of kind `K`, in their order.
+template <const Kind& K> constexpr auto RowsOf() {
     constexpr auto of_kind = [](const Element& element) { return element.kind->name == K.name; };
-    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(Rows, of_kind))> chosen{};
-    std::ranges::copy_if(Rows, chosen.begin(), of_kind);
+    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(All, of_kind))> chosen{};
+    std::ranges::copy_if(All, chosen.begin(), of_kind);
     return chosen;
 }
 
