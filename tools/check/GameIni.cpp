@@ -50,6 +50,16 @@ constexpr std::array kRemovals{
             [](std::string_view value) { return value == "0"; }},
 };
 
+// Each removal's setting is one that its element changes in the table, so the
+// order of IniSetting cannot drift from the table's.
+static_assert(std::ranges::all_of(kRemovals, [](const Removal& removal) {
+    const std::string_view setting = kElementSettings[static_cast<std::size_t>(removal.setting)];
+    return std::ranges::any_of(Elements::Settings, [&](const Element& element) {
+        return element.key.path == removal.element &&
+               std::ranges::count(element.settings, setting, &SettingChange::name) == 1;
+    });
+}));
+
 } // namespace
 
 std::vector<IniEntry> ParseIni(std::string_view text) {
