@@ -20,25 +20,6 @@ std::string_view Boolean(bool value) {
     return value ? "true" : "false";
 }
 
-// A setting's value as its kind stores it.
-std::string SettingValue(int kind, const Setting::Value& value) {
-    switch (kind) {
-    case kBooleanSetting:
-        // Only the first byte counts; the rest of the word is the game's.
-        return std::string(Boolean((value.word & 0xFF) != 0));
-    case kUnsignedSetting:
-        return std::to_string(value.uint);
-    case kTextSetting:
-        return value.text ? fmt::format("\"{}\"", value.text) : "no text";
-    default:
-        return "?";
-    }
-}
-
-void Write(const std::string& line) {
-    SFSE::log::info("{}", line);
-}
-
 void WriteWhereLoadStopped(std::string_view which, std::string_view path, ConfigFileState state,
                            const toml::parse_result& result) {
     // A custom file that is not there logs no error, so it gets no line either.
@@ -129,35 +110,6 @@ std::string SteppedAsideLine(const ConfigLookup& stop_key) {
                        SourcePath(stop_key.source));
 }
 
-std::string SettingEditLine(const SettingEditResult& edit) {
-    switch (edit.outcome) {
-    case SettingEditResult::Outcome::kept:
-        return fmt::format("{}: left alone", edit.setting);
-    case SettingEditResult::Outcome::not_found:
-        return fmt::format("{}: not found", edit.setting);
-    case SettingEditResult::Outcome::changed:
-        break;
-    }
-    return fmt::format("{}: {} -> {}", edit.setting, SettingValue(edit.kind, edit.before),
-                       SettingValue(edit.kind, edit.after));
-}
-
-std::string LogoEditLine(const LogoEditResult& edit) {
-    std::string_view what;
-    switch (edit.outcome) {
-    case LogoEditResult::Outcome::kept:
-        what = "left alone";
-        break;
-    case LogoEditResult::Outcome::moved:
-        what = "moved out of view";
-        break;
-    case LogoEditResult::Outcome::absent:
-        what = "absent";
-        break;
-    }
-    return fmt::format("main menu: {} {}", edit.member, what);
-}
-
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside) {
     WriteWhereLoadStopped("default", Config::default_path, config.DefaultState(),
                           config.DefaultResult());
@@ -178,20 +130,8 @@ void Startup(const Config& config, const GameFacts* game, bool stepped_aside) {
     }
 }
 
-void SettingEdits(const StartupEditsResult& result) {
-    for (const SettingEditResult& edit : result) {
-        Write(SettingEditLine(edit));
-    }
-}
-
-void NoSettingsYet() {
-    Write("game settings: not created yet, nothing changed");
-}
-
-void LogoEdits(const LogoEditsResult& result) {
-    for (const LogoEditResult& edit : result) {
-        Write(LogoEditLine(edit));
-    }
+void Write(const std::string& line) {
+    SFSE::log::info("{}", line);
 }
 
 } // namespace DetailedLog

@@ -2,12 +2,11 @@
 
 // The opt-in detailed log ("Log.Detailed"): info lines, worded for a player,
 // that say which game and library the plugin found, what it made of each
-// configuration file and key, and what each edit found and did. The switch is
-// set once at load, before any callback exists; the lines are formed only
-// while it is on. Platform-free.
+// configuration file and key, and what each edit found and did (each kind of
+// element words its own line, in its unit). The switch is set once at load,
+// before any callback exists; the lines are formed only while it is on.
+// Platform-free.
 
-#include "MainMenuMovie.h"
-#include "StartupSettings.h"
 #include "config/Config.h"
 
 #include <string>
@@ -49,10 +48,6 @@ struct GameFacts {
 /// be used, and "MainMenu.StopGameIfUnsupported" (its value and file) let the
 /// game start unchanged.
 [[nodiscard]] std::string SteppedAsideLine(const ConfigLookup& stop_key);
-/// "uMainMenuDelayBeforeAllowSkip:General: 5000 -> 0", "...: not found".
-[[nodiscard]] std::string SettingEditLine(const SettingEditResult& edit);
-/// "main menu: GameLogo_mc moved out of view", "main menu: GameLogo_mc absent".
-[[nodiscard]] std::string LogoEditLine(const LogoEditResult& edit);
 
 // Writing them at info level.
 
@@ -62,11 +57,7 @@ struct GameFacts {
 /// when the master key switches the plugin off, or it `stepped_aside` for an
 /// address library it cannot use, that it does nothing.
 void Startup(const Config& config, const GameFacts* game, bool stepped_aside);
-/// At the host's message: each setting edit, in the order they ran.
-void SettingEdits(const StartupEditsResult& result);
-/// At the message, when the game has no setting collection yet.
-void NoSettingsYet();
-/// At each main-menu movie: each logo.
-void LogoEdits(const LogoEditsResult& result);
+/// One line, as the edits word theirs; formed by the caller only while On().
+void Write(const std::string& line);
 
 } // namespace DetailedLog

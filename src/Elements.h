@@ -3,11 +3,14 @@
 // The elements the plugin can remove, one row each: the key that governs it
 // (with the words for people), its kind (game INI settings edited at the
 // host's message, or a member of the main menu's UI object moved when the
-// menu's movie is created), and what its kind edits for it. A kind says when
-// it runs and which game IDs its edit resolves, so the order in which the IDs
-// are first used follows from the kinds, not from the rows' order. The edits,
-// the IDs a configuration uses, the detailed log and the check tool's element
-// lines all read this table. Platform-free.
+// menu's movie is created), and what its kind edits for it. A kind is the
+// table's plug-in point: it says when it runs and which game IDs its edit
+// resolves. Its edit, in a unit of its own that also words the kind's line of
+// the detailed log, runs at that moment with the edits of the other kinds of
+// the moment (Moments.h); the order in which the IDs are first used follows
+// from the kinds, not from the rows' order. The edits, the IDs a
+// configuration uses, the check tool's element lines and its reading of the
+// game's INI all read this table. Platform-free.
 
 #include "GameTypes.h"
 #include "config/Config.h"
@@ -19,7 +22,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <utility>
 
 /// What an edit stores into a game setting, in the form its kind holds.
 enum class SettingStore : std::uint8_t {
@@ -42,12 +44,16 @@ enum class Moment : std::uint8_t {
     host_message,
     menu_created,
 };
+/// Every moment, in the order they come.
+inline constexpr std::array kMoments{Moment::host_message, Moment::menu_created};
 
 /// A kind of element: when its edit runs, the game IDs that edit resolves (in
 /// the order it needs them), and whether it resolves them although the key
-/// keeps the element. Its edit lives in its own unit (a setting's in
-/// StartupSettings, a menu member's in MainMenuMovie), with one line of the
-/// detailed log for each row's result (DetailedLog).
+/// keeps the element. The edit lives in its kind's own unit (a setting's in
+/// StartupSettings, a menu member's in MainMenuMovie), which also words the
+/// kind's line of the detailed log, one for each thing it edits; Moments.cpp
+/// names each kind's edit. The table holds no pointer to an edit, so that a
+/// reader of the table (the check tool) links none of the game's side.
 struct Kind {
     /// Tells the kinds apart: their addresses cannot be compared at compile
     /// time in every build (GCC's with the address sanitizer).
@@ -130,53 +136,12 @@ static_assert(std::ranges::all_of(All, [](const Element& element) {
            element.menu_member.data()[element.menu_member.size()] == '\0';
 }));
 
-/// The rows of kind `K` in `Rows` (a table like All), in their order.
-template <const Kind& K, const auto& Rows = All> constexpr auto RowsOf() {
+/// The rows of kind `K`, in their order.
+template <const Kind& K> constexpr auto RowsOf() {
     constexpr auto of_kind = [](const Element& element) { return element.kind->name == K.name; };
-    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(Rows, of_kind))> chosen{};
-    std::ranges::copy_if(Rows, chosen.begin(), of_kind);
+    std::array<Element, static_cast<std::size_t>(std::ranges::count_if(All, of_kind))> chosen{};
+    std::ranges::copy_if(All, chosen.begin(), of_kind);
     return chosen;
-}
-
-/// Calls `visit` with each of `rows` in the order the edits run: the moments
-/// in order, the rows of a moment in their order (not the rows' own order).
-template <class Visit> constexpr void InRunOrder(std::span<const Element> rows, Visit&& visit) {
-    for (std::size_t visited = 0, moment = 0; visited < rows.size(); ++moment) {
-        for (const Element& row : rows) {
-            if (static_cast<std::size_t>(row.kind->moment) == moment) {
-                ++visited;
-                visit(row);
-            }
-        }
-    }
-}
-
-/// The IDs that the rows of `Rows` resolve, each once, in the order of first
-/// use: the rows in the order they run, a row's IDs in its kind's order.
-template <const auto& Rows = All> constexpr auto IdsInFirstUseOrder() {
-    constexpr auto listed = [] {
-        constexpr std::size_t capacity = [] {
-            std::size_t ids = 0;
-            for (const Element& row : Rows) {
-                ids += row.kind->ids.size();
-            }
-            return ids;
-        }();
-        std::pair<std::array<std::uint64_t, capacity>, std::size_t> used{};
-        auto& ids = used.first; // not a structured binding: clang 14 cannot capture one
-        std::size_t& count = used.second;
-        InRunOrder(Rows, [&](const Element& row) {
-            for (const std::uint64_t id : row.kind->ids) {
-                if (std::find(ids.begin(), ids.begin() + count, id) == ids.begin() + count) {
-                    ids[count++] = id;
-                }
-            }
-        });
-        return used;
-    }();
-    std::array<std::uint64_t, listed.second> ids{};
-    std::copy_n(listed.first.begin(), ids.size(), ids.begin());
-    return ids;
 }
 
 /// The elements edited in the game's settings at the host's message, in order.
@@ -206,10 +171,9 @@ template <std::size_t N>
 } // namespace Elements
 
 namespace GameId {
-/// Every ID the plugin resolves, each once, in the order of first use (the
-/// moments in order, then the rows): a library that lacks one ends the game at
-/// its first use, which the check tool names.
-inline constexpr auto All = Elements::IdsInFirstUseOrder();
-static_assert(std::ranges::equal(All, std::array{SettingCollectionGlobal, UiGetMember, UiSetMember,
-                                                 UiReleaseValue}));
+/// Every ID the plugin resolves, each once, in the order of first use: the
+/// kinds' IDs by their moments, then the rows (IdsUsed with every element
+/// removed, as a test checks). A library that lacks one ends the game at its
+/// first use, which the check tool names.
+inline constexpr std::array All{SettingCollectionGlobal, UiGetMember, UiSetMember, UiReleaseValue};
 } // namespace GameId

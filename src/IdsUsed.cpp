@@ -1,16 +1,15 @@
 #include "IdsUsed.h"
 
-#include "Elements.h"
 #include "config/Keys.h"
 
 #include <algorithm>
 
-std::vector<std::uint64_t> IdsUsed(const Config& config) {
+std::vector<std::uint64_t> IdsUsed(const Config& config, std::span<const Element> rows) {
     std::vector<std::uint64_t> used;
     if (!ReadFlag(config, Keys::Enable)) {
         return used;
     }
-    Elements::InRunOrder(Elements::All, [&](const Element& element) {
+    const auto use = [&](const Element& element) {
         // A setting's edit reads the game's collection before any key, so it
         // needs its IDs whatever its key says; a menu member only when its key
         // has it moved.
@@ -22,6 +21,13 @@ std::vector<std::uint64_t> IdsUsed(const Config& config) {
                 used.push_back(id);
             }
         }
-    });
+    };
+    for (const Moment moment : kMoments) {
+        for (const Element& element : rows) {
+            if (element.kind->moment == moment) {
+                use(element);
+            }
+        }
+    }
     return used;
 }

@@ -7,6 +7,7 @@
 #include "config/Config.h"
 
 #include <bit>
+#include <fmt/format.h>
 
 namespace {
 
@@ -71,18 +72,29 @@ LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits) 
     return result;
 }
 
-void HandleMenuMovie(GameMenu* menu) noexcept {
-    try {
-        if (!menu || !IsMainMenuName(ReadMenuName(*menu))) {
-            return;
+std::string LogoEditLine(const LogoEditResult& edit) {
+    std::string_view what;
+    switch (edit.outcome) {
+    case LogoEditResult::Outcome::kept:
+        what = "left alone";
+        break;
+    case LogoEditResult::Outcome::moved:
+        what = "moved out of view";
+        break;
+    case LogoEditResult::Outcome::absent:
+        what = "absent";
+        break;
+    }
+    return fmt::format("main menu: {} {}", edit.member, what);
+}
+
+void EditMainMenuLogos(const GameMenu& menu) {
+    const Config& config = Config::GetSingleton();
+    const LogoEditsResult result =
+        EditMainMenuLogos(menu, Elements::Kept(config, Elements::MenuMembers));
+    if (DetailedLog::On()) {
+        for (const LogoEditResult& edit : result) {
+            DetailedLog::Write(LogoEditLine(edit));
         }
-        const Config& config = Config::GetSingleton();
-        const LogoEditsResult result =
-            EditMainMenuLogos(*menu, Elements::Kept(config, Elements::MenuMembers));
-        if (DetailedLog::On()) {
-            DetailedLog::LogoEdits(result);
-        }
-    } catch (...) {
-        // The host cannot take an exception; the edit is simply not made.
     }
 }

@@ -9,14 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-/// The menu callback. For the menu named "MainMenu" (any letter case) moves
-/// each member of Elements::MenuMembers ("BethesdaLogo_mc", "GameLogo_mc") to
-/// x = -500 unless its key ("MainMenu.UI.BethLogo", "MainMenu.UI.GameLogo")
-/// reads true, and logs what it did with each when the detailed log is on. A
-/// null menu and other menus are left alone. Lets no exception out.
-void HandleMenuMovie(GameMenu* menu) noexcept;
+/// The edit of the kind Kinds::MenuMember, on the main menu when its movie is
+/// created (HandleMenuMovie in Moments.h calls it for the main menu only):
+/// moves each member of Elements::MenuMembers ("BethesdaLogo_mc",
+/// "GameLogo_mc") to x = -500 unless its key ("MainMenu.UI.BethLogo",
+/// "MainMenu.UI.GameLogo") reads true, and when the detailed log is on writes
+/// LogoEditLine for each member, in order.
+void EditMainMenuLogos(const GameMenu& menu);
 
 /// Which of Elements::MenuMembers the main menu keeps, in that order: the
 /// keys' values.
@@ -39,6 +41,10 @@ using LogoEditsResult = std::array<LogoEditResult, Elements::MenuMembers.size()>
 
 /// Moves the logos that `edits` does not keep out of view on `menu`.
 LogoEditsResult EditMainMenuLogos(const GameMenu& menu, const LogoEdits& edits);
+
+/// The menu member kind's line of the detailed log: "main menu: GameLogo_mc
+/// moved out of view", "...: GameLogo_mc absent", "...: GameLogo_mc left alone".
+[[nodiscard]] std::string LogoEditLine(const LogoEditResult& edit);
 
 /// The menu's name: the first entry of the name chain without the indirection
 /// bit, or empty when the chain has none (or there is no entry).

@@ -3,7 +3,7 @@
 
 #include "DetailedLog.h"
 #include "IdsUsed.h"
-#include "MainMenuMovie.h"
+#include "Moments.h"
 #include "Plugin/Version.h"
 #include "REL/ID.h"
 #include "REL/Module.h"
@@ -11,7 +11,6 @@
 #include "SFSE/Escape.h"
 #include "SFSE/Interfaces.h"
 #include "SFSE/Logger.h"
-#include "StartupSettings.h"
 #include "config/Config.h"
 
 #include <cstdint>
@@ -62,14 +61,10 @@ std::optional<REL::database::load_failure> LoadLibraryAsConfigured(const Config&
 }
 
 /// The host's listener: message type 0 comes once the game has built its
-/// settings, so that is when they are edited.
+/// settings, so that is when the kinds of that moment edit theirs.
 void HandleMessage(SFSE::MessagingInterface::Message* message) noexcept {
-    try {
-        if (message && message->type == 0) {
-            ApplyStartupSettings();
-        }
-    } catch (...) {
-        // The host cannot take an exception; the edits are simply not made.
+    if (message && message->type == 0) {
+        RunKinds(Moment::host_message, {});
     }
 }
 

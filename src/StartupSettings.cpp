@@ -5,6 +5,7 @@
 #include "config/Config.h"
 
 #include <cstring>
+#include <fmt/format.h>
 
 int SettingKind(const Setting& setting) noexcept {
     if (!setting.name) {
@@ -59,6 +60,21 @@ Setting* FindSettingOfKind(SettingCollection& collection, std::string_view name,
                            int kind) noexcept {
     Setting* setting = FindSetting(collection, name);
     return setting && SettingKind(*setting) == kind ? setting : nullptr;
+}
+
+// A setting's value as its kind stores it.
+std::string SettingValue(int kind, const Setting::Value& value) {
+    switch (kind) {
+    case kBooleanSetting:
+        // Only the first byte counts; the rest of the word is the game's.
+        return fmt::format("{}", (value.word & 0xFF) != 0);
+    case kUnsignedSetting:
+        return std::to_string(value.uint);
+    case kTextSetting:
+        return value.text ? fmt::format("\"{}\"", value.text) : "no text";
+    default:
+        return "?";
+    }
 }
 
 void Store(SettingStore store, Setting::Value& value) noexcept {
@@ -120,6 +136,19 @@ StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const Sta
     return result;
 }
 
+std::string SettingEditLine(const SettingEditResult& edit) {
+    switch (edit.outcome) {
+    case SettingEditResult::Outcome::kept:
+        return fmt::format("{}: left alone", edit.setting);
+    case SettingEditResult::Outcome::not_found:
+        return fmt::format("{}: not found", edit.setting);
+    case SettingEditResult::Outcome::changed:
+        break;
+    }
+    return fmt::format("{}: {} -> {}", edit.setting, SettingValue(edit.kind, edit.before),
+                       SettingValue(edit.kind, edit.after));
+}
+
 void ApplyStartupSettings() {
     const Config& config = Config::GetSingleton();
     static const auto address = ResolveGameAddress(GameId::SettingCollectionGlobal);
@@ -127,13 +156,15 @@ void ApplyStartupSettings() {
     if (!collection) {
         // The game has not built its settings yet.
         if (DetailedLog::On()) {
-            DetailedLog::NoSettingsYet();
+            DetailedLog::Write("game settings: not created yet, nothing changed");
         }
         return;
     }
     const StartupEditsResult result =
         ApplyStartupSettings(*collection, Elements::Kept(config, Elements::Settings));
     if (DetailedLog::On()) {
-        DetailedLog::SettingEdits(result);
+        for (const SettingEditResult& edit : result) {
+            DetailedLog::Write(SettingEditLine(edit));
+        }
     }
 }

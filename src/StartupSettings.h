@@ -10,12 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-/// Runs the edits of the setting elements whose keys do not read true, on the
-/// game's setting collection, and logs what each found and did when the
-/// detailed log is on. Does nothing while the game has not created its
-/// collection yet.
+/// The edit of the kind Kinds::Setting, at the host's message: runs the edits
+/// of the setting elements whose keys do not read true, on the game's setting
+/// collection, and when the detailed log is on writes SettingEditLine for each
+/// setting, in order. Changes nothing while the game has not created its
+/// collection yet (the detailed log then says so once).
 void ApplyStartupSettings();
 
 /// A new empty text for the game to own, or null without memory. The game's
@@ -50,6 +52,11 @@ using StartupEditsResult = std::array<SettingEditResult, Elements::kSettingChang
 
 /// The same edits on `collection`, with the keys' values given.
 StartupEditsResult ApplyStartupSettings(SettingCollection& collection, const StartupEdits& edits);
+
+/// The setting kind's line of the detailed log, with the values as the
+/// setting's kind reads them: "uMainMenuDelayBeforeAllowSkip:General: 5000 -> 0",
+/// "...: not found", "...: left alone".
+[[nodiscard]] std::string SettingEditLine(const SettingEditResult& edit);
 
 /// 1 b, 2 c, 3 h, 4 i, 5 u, 6 f, 7 S or s, 8 r, 9 a, by the name's first
 /// character (case-sensitive); 0 for anything else and for no name.

@@ -5,7 +5,7 @@
 # and libraries packed by versionlib.
 # Usage: check_cli.sh CHECK VERSIONLIB GAME_EXE WORKDIR PLUGIN_DLL GAME_IDS
 # (GAME_IDS: write_game_ids, which writes the library's entries the game
-# holds for the plugin)
+# holds for the plugin, and counts the elements it holds for it)
 set -uo pipefail
 check=$1
 versionlib=$2
@@ -93,6 +93,9 @@ expect empty-library 1 "library: $library: damaged: cut short in the header at b
   timeout 20 bash -c '"$0" --full-paths "$1" | grep "^library"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
 "$game_ids" ids.txt || exit 2
+# The counts the report states, from the same table as the game's entries.
+entries=$(wc -l < ids.txt)
+elements=$("$game_ids" --elements) || exit 2
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
@@ -113,7 +116,7 @@ expect good-library 0 "game folder: $game
 game: 1.7.23.0 Microsoft Store
 $extender
 dll: $dll
-library: $library: ok, 4 entries
+library: $library: ok, $entries entries
 config: $config/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): ok
 config: $config/sfse-stillfront_custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): not present
 warning: $config/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
@@ -127,7 +130,7 @@ game logo: removed (fallback)
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
   [12:00:00.000] [ 1 ] [I] stillfront v$plugin_version
-verdict: the game starts and the plugin removes 4 of 5 elements
+verdict: the game starts and the plugin removes $((elements - 1)) of $elements elements
 fix: correct line 2 of $config/sfse-stillfront.toml, as its warning says
 fix: correct line 5 of $config/sfse-stillfront.toml, as its warning says" "$check" --full-paths --documents docs "$game"
 expect good-library-in-its-folder 0 "$(cd "$game" && "$check" --full-paths --documents ../docs)" "$check" --full-paths --documents docs "$game"
@@ -258,7 +261,7 @@ rm "$game/steam_api64.dll"
 mkdir -p lower && cp -r "$game" lower/ && mv lower/game/Data lower/game/data && mv lower/game/data/SFSE lower/game/data/sfse &&
   mv lower/game/data/sfse/Plugins lower/game/data/sfse/plugins && mv lower/game/Starfield.exe lower/game/starfield.exe &&
   mv lower/game/sfse_loader.exe lower/game/SFSE_Loader.exe
-expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, 4 entries
+expect all-lower-case 0 "library: $PWD/lower/game/data/sfse/plugins/versionlib-1-7-23-0-1.bin: ok, $entries entries
 config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): ok" \
   bash -c '"$0" "$1" | grep -E "^(library|config: .*stillfront.toml)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 mkdir -p lower/game/Data/SFSE
@@ -277,7 +280,7 @@ mv "lower/game/data/sfse/plugins/versionlib-1-7-23-0-1 (1).bin" lower/game/data/
 expect near-config-names 0 "config: $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml (data/sfse/plugins/sfse-stillfront.toml): not present
 config: beside it: sfse-stillfront.toml.txt: the name with .txt after it (Windows hides known extensions)
 config: $PWD/lower/game/data/sfse/plugins/Sfse-Stillfront_Custom.toml (data/sfse/plugins/sfse-stillfront_custom.toml): ok
-verdict: the game starts and the plugin removes 5 of 5 elements
+verdict: the game starts and the plugin removes $elements of $elements elements
 fix: rename $PWD/lower/game/data/sfse/plugins/sfse-stillfront.toml.txt to sfse-stillfront.toml" \
   bash -c '"$0" "$1" | grep -E "^(config|verdict|fix)"; exit "${PIPESTATUS[0]}"' "$check" lower/game
 

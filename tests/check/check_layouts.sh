@@ -14,7 +14,10 @@
 #   PLUGIN_DLL the plugin's DLL of the build (the windows tree's own; natively
 #              a stand-in laid out as it is, of the project's version)
 #   GAME_IDS   the build's write_game_ids, which writes the library's
-#              entries the game holds for the plugin (tests/support)
+#              entries the game holds for the plugin (tests/support) and
+#              counts the elements it holds for it: in a row's lines,
+#              {entries} is the number of those entries, {elements} the
+#              number of elements and {elements-N} N fewer
 #   RUNNER     what runs a program of the build (tools/wine-run BUILD_DIR);
 #              none for a native build, whose paths have '/' where the
 #              table's rows, written for Windows, have '\' and ~ for
@@ -61,6 +64,9 @@ cp "$plugin_dll" "$work/plugin.dll" || { echo "FAIL cannot copy $plugin_dll"; ex
 # it ({dll-record}) and as the plugin's start-up line does ({dll-version}).
 dll_record=$(perl -0777 -ne 'printf "%08X", unpack("V", $1) if /\x01\x00\x00\x00(....)stillfront\x00/s' "$work/plugin.dll")
 [ -n "$dll_record" ] || { echo "FAIL no version record in $plugin_dll"; exit 1; }
+entries=$(wc -l < "$work/ids.txt")
+elements=$("${runner[@]}" "$game_ids" --elements | tr -d '\r')
+[ -n "$elements" ] || { echo "FAIL write_game_ids counts no elements"; exit 1; }
 dll_version=$(( 0x$dll_record >> 24 )).$(( 0x$dll_record >> 16 & 0xFF )).$(( 0x$dll_record >> 4 & 0xFFF )).$(( 0x$dll_record & 0xF ))
 
 fail() { # fail WHAT
@@ -79,6 +85,12 @@ expand() { # expand TEXT: the row's placeholders filled in, in the form compared
   text=${text//\{root-lower\}/"${lowered^}"}
   text=${text//\{dll-record\}/$dll_record}
   text=${text//\{dll-version\}/$dll_version}
+  text=${text//\{entries\}/$entries}
+  text=${text//\{elements\}/$elements}
+  local fewer
+  for ((fewer = 1; fewer <= elements; fewer++)); do
+    text=${text//\{elements-$fewer\}/$((elements - fewer))}
+  done
   if [ $build = windows ]; then
     text=${text//\{appdata\}/%USERPROFILE%\\AppData\\Roaming}
     text=${text//\{localappdata\}/%USERPROFILE%\\AppData\\Local}

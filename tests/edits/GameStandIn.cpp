@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace stand_in {
 
@@ -62,17 +63,16 @@ char* NewEmptyGameText() noexcept {
 std::uint64_t ResolveGameAddress(std::uint64_t id) {
     using namespace stand_in;
     game().resolved.push_back(id);
-    switch (id) {
-    case game_elements::kSettingCollectionGlobal:
-        return reinterpret_cast<std::uint64_t>(&game().collection);
-    case game_elements::kUiGetMember:
-        return reinterpret_cast<std::uint64_t>(&get_member);
-    case game_elements::kUiSetMember:
-        return reinterpret_cast<std::uint64_t>(&set_member);
-    case game_elements::kUiReleaseValue:
-        return reinterpret_cast<std::uint64_t>(&release_value);
-    default:
+    const game_elements::Addresses addresses{
+        .setting_collection = reinterpret_cast<std::uintptr_t>(&game().collection),
+        .ui_get_member = reinterpret_cast<std::uintptr_t>(&get_member),
+        .ui_set_member = reinterpret_cast<std::uintptr_t>(&set_member),
+        .ui_release_value = reinterpret_cast<std::uintptr_t>(&release_value),
+    };
+    const std::optional<std::uintptr_t> address = game_elements::address_of(addresses, id);
+    if (!address) {
         std::cerr << "unexpected address-library ID " << id << '\n';
         std::abort();
     }
+    return *address;
 }

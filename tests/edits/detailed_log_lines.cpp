@@ -4,8 +4,10 @@
 #include "CapturedLog.h"
 #include "DetailedLog.h"
 #include "GameStandIn.h"
+#include "MainMenuMovie.h"
 #include "Row.h"
 #include "SettingList.h"
+#include "StartupSettings.h"
 
 #include <gtest/gtest.h>
 #include <source_location>
@@ -91,7 +93,7 @@ TEST(DetailedLogLines, EditsSayBeforeAndAfterOrWhatWasMissing) {
         SettingEditResult result{.setting = name, .outcome = outcome, .kind = kind};
         result.before.word = before;
         result.after.word = after;
-        return DetailedLog::SettingEditLine(result);
+        return SettingEditLine(result);
     };
     static const char intro[] = "BGS_Logo.bk2";
     static const char empty[] = "";
@@ -110,11 +112,11 @@ TEST(DetailedLogLines, EditsSayBeforeAndAfterOrWhatWasMissing) {
     EXPECT_EQ(edit("bEnableMessageOfTheDay:General", kept, 1, 0, 0),
               "bEnableMessageOfTheDay:General: left alone");
 
-    EXPECT_EQ(DetailedLog::LogoEditLine({"BethesdaLogo_mc", LogoEditResult::Outcome::moved}),
+    EXPECT_EQ(LogoEditLine({"BethesdaLogo_mc", LogoEditResult::Outcome::moved}),
               "main menu: BethesdaLogo_mc moved out of view");
-    EXPECT_EQ(DetailedLog::LogoEditLine({"GameLogo_mc", LogoEditResult::Outcome::absent}),
+    EXPECT_EQ(LogoEditLine({"GameLogo_mc", LogoEditResult::Outcome::absent}),
               "main menu: GameLogo_mc absent");
-    EXPECT_EQ(DetailedLog::LogoEditLine({"GameLogo_mc", LogoEditResult::Outcome::kept}),
+    EXPECT_EQ(LogoEditLine({"GameLogo_mc", LogoEditResult::Outcome::kept}),
               "main menu: GameLogo_mc left alone");
 }
 

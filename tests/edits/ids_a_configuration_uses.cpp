@@ -42,9 +42,11 @@ TEST(IdsAConfigurationUses, SettingsAlwaysAndTheUiFunctionsForAMemberToMove) {
     }
 }
 
+// GameId::All is written out; the order of first use is IdsUsed's rule.
 TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfFirstUse) {
-    EXPECT_EQ(std::vector<std::uint64_t>(GameId::All.begin(), GameId::All.end()),
-              (std::vector<std::uint64_t>{885862, 57291, 1867815, 57289}));
+    Config& config = Config::GetSingleton();
+    config.LoadFromText("", "");
+    EXPECT_EQ(IdsUsed(config), std::vector<std::uint64_t>(GameId::All.begin(), GameId::All.end()));
 }
 
 // A menu member's row before a setting's, and a kind at the host's message
@@ -58,8 +60,9 @@ constexpr std::array kRowsOutOfOrder{
 };
 
 TEST(IdsAConfigurationUses, FirstUseFollowsTheMomentsNotTheRowsOrder) {
-    constexpr auto ids = Elements::IdsInFirstUseOrder<kRowsOutOfOrder>();
-    EXPECT_EQ(std::vector<std::uint64_t>(ids.begin(), ids.end()),
+    Config& config = Config::GetSingleton();
+    config.LoadFromText("", "");
+    EXPECT_EQ(IdsUsed(config, kRowsOutOfOrder),
               (std::vector<std::uint64_t>{57289, 885862, 57291, 1867815}));
 }
 

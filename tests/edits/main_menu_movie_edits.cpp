@@ -1,5 +1,6 @@
 #include "GameStandIn.h"
 #include "MainMenuMovie.h"
+#include "Moments.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -257,11 +257,13 @@ void expect_check_agrees(const Folder& folder,
             ASSERT_TRUE(said) << name;
             EXPECT_TRUE(said->starts_with(removed ? "removed" : "kept")) << name << ": " << *said;
         }
-        EXPECT_EQ(*verdict,
-                  line_after(report, "plugin: off")
-                      ? "the game starts and the plugin removes none of the 5 elements: it is off"
-                      : "the game starts and the plugin removes " +
-                            std::to_string(removed_in_game) + " of 5 elements");
+        const std::string elements = std::to_string(game_elements::kElements);
+        EXPECT_EQ(*verdict, line_after(report, "plugin: off")
+                                ? "the game starts and the plugin removes none of the " + elements +
+                                      " elements: it is off"
+                                : "the game starts and the plugin removes " +
+                                      std::to_string(removed_in_game) + " of " + elements +
+                                      " elements");
     }
     EXPECT_TRUE(line_after(report, "log: "));
     // Redirected, the report is UTF-8 whatever the folder's name. (A game whose

@@ -4,6 +4,7 @@
 // configuration says, never half. (A host that offers none of the interfaces
 // is a row of host_interfaces.cpp.)
 
+#include "GameElements.h"
 #include "Pieces.h"
 #include "Row.h"
 #include "Scenario.h"
@@ -85,7 +86,8 @@ TEST(FaultMatrix, TableCreatedByAnotherPluginIsUsedWithoutDecoding) {
     // table already in the mapping can give the right addresses.
     const Outcome outcome =
         run({kActive, std::nullopt, with_events({"--precreate-table", "--corrupt-entries"})});
-    EXPECT_TRUE(outcome.has_line("table CommonLibSF-Offsets-v2-1-7-23-0-1 precreated entries=4"))
+    EXPECT_TRUE(outcome.has_line("table CommonLibSF-Offsets-v2-1-7-23-0-1 precreated entries=" +
+                                 std::to_string(game_elements::kIds.size())))
         << outcome.output;
     EXPECT_TRUE(outcome.has_line("library entries corrupted"));
     expect_elements(outcome, kAll);

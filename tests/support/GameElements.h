@@ -12,19 +12,50 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace game_elements {
 
-inline constexpr std::uint64_t kSettingCollectionGlobal = 885862; // a pointer variable
-inline constexpr std::uint64_t kUiGetMember = 57291;
-inline constexpr std::uint64_t kUiSetMember = 1867815;
-inline constexpr std::uint64_t kUiReleaseValue = 57289;
-/// Every ID the game's address library holds for the plugin.
-inline constexpr std::array kIds{kSettingCollectionGlobal, kUiGetMember, kUiSetMember,
-                                 kUiReleaseValue};
+/// Where a stand-in of the game keeps what the plugin reaches by ID.
+struct Addresses {
+    std::uintptr_t setting_collection; // a pointer variable
+    std::uintptr_t ui_get_member;
+    std::uintptr_t ui_set_member;
+    std::uintptr_t ui_release_value;
+};
+
+/// One entry of the game's address library: an ID and what it names.
+struct IdEntry {
+    std::uint64_t id;
+    std::uintptr_t Addresses::*address;
+};
+/// Every entry the game's address library holds for the plugin.
+inline constexpr std::array kLibrary{
+    IdEntry{885862, &Addresses::setting_collection},
+    IdEntry{57291, &Addresses::ui_get_member},
+    IdEntry{1867815, &Addresses::ui_set_member},
+    IdEntry{57289, &Addresses::ui_release_value},
+};
+/// Their IDs, in that order.
+inline constexpr auto kIds = [] {
+    std::array<std::uint64_t, kLibrary.size()> ids{};
+    std::ranges::transform(kLibrary, ids.begin(), &IdEntry::id);
+    return ids;
+}();
+
+/// The address that `id` names among a stand-in's `addresses`, or nothing for
+/// an ID the game's library does not hold.
+constexpr std::optional<std::uintptr_t> address_of(const Addresses& addresses, std::uint64_t id) {
+    for (const IdEntry& entry : kLibrary) {
+        if (entry.id == id) {
+            return addresses.*entry.address;
+        }
+    }
+    return std::nullopt;
+}
 
 enum class Kind : std::uint8_t {
     number,      // an INI setting: an unsigned number
@@ -49,6 +80,18 @@ inline constexpr std::array<Part, 6> kParts{{
     {"Bethesda logo", "BethesdaLogo_mc", Kind::menu_member},
     {"game logo", "GameLogo_mc", Kind::menu_member},
 }};
+
+/// How many elements the parts make (the parts of one element come one after
+/// another), as the check tool's verdict counts them.
+inline constexpr std::size_t kElements = [] {
+    std::size_t elements = 0;
+    for (std::size_t i = 0; i < kParts.size(); ++i) {
+        if (i == 0 || kParts[i].element != kParts[i - 1].element) {
+            ++elements;
+        }
+    }
+    return elements;
+}();
 
 /// How many of the parts are menu members; the others are INI settings.
 inline constexpr std::size_t kMenuMembers =

@@ -31,6 +31,11 @@ expect_line() { # expect_line LINE TEXT: TEXT is one whole line of the output
   grep -Fxq -- "$2" "$scratch/out" || fail "$1" "$scenario: no line '$2' (output: $build_dir/demo-$scenario.txt)"
 }
 
+expect_every_element_removed() { # expect_every_element_removed LINE: the verdict says N of N
+  grep -Eq '^  verdict: the game starts and the plugin removes ([0-9]+) of \1 elements$' "$scratch/out" ||
+    fail "$1" "$scenario: no verdict that the plugin removes every element (output: $build_dir/demo-$scenario.txt)"
+}
+
 expect_line_ending() { # expect_line_ending LINE TEXT
   awk -v text="$2" 'substr($0, length($0) - length(text) + 1) == text { found = 1 } END { exit !found }' \
     "$scratch/out" || fail "$1" "$scenario: no line ending in '$2' (output: $build_dir/demo-$scenario.txt)"
@@ -67,7 +72,7 @@ expect_line_ending "$LINENO" "[I] main menu: GameLogo_mc moved out of view"
   fail "$LINENO" "$scenario: the log is shown more than once (output: $build_dir/demo-$scenario.txt)"
 expect_line "$LINENO" "  plugin: active"
 expect_line "$LINENO" "  skip delay: removed (MainMenu.UI.Delay = false in $demo_folder\\Data\\SFSE\\Plugins\\sfse-stillfront.toml)"
-expect_line "$LINENO" "  verdict: the game starts and the plugin removes 5 of 5 elements"
+expect_every_element_removed "$LINENO"
 expect_line "$LINENO" "  (exit code 0)"
 
 scenario=check-from-plugins-folder
@@ -75,7 +80,7 @@ demo "$scenario"
 expect_status "$LINENO" 0
 expect_line "$LINENO" "==> stillfront-check in Data/SFSE/Plugins"
 expect_line "$LINENO" "  game folder: $demo_folder (above $demo_folder\\Data\\SFSE\\Plugins)"
-expect_line "$LINENO" "  verdict: the game starts and the plugin removes 5 of 5 elements"
+expect_every_element_removed "$LINENO"
 
 scenario=custom-file-utf16
 demo "$scenario"

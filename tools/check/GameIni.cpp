@@ -1,5 +1,6 @@
 #include "GameIni.h"
 
+#include "Elements.h"
 #include "SFSE/AsciiCase.h"
 #include "TextEncoding.h"
 
@@ -16,9 +17,23 @@ std::string_view Trimmed(std::string_view text) noexcept {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-constexpr std::array<std::string_view, kIniSettings.size()> kSettingNames{
-    "uMainMenuDelayBeforeAllowSkip", "bPreloadIntroSequence", "sIntroSequence",
-    "bEnableMessageOfTheDay"};
+// The settings the plugin's setting elements change, "key:Section" each, in
+// the table's order: the order of IniSetting.
+constexpr auto kElementSettings = [] {
+    std::array<std::string_view, Elements::kSettingChanges> names{};
+    auto next = names.begin();
+    for (const Element& element : Elements::Settings) {
+        for (const SettingChange& change : element.settings) {
+            *next++ = change.name;
+        }
+    }
+    return names;
+}();
+static_assert(kElementSettings.size() == kIniSettings.size());
+static_assert(std::ranges::all_of(kElementSettings, [](std::string_view name) {
+    return name.find(':') != std::string_view::npos &&
+           name.substr(name.find(':') + 1) == kIniSection;
+}));
 
 // The setting whose value removes what `element` governs, and whether a value does.
 struct Removal {
@@ -34,6 +49,16 @@ constexpr std::array kRemovals{
     Removal{Keys::Motd.path, IniSetting::message_of_the_day,
             [](std::string_view value) { return value == "0"; }},
 };
+
+// Each removal's setting is one that its element changes in the table, so the
+// order of IniSetting cannot drift from the table's.
+static_assert(std::ranges::all_of(kRemovals, [](const Removal& removal) {
+    const std::string_view setting = kElementSettings[static_cast<std::size_t>(removal.setting)];
+    return std::ranges::any_of(Elements::Settings, [&](const Element& element) {
+        return element.key.path == removal.element &&
+               std::ranges::count(element.settings, setting, &SettingChange::name) == 1;
+    });
+}));
 
 } // namespace
 
@@ -85,7 +110,8 @@ const IniEntry* FindIniEntry(std::span<const IniEntry> entries, std::string_view
 }
 
 std::string_view IniSettingName(IniSetting setting) noexcept {
-    return kSettingNames[static_cast<std::size_t>(setting)];
+    const std::string_view name = kElementSettings[static_cast<std::size_t>(setting)];
+    return name.substr(0, name.find(':'));
 }
 
 GameIniSettings ReadGameIni(std::span<const IniFile> files) {

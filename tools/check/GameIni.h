@@ -48,7 +48,8 @@ struct IniEntry {
 [[nodiscard]] const IniEntry* FindIniEntry(std::span<const IniEntry> entries,
                                            std::string_view section, std::string_view key) noexcept;
 
-/// The start-up settings the game reads from [General] and the plugin edits.
+/// The start-up settings the game reads from [General] and the plugin edits,
+/// in the order of the plugin's element table (Elements.h), which names them.
 enum class IniSetting : std::uint8_t {
     main_menu_delay,    // uMainMenuDelayBeforeAllowSkip
     preload_intro,      // bPreloadIntroSequence

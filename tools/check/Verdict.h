@@ -74,8 +74,9 @@ struct Rendered {
 ///   "verdict: cannot tell: WHY" (the first `unknown`: whether the game
 ///   stops or the plugin runs hangs on it), else
 ///   "verdict: the game stops at start: WHY" (the first `stops`), else
-///   "verdict: the game starts and the plugin removes N of 5 elements" (with
-///   the ones a line of the game's INI removes, or the plugin off, said after),
+///   "verdict: the game starts and the plugin removes N of M elements" (N of
+///   the elements, M all of them; with the ones a line of the game's INI
+///   removes, or the plugin off, said after),
 ///   which only a report with every fact known gets;
 /// then "fix: ..." for each distinct fix in the findings' order, none from a
 /// subject that has a near miss with a fix but the near misses' own. The exit

@@ -253,13 +253,17 @@ void UiReleaseValue(void* object_interface, UiValue* released, std::uint64_t val
 } // extern "C"
 
 std::vector<GameAddress> game_addresses() {
-    return {
-        {game_elements::kSettingCollectionGlobal,
-         reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal)},
-        {game_elements::kUiGetMember, reinterpret_cast<std::uintptr_t>(&UiGetMember)},
-        {game_elements::kUiSetMember, reinterpret_cast<std::uintptr_t>(&UiSetMember)},
-        {game_elements::kUiReleaseValue, reinterpret_cast<std::uintptr_t>(&UiReleaseValue)},
+    const game_elements::Addresses addresses{
+        .setting_collection = reinterpret_cast<std::uintptr_t>(&SettingCollectionGlobal),
+        .ui_get_member = reinterpret_cast<std::uintptr_t>(&UiGetMember),
+        .ui_set_member = reinterpret_cast<std::uintptr_t>(&UiSetMember),
+        .ui_release_value = reinterpret_cast<std::uintptr_t>(&UiReleaseValue),
     };
+    std::vector<GameAddress> library;
+    for (const game_elements::IdEntry& entry : game_elements::kLibrary) {
+        library.push_back({entry.id, addresses.*entry.address});
+    }
+    return library;
 }
 
 void start_game(const Options& options) {
