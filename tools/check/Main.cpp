@@ -219,7 +219,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     if (!game.file) {
         report.add({"game: not found (Starfield.exe cannot be read: " + game.error + ")",
                     Effect::not_checked, "Starfield.exe cannot be read",
-                    "let Steam or the Xbox app verify the game's files", Subject::game});
+                    check::Say("let Steam or the Xbox app verify the game's files"),
+                    Subject::game});
         finish(false);
         return;
     }
@@ -296,8 +297,8 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
         for (const std::string& error : instance.errors) {
             report.add({"mod organizer: " + error, Effect::not_checked,
                         "Mod Organizer 2's instance cannot be read, so its mods are not known",
-                        "open this instance in Mod Organizer 2 once, so that it writes its "
-                        "settings and the profile's list of mods again",
+                        check::Say("open this instance in Mod Organizer 2 once, so that it writes "
+                                   "its settings and the profile's list of mods again"),
                         Subject::game});
         }
         return {};
@@ -312,8 +313,9 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
                  " has a drive for it",
              Effect::not_checked,
              "the Windows path that Mod Organizer 2's instance names cannot be found here",
-             "run stillfront-check.exe from the tools archive with Wine in the prefix that Mod "
-             "Organizer 2 runs in, so that it reads the instance's paths as Mod Organizer 2 does",
+             check::Say("run stillfront-check.exe from the tools archive with Wine in the prefix "
+                        "that Mod Organizer 2 runs in, so that it reads the instance's paths as "
+                        "Mod Organizer 2 does"),
              Subject::game});
     }
     if (!instance.unmapped.empty()) {
@@ -325,8 +327,9 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
                         "there",
                     Effect::not_checked,
                     "the game that Mod Organizer 2's instance names is not there",
-                    "start Mod Organizer 2 on this instance and point it at the game's folder (the "
-                    "one that holds Starfield.exe), then run stillfront-check here again",
+                    check::Say("start Mod Organizer 2 on this instance and point it at the game's "
+                               "folder (the one that holds Starfield.exe), then run "
+                               "stillfront-check here again"),
                     Subject::game});
         return {};
     }
@@ -454,12 +457,12 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
                     Effect::not_checked,
                     "no game in this folder or above it, nor in Steam's libraries or the Xbox "
                     "app's folders",
-                    mount ? *mount
-                          : fix + "; " +
-                                (searched.libraries.empty()
-                                     ? std::string("no Steam in the registry and no XboxGames "
-                                                   "folder on any drive")
-                                     : check::SearchedLibraries(searched, {})),
+                    check::Say(mount ? *mount
+                                     : fix + "; " +
+                                           (searched.libraries.empty()
+                                                ? std::string("no Steam in the registry and no "
+                                                              "XboxGames folder on any drive")
+                                                : check::SearchedLibraries(searched, {}))),
                     Subject::game});
     }
     return games;
@@ -496,8 +499,9 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                         " is a mod's folder in Vortex's staging folder; Vortex links its files "
                         "into the game's Data folder when it deploys the mods",
                     Effect::not_checked, "this is Vortex's staging folder, not the game's folder",
-                    "deploy the mods in Vortex (Mods, then Deploy), then run stillfront-check on "
-                    "the game's folder (the one that holds Starfield.exe)",
+                    check::Say("deploy the mods in Vortex (Mods, then Deploy), then run "
+                               "stillfront-check on the game's folder (the one that holds "
+                               "Starfield.exe)"),
                     Subject::game});
         return {};
     }
@@ -524,7 +528,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
             home && steam ? check::PrefixesOf(*steam, search.folder) : std::vector<fs::path>{}};
         if (const auto leftover =
                 steam ? check::LeftoverNoteFor(*steam, search.folder) : std::nullopt) {
-            game.notes.push_back({leftover->line, Effect::none, {}, leftover->fix, Subject::game});
+            game.notes.push_back(
+                {leftover->line, Effect::none, {}, check::Say(leftover->fix), Subject::game});
         }
         return {std::move(game)};
     }
@@ -535,9 +540,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                         "manager",
                     Effect::not_checked,
                     "this is a mod manager's mod folder, not the game's folder",
-                    "run stillfront-check on the game's folder (the one that holds Starfield.exe), "
-                    "through the mod "
-                    "manager so that it sees the mod",
+                    check::Say("run stillfront-check on the game's folder (the one that holds "
+                               "Starfield.exe), through the mod manager so that it sees the mod"),
                     Subject::game});
         return {};
     case check::GameSearch::Found::nothing:
@@ -561,8 +565,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
             report.add("search: " + why->first);
         }
         report.add({"game: not found: " + not_here, Effect::not_checked,
-                    "no game in this folder or above it", why ? fix + "; " + why->second : fix,
-                    Subject::game});
+                    "no game in this folder or above it",
+                    check::Say(why ? fix + "; " + why->second : fix), Subject::game});
         return {};
     }
     report.add("search: " + not_here + ", so Steam's libraries are searched");
@@ -572,10 +576,11 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     }
     if (steam.games.empty()) {
         const std::optional<std::string> mount = check::MountFix(steam);
-        report.add({"game: not found in any Steam library", Effect::not_checked,
-                    "no game in this folder or above it, nor in Steam's libraries",
-                    mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home),
-                    Subject::game});
+        report.add(
+            {"game: not found in any Steam library", Effect::not_checked,
+             "no game in this folder or above it, nor in Steam's libraries",
+             check::Say(mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home)),
+             Subject::game});
     }
     return ThroughInstances(SteamGamesToCheck(steam), home);
 }
