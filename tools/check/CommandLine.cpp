@@ -97,6 +97,14 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
             arguments.documents = Meant(meant[++i], style);
         } else if (argument == "--full-paths") {
             arguments.full_paths = true;
+        } else if (argument == "--fix") {
+            arguments.action = FixRequest::fix;
+        } else if (argument == "--undo") {
+            arguments.action = FixRequest::undo;
+        } else if (argument == "--fix-steps") {
+            arguments.action = FixRequest::list_steps;
+        } else if (argument == "--yes") {
+            arguments.yes = true;
         } else if (argument.starts_with("-") && argument != "-") {
             arguments.error = "unknown option '" + argument +
                               "'; run stillfront-check --help for the options it takes";
@@ -104,6 +112,10 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
         } else {
             parts.push_back(argument);
         }
+    }
+    if (arguments.yes && arguments.action != FixRequest::fix) {
+        arguments.error = "--yes answers the question of --fix, and goes with it";
+        return arguments;
     }
     if (parts.empty()) {
         return arguments;

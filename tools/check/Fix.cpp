@@ -136,7 +136,8 @@ std::string_view DownloadName(Download from) noexcept {
 
 std::string Listing(const Fix& fix) {
     std::string listed;
-    const auto line = [&](std::string_view action, std::initializer_list<std::string_view> operands) {
+    const auto line = [&](std::string_view action,
+                          std::initializer_list<std::string_view> operands) {
         listed += action;
         for (const std::string_view operand : operands) {
             listed += '\t';

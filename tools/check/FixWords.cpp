@@ -76,8 +76,8 @@ std::string StepWords(const FixStep& step) {
     case FixAction::replace_folder:
         return fmt::format("delete the folder {} and put the file {} there", step.path, step.name);
     case FixAction::enable_mod:
-        return fmt::format(
-            "enable the mod \"{}\" in the mod manager (tick it in its list of mods)", step.name);
+        return fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
+                           step.name);
     case FixAction::disable_mod:
         return fmt::format(
             "disable the mod \"{}\" in the mod manager (untick it in its list of mods)", step.name);
