@@ -72,16 +72,15 @@ FixFiles SystemFixFiles() {
         return ::MoveFileW(Long(from).c_str(), Long(to).c_str()) ? std::nullopt : LastError();
     };
     files.copy = [](const fs::path& from, const fs::path& to) {
-        return ::CopyFileW(Long(from).c_str(), Long(to).c_str(), TRUE) ? std::nullopt
-                                                                       : LastError();
+        return ::CopyFileW(Long(from).c_str(), Long(to).c_str(), TRUE) ? std::nullopt : LastError();
     };
     files.make_folder = [](const fs::path& folder) {
         return ::CreateDirectoryW(Long(folder).c_str(), nullptr) ? std::nullopt : LastError();
     };
     files.remove = [](const fs::path& path) {
         const DWORD attributes = Attributes(path);
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES &&
-                            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         const std::wstring name = Long(path);
         return (folder ? ::RemoveDirectoryW(name.c_str()) : ::DeleteFileW(name.c_str()))
                    ? std::nullopt

@@ -31,12 +31,23 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
+// The value of a hexadecimal digit, or -1.
+int HexDigit(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
+}
+
+// Escaped's text read back; a '%' without two hexadecimal digits after it
+// (a manifest edited by hand) is kept as it is.
 std::string Unescaped(std::string_view text) {
     std::string plain;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const std::string hex(text.substr(i + 1, 2));
-            plain += static_cast<char>(std::stoi(hex, nullptr, 16));
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+        const int low = high < 0 ? -1 : HexDigit(text[i + 2]);
+        if (low >= 0) {
+            plain += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             plain += text[i];
@@ -163,7 +174,10 @@ public:
     Change note(std::initializer_list<std::string_view> fields) {
         std::string line;
         for (const std::string_view field : fields) {
-            line += (line.empty() ? "" : "\t") + Escaped(field);
+            if (!line.empty()) {
+                line += '\t';
+            }
+            line += Escaped(field);
         }
         lines_.push_back(std::move(line));
         return save();
@@ -329,8 +343,8 @@ Change Done(const FixStep& step, const FixFiles& files, Backup& backup,
 }
 
 // One line of the manifest undone.
-Change Undone(const std::vector<std::string>& fields, const fs::path& backup,
-              const FixFiles& files, std::string& said) {
+Change Undone(const std::vector<std::string>& fields, const fs::path& backup, const FixFiles& files,
+              std::string& said) {
     const std::string& what = fields.front();
     if (what == "kept" && fields.size() == 3) {
         const fs::path path = fs::u8path(fields[2]);
@@ -346,7 +360,7 @@ Change Undone(const std::vector<std::string>& fields, const fs::path& backup,
         return files.copy(backup / kKeptFolder / fs::u8path(fields[1]), path);
     }
     if (what == "moved" && fields.size() == 3) {
-        said = "moved back " + fields[2] + " to " + fields[1];
+        said = "moved " + fields[2] + " back to " + fields[1];
         return files.rename(fs::u8path(fields[2]), fs::u8path(fields[1]));
     }
     if (what == "made" && fields.size() == 2) {
@@ -394,8 +408,8 @@ std::string PlanListing(std::span<const PlannedStep> plan) {
         const std::string lines = Listing(Fix{{planned.step}});
         for (std::size_t start = 0; start < lines.size();) {
             const std::size_t end = lines.find('\n', start);
-            listed += (planned.by_hand ? "hand\t" : "tool\t") + lines.substr(start, end - start) +
-                      "\n";
+            listed +=
+                (planned.by_hand ? "hand\t" : "tool\t") + lines.substr(start, end - start) + "\n";
             start = end + 1;
         }
     }
@@ -496,12 +510,12 @@ FixOutcome UndoFixes(const fs::path& backup, const FixFiles& files) {
     (void)files.remove(backup / kKeptFolder);
     (void)files.remove(backup / kManifestName);
     if (Change failed = files.remove(backup)) {
-        outcome.lines.push_back(fmt::format(
-            "undo: everything is back; the backup folder {} cannot be removed ({})", Utf8(backup),
-            *failed));
+        outcome.lines.push_back(
+            fmt::format("undo: everything is back; the backup folder {} cannot be removed ({})",
+                        Utf8(backup), *failed));
     } else {
-        outcome.lines.push_back(fmt::format("undo: everything is back, and {} is removed",
-                                            Utf8(backup)));
+        outcome.lines.push_back(
+            fmt::format("undo: everything is back, and {} is removed", Utf8(backup)));
     }
     return outcome;
 }

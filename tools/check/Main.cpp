@@ -21,6 +21,7 @@
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
 #include "Report.h"
+#include "SFSE/Escape.h"
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
@@ -729,6 +730,12 @@ fs::path NewBackupFolder(const fs::path& place, const check::FixFiles& files) {
     return folder;
 }
 
+// A line of --fix or --undo: a path with a line break in it must not
+// start a line of its own, as in the report (Verdict.h).
+std::string Said(std::string_view line) {
+    return SFSE::escape_control(line) + "\n";
+}
+
 // --fix for one game's report: the changes listed, asked for, made. Whether
 // anything was changed.
 bool FixGame(const GameReport& report, const Arguments& arguments,
@@ -739,14 +746,14 @@ bool FixGame(const GameReport& report, const Arguments& arguments,
     std::size_t changes = 0;
     for (const check::PlannedStep& planned : plan) {
         if (!planned.by_hand) {
-            listed += "change " + std::to_string(++changes) + ": " +
-                      check::Words(check::Fix{{planned.step}}) + "\n";
+            listed += Said("change " + std::to_string(++changes) + ": " +
+                           check::Words(check::Fix{{planned.step}}));
         }
     }
     for (const check::PlannedStep& planned : plan) {
         if (planned.by_hand) {
-            listed += "yours to do: " + check::Words(check::Fix{{planned.step}}) + " (" +
-                      *planned.by_hand + ")\n";
+            listed += Said("yours to do: " + check::Words(check::Fix{{planned.step}}) + " (" +
+                           *planned.by_hand + ")");
         }
     }
     if (changes == 0) {
@@ -754,13 +761,15 @@ bool FixGame(const GameReport& report, const Arguments& arguments,
         return false;
     }
     const fs::path backup = NewBackupFolder(report.places.backups.front(), files);
-    write("\n" + listed + "backup: what the changes remove or change is kept first in " +
-          Utf8(backup) + "\n");
+    write("\n" + listed +
+          Said("backup: what the changes remove or change is kept first in " + Utf8(backup)));
     if (!arguments.yes) {
         write("Make " + std::string(changes == 1 ? "this change" : "these changes") +
               "? Type y and press Enter for yes: ");
         std::string answer;
-        std::getline(std::cin, answer);
+        if (!std::getline(std::cin, answer)) {
+            write("\n"); // no answer typed: the end of the input
+        }
         if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
             write("fix: nothing changed\n");
             return false;
@@ -768,7 +777,7 @@ bool FixGame(const GameReport& report, const Arguments& arguments,
     }
     std::string done;
     for (const std::string& line : check::DoFixes(plan, backup, files).lines) {
-        done += line + "\n";
+        done += Said(line);
     }
     write(done);
     return true;
@@ -881,11 +890,11 @@ int check::Run(const std::vector<std::string>& args) {
                                                           : ", ") +
                                 Utf8(places[i]);
                     }
-                    said += "\n";
+                    said = Said(said);
                 } else {
-                    said = "undo: " + Utf8(*backup) + "\n";
+                    said = Said("undo: " + Utf8(*backup));
                     for (const std::string& line : UndoFixes(*backup, files).lines) {
-                        said += line + "\n";
+                        said += Said(line);
                     }
                 }
                 write(said + "\nchecked again:\n");
