@@ -42,12 +42,12 @@ TEST(DoingTheFixes, EachStepInThePlayersWords) {
     expect_words(check::Delete("L", "the plugin writes its log file there"),
                  "delete L (the plugin writes its log file there)");
     expect_words(check::DeleteFolder("C:\\G\\x.bin"), "delete the folder C:\\G\\x.bin");
-    expect_words({{{.action = FixAction::delete_ini_lines,
-                    .name = "intro",
-                    .lines = {{"A.ini", 2, "", "sIntroSequence="},
-                              {"B.ini", 3, "", "sIntroSequence="}}}}},
-                 "to keep the intro, delete the line \"sIntroSequence=\" (line 2) of A.ini and "
-                 "the line \"sIntroSequence=\" (line 3) of B.ini");
+    expect_words(
+        {{{.action = FixAction::delete_ini_lines,
+           .name = "intro",
+           .lines = {{"A.ini", 2, "", "sIntroSequence="}, {"B.ini", 3, "", "sIntroSequence="}}}}},
+        "to keep the intro, delete the line \"sIntroSequence=\" (line 2) of A.ini and "
+        "the line \"sIntroSequence=\" (line 3) of B.ini");
     expect_words({{{.action = FixAction::typed_move,
                     .path = "/g",
                     .to = "Data/SFSE/x.dll",
@@ -59,17 +59,17 @@ TEST(DoingTheFixes, EachStepInThePlayersWords) {
                  "'it'\\''s'");
     expect_words(check::Put(Download::plugin, {}, "sfse-stillfront.dll", "P"),
                  "put sfse-stillfront.dll from the plugin's archive into P");
-    expect_words(check::Put(Download::library, "the address library for game version 1.2.3.4 (Steam)",
-                            "v.bin", "P"),
+    expect_words(check::Put(Download::library,
+                            "the address library for game version 1.2.3.4 (Steam)", "v.bin", "P"),
                  "download the address library for game version 1.2.3.4 (Steam) and put v.bin "
                  "into P");
     expect_words(check::Replace(Download::plugin, {}, "P\\x.dll", "sfse-stillfront.dll"),
                  "download the plugin again and replace P\\x.dll with the sfse-stillfront.dll "
                  "from its archive");
-    expect_words(check::Replace(Download::extender, "1.7.23", "G\\sfse_loader.exe",
-                                "sfse_loader.exe"),
-                 "download the script extender (SFSE) for game version 1.7.23 again and replace "
-                 "G\\sfse_loader.exe with the sfse_loader.exe from its archive");
+    expect_words(
+        check::Replace(Download::extender, "1.7.23", "G\\sfse_loader.exe", "sfse_loader.exe"),
+        "download the script extender (SFSE) for game version 1.7.23 again and replace "
+        "G\\sfse_loader.exe with the sfse_loader.exe from its archive");
     expect_words(check::Replace(Download::library, "the address library X", "P\\v.bin", {}),
                  "download the address library X again and replace P\\v.bin with it");
     expect_words({{{.action = FixAction::replace_folder, .path = "P\\x.dll", .name = "x.dll"}}},
@@ -86,11 +86,10 @@ TEST(DoingTheFixes, EachStepInThePlayersWords) {
 }
 
 TEST(DoingTheFixes, StepsJoinedInTheirOrder) {
-    expect_words(check::Delete("a").then({.action = FixAction::put,
-                                          .to = "P",
-                                          .name = "x.dll",
-                                          .from = Download::plugin}),
-                 "delete a, then put x.dll from the plugin's archive into P");
+    expect_words(
+        check::Delete("a").then(
+            {.action = FixAction::put, .to = "P", .name = "x.dll", .from = Download::plugin}),
+        "delete a, then put x.dll from the plugin's archive into P");
     // The mod manager's way first, then the other way, by hand.
     expect_words({{{.action = FixAction::in_manager, .text = "in MO2, reinstall it"},
                    {.action = FixAction::move_everything, .path = "M\\Data", .to = "M"},
@@ -150,10 +149,9 @@ protected:
     }
 
     const check::FixFiles files_ = check::SystemFixFiles();
-    fs::path root_ =
-        fs::temp_directory_path() /
-        ("stillfront-fixes-" +
-         std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::path root_ = fs::temp_directory_path() /
+                     ("stillfront-fixes-" +
+                      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::path game_ = root_ / "game";
     fs::path documents_ = root_ / "Documents" / "My Games" / "Starfield";
     fs::path outside_ = root_ / "elsewhere";
@@ -196,7 +194,8 @@ TEST_F(FixesOnDisk, DoneUpToTheFirstThatFailsAndUndoneByteForByte) {
     write(game_ / "Data/SFSE/Plugins/x.dll", "first");
     write(game_ / "Data/SFSE/Plugins/y.dll", "second");
     write(game_ / "Data/Data/SFSE/Plugins/old.dll", "old");
-    write(documents_ / "StarfieldCustom.ini", "\xEF\xBB\xBF[General]\r\nsIntroSequence=\r\nb=1\r\n");
+    write(documents_ / "StarfieldCustom.ini",
+          "\xEF\xBB\xBF[General]\r\nsIntroSequence=\r\nb=1\r\n");
     const auto before = tree();
     const std::vector<Fix> fixes{
         check::Rename(in_game("Data/SFSE/Plugins/v (1).bin"), "v.bin"),
@@ -236,8 +235,8 @@ TEST_F(FixesOnDisk, AnIniLineThatChangedSinceTheReportIsNotDeleted) {
         {{{.action = FixAction::delete_ini_lines,
            .name = "intro",
            .lines = {{(documents_ / "StarfieldCustom.ini").string(), 2, "", "sIntroSequence="}}}}}};
-    const check::FixOutcome done = check::DoFixes(check::PlanFixes(fixes, bounds(), files_),
-                                                  documents_ / "backup", files_);
+    const check::FixOutcome done =
+        check::DoFixes(check::PlanFixes(fixes, bounds(), files_), documents_ / "backup", files_);
     EXPECT_FALSE(done.done);
     EXPECT_EQ(bytes_of(documents_ / "StarfieldCustom.ini"), "[General]\nsIntroSequence=x\n");
 }

@@ -97,12 +97,16 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
             arguments.documents = Meant(meant[++i], style);
         } else if (argument == "--full-paths") {
             arguments.full_paths = true;
-        } else if (argument == "--fix") {
-            arguments.action = FixRequest::fix;
-        } else if (argument == "--undo") {
-            arguments.action = FixRequest::undo;
-        } else if (argument == "--fix-steps") {
-            arguments.action = FixRequest::list_steps;
+        } else if (argument == "--fix" || argument == "--undo" || argument == "--fix-steps") {
+            const FixRequest action = argument == "--fix"    ? FixRequest::fix
+                                      : argument == "--undo" ? FixRequest::undo
+                                                             : FixRequest::list_steps;
+            if (arguments.action != FixRequest::none && arguments.action != action) {
+                arguments.error = "--fix and --undo go one at a time: run stillfront-check "
+                                  "--undo to put back the last --fix";
+                return arguments;
+            }
+            arguments.action = action;
         } else if (argument == "--yes") {
             arguments.yes = true;
         } else if (argument.starts_with("-") && argument != "-") {
