@@ -288,43 +288,54 @@ do_steps() { # do_steps WHO
 }
 
 # The row's folders the fixes may change: the row's own, and on Windows the
-# Starfield folder of the Documents it shares with the other tests.
-save_tree() { # save_tree SUFFIX
+# My Games folder of the Documents it shares with the other tests. A copy
+# (save_tree) has new change times, which decide which of several near misses
+# is the one changed last: the tool's choices are made on the folders
+# themselves, and a copy only compares, or holds what needs no choice.
+tree_docs() { [ $build = native ] || printf '%s' "$documents/My Games"; }
+save_tree() { # save_tree SUFFIX: a copy
   rm -rf "$root.$1" "$work/documents.$1" && cp -a "$root" "$root.$1" || return 1
-  [ $build = native ] || [ ! -d "$documents/My Games" ] || cp -a "$documents/My Games" "$work/documents.$1"
+  [ -z "$(tree_docs)" ] || [ ! -d "$(tree_docs)" ] || cp -a "$(tree_docs)" "$work/documents.$1"
 }
-restore_tree() { # restore_tree SUFFIX
+put_tree() { # put_tree SUFFIX: the copy in the folders' place, the folders gone
   rm -rf "$root" && cp -a "$root.$1" "$root" || return 1
-  [ $build = native ] || { rm -rf "$documents/My Games" && { [ ! -d "$work/documents.$1" ] || cp -a "$work/documents.$1" "$documents/My Games"; }; }
+  [ -z "$(tree_docs)" ] || { rm -rf "$(tree_docs)" && { [ ! -d "$work/documents.$1" ] || cp -a "$work/documents.$1" "$(tree_docs)"; }; }
+}
+park_tree() { # park_tree SUFFIX: the folders themselves moved aside, their change times kept
+  rm -rf "$root.$1" "$work/documents.$1" && mv "$root" "$root.$1" || return 1
+  [ -z "$(tree_docs)" ] || [ ! -d "$(tree_docs)" ] || mv "$(tree_docs)" "$work/documents.$1"
+}
+unpark_tree() { # unpark_tree SUFFIX: the folders moved back
+  rm -rf "$root" && mv "$root.$1" "$root" || return 1
+  [ -z "$(tree_docs)" ] || { rm -rf "$(tree_docs)" && { [ ! -d "$work/documents.$1" ] || mv "$work/documents.$1" "$(tree_docs)"; }; }
 }
 same_tree() { # same_tree SUFFIX: the folders as saved, but for --fix's backup folders
   diff -r --no-dereference -x 'stillfront-check backup*' "$root.$1" "$root" >/dev/null || return 1
-  [ $build = native ] || { [ ! -d "$work/documents.$1" ] && [ ! -d "$documents/My Games" ]; } ||
-    diff -r --no-dereference -x 'stillfront-check backup*' "$work/documents.$1" "$documents/My Games" >/dev/null
+  [ -z "$(tree_docs)" ] || { [ ! -d "$work/documents.$1" ] && [ ! -d "$(tree_docs)" ]; } ||
+    diff -r --no-dereference -x 'stillfront-check backup*' "$work/documents.$1" "$(tree_docs)" >/dev/null
 }
 
-# The last report's fixes done by hand from their listing, in their order.
-# Then the same by the tool on the folders as they were: --fix --yes, whose
-# --undo must give back the folders before it byte for byte; then --fix
-# again and, by hand, the steps it leaves to the player (downloads, the mod
-# manager's steps), which must give the folders the fixes by hand gave.
+# The last report's fixes done by --fix --yes on the row's folders, whose
+# --undo must give back the folders before it byte for byte; then the fixes
+# done by hand from their listing, in their order, on the folders so put
+# back; and the folders --fix gave, with the steps it leaves to the player
+# (downloads, the mod manager's steps) done by hand after it, must be the
+# same as those.
 apply_fixes() {
   steps=$(fix_steps)
   save_tree before || { fail "cannot copy the row's folders"; return; }
-  do_steps all || return
-  save_tree by-hand || { fail "cannot copy the row's folders"; return; }
-  restore_tree before
   local said
   said=$(cd "$last_dir" && "${last_run[@]}" --fix --yes 2>&1)
   grep -q '^failed: ' <<<"$said" && fail "--fix failed: $(grep '^failed: ' <<<"$said")"
+  save_tree by-tool || { fail "cannot copy the row's folders"; return; }
   said=$(cd "$last_dir" && "${last_run[@]}" --undo 2>&1)
   same_tree before || fail "--undo did not put back the folders as they were before --fix: $(grep '^undo' <<<"$said" | tr '\n' '|')"
-  restore_tree before
-  (cd "$last_dir" && "${last_run[@]}" --fix --yes >/dev/null 2>&1)
+  do_steps all || return
+  park_tree by-hand && put_tree by-tool || { fail "cannot copy the row's folders"; return; }
   do_steps hand
   same_tree by-hand || fail "--fix and the steps it leaves to the player do not give what the fixes by hand give"
-  restore_tree by-hand
-  rm -rf "$root.before" "$root.by-hand" "$work/documents.before" "$work/documents.by-hand"
+  unpark_tree by-hand
+  rm -rf "$root.before" "$root.by-tool" "$work/documents.before" "$work/documents.by-tool"
 }
 
 # Why the row cannot run here, or nothing: permission bits stop every

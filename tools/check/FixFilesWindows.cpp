@@ -95,11 +95,16 @@ FixFiles SystemFixFiles() {
         }
         bytes.clear();
         char buffer[65536];
-        DWORD got = 0;
-        while (::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got != 0) {
+        for (;;) {
+            DWORD got = 0;
+            if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+                return LastError();
+            }
+            if (got == 0) {
+                return std::nullopt;
+            }
             bytes.append(buffer, got);
         }
-        return std::nullopt;
     };
     files.write = [](const fs::path& path, std::string_view bytes) -> FixFiles::Change {
         const unique_file file(::CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr,

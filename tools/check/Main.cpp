@@ -770,6 +770,9 @@ bool FixGame(const GameReport& report, const Arguments& arguments,
         if (!std::getline(std::cin, answer)) {
             write("\n"); // no answer typed: the end of the input
         }
+        while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) {
+            answer.pop_back();
+        }
         if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
             write("fix: nothing changed\n");
             return false;
