@@ -765,11 +765,9 @@ bool FixGame(const GameReport& report, const Arguments& arguments,
           Said("backup: what the changes remove or change is kept first in " + Utf8(backup)));
     if (!arguments.yes) {
         write("Make " + std::string(changes == 1 ? "this change" : "these changes") +
-              "? Type y and press Enter for yes: ");
+              "? Type y and press Enter for yes, anything else for no.\n");
         std::string answer;
-        if (!std::getline(std::cin, answer)) {
-            write("\n"); // no answer typed: the end of the input
-        }
+        std::getline(std::cin, answer); // none at the end of the input: no
         while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) {
             answer.pop_back();
         }
