@@ -52,31 +52,6 @@ Fix DisableMod(std::string name) {
     return {{{.action = FixAction::disable_mod, .name = std::move(name)}}};
 }
 
-bool DoneByTheTool(FixAction action) noexcept {
-    switch (action) {
-    case FixAction::rename:
-    case FixAction::move:
-    case FixAction::move_everything:
-    case FixAction::move_files:
-    case FixAction::remove:
-    case FixAction::remove_folder:
-    case FixAction::delete_ini_lines:
-    case FixAction::typed_move:
-    case FixAction::typed_remove:
-        return true;
-    case FixAction::put:
-    case FixAction::replace:
-    case FixAction::replace_folder:
-    case FixAction::enable_mod:
-    case FixAction::disable_mod:
-    case FixAction::deploy:
-    case FixAction::in_manager:
-    case FixAction::say:
-        break;
-    }
-    return false;
-}
-
 std::string_view ActionName(FixAction action) noexcept {
     switch (action) {
     case FixAction::rename:

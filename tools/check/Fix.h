@@ -3,7 +3,7 @@
 // A fix as a value: what to do, and to which paths or lines, step by step.
 // The report words it (Words, in FixWords.cpp: the one place of its
 // sentences), the layouts test and `stillfront-check --fix` do it from the
-// same value (Steps' plain listing, FixRun.h). Paths are as on disk (UTF-8,
+// same value (Listing's plain lines, FixRun.h). Paths are as on disk (UTF-8,
 // the system's separators), never hidden: the report hides the account
 // where its lines leave (PasteSafe.h). Platform-free.
 
@@ -86,11 +86,6 @@ struct Fix {
 /// The fix in the player's words: its steps joined by ", then " (a step in
 /// the mod manager by "; or " to the other way after it). Empty for none.
 [[nodiscard]] std::string Words(const Fix& fix);
-
-/// Whether `stillfront-check --fix` may do the step itself: a rename, a move,
-/// a deletion or INI lines deleted, never a download, nothing in a mod
-/// manager and nothing only a person can do. Where it lies is FixRun's guard.
-[[nodiscard]] bool DoneByTheTool(FixAction action) noexcept;
 
 /// The fix's steps in a plain form for programs, one a line, its action
 /// then its operands, each after a tab (a deleted INI line is a step of its

@@ -1,10 +1,11 @@
 #pragma once
 
 // `stillfront-check --fix` and `--undo`: the report's fixes done from their
-// values (Fix.h). Only the steps the tool may do itself (DoneByTheTool), and
+// values (Fix.h). Only renames, moves, deletions and INI lines deleted, and
 // only inside the game's folder and the game's Documents, never in a mod
 // manager's folders, each checked on the real path, links followed; every
-// other step is left to the player. Before a change, everything it removes
+// other step (a download, a mod manager's, words for the player) is left
+// to the player. Before a change, everything it removes
 // or changes is copied into a backup folder with a manifest of what was
 // done; the changes stop at the first that fails. `--undo` reads the newest
 // backup's manifest and puts everything back, the files byte for byte, then
