@@ -332,4 +332,34 @@ log: ~/$logs/stillfront.log" \
 expect home-shown 1 "log: $PWD/$logs/stillfront.log" \
   bash -c 'HOME=$PWD "$0" --full-paths --documents docs "$1" | grep -E "^log:"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 
+# --fix lists its changes and asks: no answer, or any but y, changes
+# nothing; y makes them, each thing removed kept in a backup folder, and
+# --undo puts it back. A download stays the player's to do.
+cp "$dll" "$plugins/sfse-stillfront (1).dll"
+fix_lines() {
+  "$check" --full-paths --documents docs "$game" "$@" |
+    grep -E '^(change|yours to do|Make|done|failed|not done|fix: nothing|undo: (put|moved|every))'
+  exit "${PIPESTATUS[0]}"
+}
+export -f fix_lines
+fixes="change 1: delete $plugins/sfse-stillfront (1).dll
+yours to do: download the address library for game version 1.7.23.0 (Microsoft Store) again and replace $library with it (it needs a download)"
+asked="Make this change? Type y and press Enter for yes, anything else for no."
+expect fix-not-answered 1 "$fixes
+$asked
+fix: nothing changed" bash -c 'fix_lines --fix </dev/null'
+expect fix-answered-no 1 "$fixes
+$asked
+fix: nothing changed" bash -c 'echo n | fix_lines --fix'
+[ -e "$plugins/sfse-stillfront (1).dll" ] || { echo "FAIL fix-answered-no: the copy is gone"; failures=$((failures + 1)); }
+expect fix-answered-yes 1 "$fixes
+$asked
+done: delete $plugins/sfse-stillfront (1).dll" bash -c 'echo y | fix_lines --fix'
+[ ! -e "$plugins/sfse-stillfront (1).dll" ] || { echo "FAIL fix-answered-yes: the copy is there"; failures=$((failures + 1)); }
+backups=("docs/My Games/Starfield/stillfront-check backup "*)
+expect fix-undone 1 "undo: put back $plugins/sfse-stillfront (1).dll
+undo: everything is back, and $PWD/${backups[0]} is removed" bash -c 'fix_lines --undo'
+cmp -s "$dll" "$plugins/sfse-stillfront (1).dll" || { echo "FAIL fix-undone: the copy is not back as it was"; failures=$((failures + 1)); }
+expect nothing-to-undo 1 "" bash -c 'fix_lines --undo'
+
 exit $((failures > 0))

@@ -215,103 +215,139 @@ put_extender() { # put_extender NAME PATH
   esac
 }
 
-# One step of a fix done as a player reads it; false when this knows no
-# literal way to do it or it cannot be done.
-do_step() { # do_step STEP
-  local step=$1
-  if [[ $step =~ ^to\ keep\ the\ [^,]*,\ delete\ (.*)$ ]]; then
-    local rest=${BASH_REMATCH[1]}
-    while [[ $rest =~ ^the\ line\ \"([^\"]*)\"\ \(line\ ([0-9]+)\)\ of\ (.*)$ ]]; do
-      local text=${BASH_REMATCH[1]} number=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]} there
-      rest=""
-      if [[ $file == *" and the line \""* ]]; then rest=${file#* and }; file=${file%% and the line \"*}; fi
-      file=$(linux_path "$file")
-      there=$(sed -n "${number}p" "$file" | tr -d '\r' | sed 's/^[ \t]*//; s/[ \t]*$//')
-      [ "$there" = "$text" ] || { echo "line $number of $file is '$there'"; return 1; }
-      sed -i "${number}d" "$file"
-    done
-    [ -z "$rest" ]
-  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ and\ put\ the\ file\ (.*)\ there$ ]]; then
-    local folder
-    folder=$(linux_path "${BASH_REMATCH[1]}")
-    rm -r "$folder" && put_download "$(dirname "$folder")/${BASH_REMATCH[2]}"
-  elif [[ $step =~ ^delete\ the\ folder\ (.*)\ \((a\ file\ of\ that\ name\ belongs|the\ plugin\ writes\ its\ log\ file)\ there\)$ ]] ||
-    [[ $step =~ ^delete\ the\ folder\ (.*)$ ]]; then
-    rm -r "$(linux_path "${BASH_REMATCH[1]}")"
-  elif [[ $step =~ ^delete\ (.*)$ ]]; then
-    rm "$(linux_path "${BASH_REMATCH[1]}")"
-  elif [[ $step =~ ^download\ the\ plugin\ again\ and\ replace\ (.*)\ with\ the\ (sfse-stillfront.dll)\ from\ its\ archive$ ]]; then
-    local path
-    path=$(linux_path "${BASH_REMATCH[1]}")
-    [ -e "$path" ] || { echo "$path is not there to replace"; return 1; }
-    put_download "$path"
-  elif [[ $step =~ ^download\ the\ address\ library\ .*\ and\ put\ (.*)\ into\ (.*)$ ]] ||
-    [[ $step =~ ^put\ (sfse-stillfront.dll)\ from\ the\ plugin\'s\ archive\ into\ (.*)$ ]]; then
-    put_download "$(linux_path "${BASH_REMATCH[2]}")/${BASH_REMATCH[1]}"
-  elif [[ $step =~ ^download\ the\ script\ extender\ .*\ again\ and\ replace\ (.*)\ with\ the\ ([^ ]*)\ from\ its\ archive$ ]]; then
-    put_extender "${BASH_REMATCH[2]}" "$(linux_path "${BASH_REMATCH[1]}")"
-  elif [[ $step =~ ^rename\ (.*)\ to\ ([^\\/]*)$ ]]; then
-    local from to
-    from=$(linux_path "${BASH_REMATCH[1]}")
-    to=$(dirname "$from")/${BASH_REMATCH[2]}
-    # As on Windows, a rename to a name another file has fails.
-    [ ! -e "$to" ] || [ "$from" -ef "$to" ] || { echo "$to is there already: the rename fails"; return 1; }
-    mv "$from" "$to"
-  elif [[ $step =~ ^(en|dis)able\ the\ mod\ \"(.*)\"\ in\ the\ mod\ manager\ \((un)?tick\ it\ in\ its\ list\ of\ mods\)$ ]]; then
-    # As the manager's list does it: the mod's line in the profile's
-    # modlist.txt, +NAME enabled and -NAME disabled.
-    local from=- to=+ list lists
-    [ "${BASH_REMATCH[1]}" = en ] || { from=+ to=-; }
-    mapfile -t lists < <(grep -rlxF --include=modlist.txt -- "$from${BASH_REMATCH[2]}" "$root")
-    [ ${#lists[@]} -gt 0 ] || return 1
-    for list in "${lists[@]}"; do
-      awk -v from="$from${BASH_REMATCH[2]}" -v to="$to${BASH_REMATCH[2]}" \
-        '{ print ($0 == from ? to : $0) }' "$list" >"$list.new" && mv "$list.new" "$list"
-    done
-  elif [[ $step =~ ^in\ Mod\ Organizer\ 2,\ .*\;\ or\ (.*)$ ]]; then
-    do_step "${BASH_REMATCH[1]}" # the other way the fix gives, done by hand
-  elif [[ $step =~ ^in\ Vortex,\ deploy\ the\ mods\ \(Deploy\ Mods\ on\ its\ Mods\ page\):\ it\ links\ the\ files\ of\ (.*)\ into\ (.*)$ ]]; then
-    # As Vortex deploys: each file of the mod hard-linked at its place in
-    # Data, an archive's own Data folder at the mod's top taken as Data.
-    local mod data
-    mod=$(linux_path "${BASH_REMATCH[1]}") data=$(linux_path "${BASH_REMATCH[2]}")
-    [ ! -d "$mod/Data" ] || mod=$mod/Data
-    mkdir -p "$data" && cp -alf "$mod/." "$data/"
-  elif [[ $step =~ ^move\ everything\ in\ (.*)\ into\ (.*)$ ]]; then
-    local from
-    from=$(linux_path "${BASH_REMATCH[1]}")
-    (shopt -s dotglob && mv "$from"/* "$(linux_path "${BASH_REMATCH[2]}")/")
-  elif [[ $step =~ ^move\ (.*)\ into\ (.*)$ ]]; then
-    mv "$(linux_path "${BASH_REMATCH[1]}")" "$(linux_path "${BASH_REMATCH[2]}")/"
-  else
-    false
-  fi
+# A path of the fixes' listing on the Linux side: natively as it is but for
+# the home's ~, on Windows through linux_path.
+listed_path() { # listed_path PATH
+  if [ $build = windows ]; then linux_path "$1"; return; fi
+  case "$1" in
+    "~/"*) printf '%s' "$home${1#"~"}" ;;
+    *) printf '%s' "$1" ;;
+  esac
 }
 
-# Each fix of the last report done as a player reads it, in its order (the
-# steps of one joined by ", then "); a fix in words this knows no literal
-# way to do fails the row. A command to type in a terminal is typed as the
-# tool printed it (raw_output: natively, its '\' kept), in the folder it names.
+# One step of the fixes' listing (stillfront-check --fix-steps: the action,
+# then its operands) done by hand as the player does it; false for a step
+# that only words say (no literal way to do it) or that cannot be done.
+do_step() { # do_step ACTION OPERAND...
+  local action=$1 a=${2-} b=${3-} c=${4-}
+  case "$action" in
+    rename)
+      local from to
+      from=$(listed_path "$a")
+      to=$(dirname "$from")/$b
+      # As on Windows, a rename to a name another file has fails.
+      [ ! -e "$to" ] || [ "$from" -ef "$to" ] || { echo "$to is there already: the rename fails"; return 1; }
+      mv "$from" "$to" ;;
+    move) mv "$(listed_path "$a")" "$(listed_path "$b")/" ;;
+    move-everything | move-files)
+      (shopt -s dotglob && mv "$(listed_path "$a")"/* "$(listed_path "$b")/") ;;
+    delete | delete-folder) rm -r "$(listed_path "$a")" ;;
+    delete-ini-line)
+      local file there
+      file=$(listed_path "$a")
+      there=$(sed -n "${b}p" "$file" | tr -d '\r' | sed 's/^\xEF\xBB\xBF//; s/^[ \t]*//; s/[ \t]*$//')
+      [ "$there" = "$c" ] || { echo "line $b of $file is '$there'"; return 1; }
+      sed -i "${b}d" "$file" ;;
+    # A command to type in a terminal, typed as the tool printed it, in the folder it names.
+    command) (cd "$(listed_path "$a")" && bash -c "$b") ;;
+    put) put_download "$(listed_path "$c")/$b" ;;
+    replace)
+      local path
+      path=$(listed_path "$b")
+      [ -e "$path" ] || { echo "$path is not there to replace"; return 1; }
+      if [ "$a" = extender ]; then put_extender "$c" "$path"; else put_download "$path"; fi ;;
+    replace-folder)
+      local folder
+      folder=$(listed_path "$b")
+      rm -r "$folder" && put_download "$(dirname "$folder")/$c" ;;
+    enable-mod | disable-mod)
+      # As the manager's list does it: the mod's line in the profile's
+      # modlist.txt, +NAME enabled and -NAME disabled.
+      local from=- to=+ list lists
+      [ "$action" = enable-mod ] || { from=+ to=-; }
+      mapfile -t lists < <(grep -rlxF --include=modlist.txt -- "$from$a" "$root")
+      [ ${#lists[@]} -gt 0 ] || return 1
+      for list in "${lists[@]}"; do
+        awk -v from="$from$a" -v to="$to$a" '{ print ($0 == from ? to : $0) }' "$list" >"$list.new" && mv "$list.new" "$list"
+      done ;;
+    deploy)
+      # As Vortex deploys: each file of the mod hard-linked at its place in
+      # Data, an archive's own Data folder at the mod's top taken as Data.
+      local mod data
+      mod=$(listed_path "$a") data=$(listed_path "$b")
+      [ ! -d "$mod/Data" ] || mod=$mod/Data
+      mkdir -p "$data" && cp -alf "$mod/." "$data/" ;;
+    in-manager) ;; # the manager's way; the other way, by hand, follows it
+    *) false ;;
+  esac
+}
+
+# The steps of the last report's fixes, as the tool lists them for programs:
+# "tool" (what --fix does itself) or "hand", the action, its operands.
+fix_steps() {
+  (cd "$last_dir" && "${last_run[@]}" --fix-steps 2>&1) | tr -d '\r'
+}
+
+# The steps of `steps` whose first field is WHO (tool, hand, or all) done by
+# hand in their order; a step this cannot do fails the row.
+do_steps() { # do_steps WHO
+  local who_is action a b c
+  while IFS=$'\t' read -r who_is action a b c; do
+    [ -n "$action" ] || continue
+    [ "$1" = all ] || [ "$1" = "$who_is" ] || continue
+    do_step "$action" "$a" "$b" "$c" || { fail "the fix step '$action $a $b $c' cannot be done by hand"; return 1; }
+  done <<<"$steps"
+}
+
+# The row's folders the fixes may change: the row's own, and on Windows the
+# My Games folder of the Documents it shares with the other tests. A copy
+# (save_tree) has new change times, which decide which of several near misses
+# is the one changed last: the tool's choices are made on the folders
+# themselves, and a copy only compares, or holds what needs no choice.
+tree_docs() { [ $build = native ] || printf '%s' "$documents/My Games"; }
+save_tree() { # save_tree SUFFIX: a copy
+  rm -rf "$root.$1" "$work/documents.$1" && cp -a "$root" "$root.$1" || return 1
+  [ -z "$(tree_docs)" ] || [ ! -d "$(tree_docs)" ] || cp -a "$(tree_docs)" "$work/documents.$1"
+}
+put_tree() { # put_tree SUFFIX: the copy in the folders' place, the folders gone
+  rm -rf "$root" && cp -a "$root.$1" "$root" || return 1
+  [ -z "$(tree_docs)" ] || { rm -rf "$(tree_docs)" && { [ ! -d "$work/documents.$1" ] || cp -a "$work/documents.$1" "$(tree_docs)"; }; }
+}
+park_tree() { # park_tree SUFFIX: the folders themselves moved aside, their change times kept
+  rm -rf "$root.$1" "$work/documents.$1" && mv "$root" "$root.$1" || return 1
+  [ -z "$(tree_docs)" ] || [ ! -d "$(tree_docs)" ] || mv "$(tree_docs)" "$work/documents.$1"
+}
+unpark_tree() { # unpark_tree SUFFIX: the folders moved back
+  rm -rf "$root" && mv "$root.$1" "$root" || return 1
+  [ -z "$(tree_docs)" ] || { rm -rf "$(tree_docs)" && { [ ! -d "$work/documents.$1" ] || mv "$work/documents.$1" "$(tree_docs)"; }; }
+}
+same_tree() { # same_tree SUFFIX: the folders as saved, but for --fix's backup folders
+  diff -r --no-dereference -x 'stillfront-check backup*' "$root.$1" "$root" >/dev/null || return 1
+  [ -z "$(tree_docs)" ] || { [ ! -d "$work/documents.$1" ] && [ ! -d "$(tree_docs)" ]; } ||
+    diff -r --no-dereference -x 'stillfront-check backup*' "$work/documents.$1" "$(tree_docs)" >/dev/null
+}
+
+# The last report's fixes done by --fix --yes on the row's folders, whose
+# --undo must give back the folders before it byte for byte; then the fixes
+# done by hand from their listing, in their order, on the folders so put
+# back; and the folders --fix gave, with the steps it leaves to the player
+# (downloads, the mod manager's steps) done by hand after it, must be the
+# same as those.
 apply_fixes() {
-  local fix step raw_fixes=() at=0
-  mapfile -t raw_fixes < <(grep '^fix: ' <<<"$raw_output")
-  while IFS= read -r fix; do
-    fix=${fix#fix: }
-    local raw=${raw_fixes[at]#fix: }
-    at=$((at + 1))
-    if [[ $raw =~ ^in\ a\ terminal\ in\ (.*)\ \(in\ Dolphin,\ Shift\+F4\ opens\ one\ there\),\ type:\ (.*)$ ]]; then
-      (cd "$(linux_path "${BASH_REMATCH[1]}")" && bash -c "${BASH_REMATCH[2]}") ||
-        fail "the fix '$raw' cannot be done literally"
-      continue
-    fi
-    local steps=$fix
-    while [ -n "$steps" ]; do
-      step=${steps%%, then *}
-      steps=${steps#"$step"}
-      steps=${steps#, then }
-      do_step "$step" || { fail "the fix '$fix' cannot be done literally"; return; }
-    done
-  done < <(grep '^fix: ' <<<"$output")
+  steps=$(fix_steps)
+  save_tree before || { fail "cannot copy the row's folders"; return; }
+  local said
+  said=$(cd "$last_dir" && "${last_run[@]}" --fix --yes 2>&1)
+  grep -q '^failed: ' <<<"$said" && fail "--fix failed: $(grep '^failed: ' <<<"$said")"
+  save_tree by-tool || { fail "cannot copy the row's folders"; return; }
+  said=$(cd "$last_dir" && "${last_run[@]}" --undo 2>&1)
+  same_tree before || fail "--undo did not put back the folders as they were before --fix: $(grep '^undo' <<<"$said" | tr '\n' '|')"
+  do_steps all || return
+  park_tree by-hand && put_tree by-tool || { fail "cannot copy the row's folders"; return; }
+  do_steps hand
+  same_tree by-hand || fail "--fix and the steps it leaves to the player do not give what the fixes by hand give"
+  unpark_tree by-hand
+  rm -rf "$root.before" "$root.by-tool" "$work/documents.before" "$work/documents.by-tool"
 }
 
 # Why the row cannot run here, or nothing: permission bits stop every
@@ -421,11 +457,12 @@ run_row() {
   fi
   local program=$check
   [ -z "$nobody_scratch" ] || program=$nobody_scratch/stillfront-check
-  output=$(cd "$root/${start:-${games[0]}}" && "${run[@]}" "$program" "${run_args[@]}" 2>&1) || actual=$?
+  # How the tool ran, for the fixes of its report (apply_fixes).
+  last_run=("${run[@]}" "$program" "${run_args[@]}") last_dir=$root/${start:-${games[0]}}
+  output=$(cd "$last_dir" && "${last_run[@]}" 2>&1) || actual=$?
   output=${output//$'\r'/}
   local report=$work/$name$phase_name.txt
   printf '%s\n' "$output" >"$report" # for a look after a failure
-  raw_output=$output
   output=$(tool_form "$output")
   [ "$actual" = "$status" ] || fail "exit status $actual, want $status (report: $report)"
   local line

@@ -21,14 +21,14 @@ Finding element(std::string line, Effect effect) {
 }
 Finding stop(std::string line, std::string why, std::string fix = {},
              Subject subject = Subject::other) {
-    return {std::move(line), Effect::stops, std::move(why), std::move(fix), subject};
+    return {std::move(line), Effect::stops, std::move(why), check::Say(std::move(fix)), subject};
 }
 Finding not_run(std::string line, std::string why, std::string fix = {}) {
-    return {std::move(line), Effect::not_run, std::move(why), std::move(fix)};
+    return {std::move(line), Effect::not_run, std::move(why), check::Say(std::move(fix))};
 }
 Finding with_fix(std::string line, std::string fix, Subject subject = Subject::other,
                  bool near_miss = false) {
-    return {std::move(line), Effect::none, {}, std::move(fix), subject, near_miss};
+    return {std::move(line), Effect::none, {}, check::Say(std::move(fix)), subject, near_miss};
 }
 
 // Three elements a run with the plugin active says.
@@ -97,7 +97,7 @@ TEST(DecidingTheVerdict, OneVerdictFromTheFindings) {
 
 TEST(DecidingTheVerdict, AnUnknownFactIsNeverAnAllClear) {
     const Finding unknown{"extender log: x:2: odd", Effect::unknown, "whether it loads is unknown",
-                          "start the game once"};
+                          check::Say("start the game once")};
     // What the run would do is still said; whether the game stops hangs on
     // the fact too.
     expect_rendered(kActive + std::vector{unknown},

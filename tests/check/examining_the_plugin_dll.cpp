@@ -213,7 +213,7 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: stillfront "
               "0.3.1.0, older than this check tool (0.3.2.0): this report says what 0.3.2.0 "
               "does, and 0.3.1.0 may do otherwise\n");
-    EXPECT_EQ(older.findings.at(0).fix,
+    EXPECT_EQ(check::Words(older.findings.at(0).fix),
               "update the plugin: replace "
               "C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll with the "
               "sfse-stillfront.dll of stillfront 0.3.2.0, or check with the stillfront-check of "
@@ -227,7 +227,7 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: stillfront "
               "0.10.0.0, newer than this check tool (0.3.2.0): this report says what 0.3.2.0 "
               "does, and 0.10.0.0 may do otherwise\n");
-    EXPECT_EQ(newer.findings.at(0).fix,
+    EXPECT_EQ(check::Words(newer.findings.at(0).fix),
               "check with the stillfront-check of stillfront 0.10.0.0 (in its tools archive) "
               "instead of this one");
 }

@@ -52,7 +52,7 @@ TEST(NamingOtherLibraryVersions, EachSaysWhatItMeansForTheGame) {
     std::string lines;
     for (const check::Finding& finding : report.findings) {
         lines += finding.line + "\n";
-        EXPECT_EQ(finding.fix, "");
+        EXPECT_TRUE(finding.fix.empty());
     }
     EXPECT_EQ(lines,
               "library: beside it: versionlib-1-10-32-0.bin: made for game version 1.10.32.0; the "

@@ -1,6 +1,7 @@
 // The game's INI files read for the start-up settings, and which element an
 // INI line already removes.
 
+#include "Fix.h"
 #include "GameIni.h"
 #include "Row.h"
 
@@ -148,7 +149,9 @@ std::vector<std::string> fixes(const std::vector<check::IniFile>& ini,
     for (const FlagKey& element : elements) {
         const std::vector<check::IniLine> lines = check::IniLinesToDelete(settings, element);
         if (!lines.empty()) {
-            out.push_back(deletions.fix(element.subject, lines));
+            out.push_back(check::Words({{{.action = check::FixAction::delete_ini_lines,
+                                          .name = std::string(element.subject),
+                                          .lines = deletions.numbered(lines)}}}));
         }
     }
     return out;

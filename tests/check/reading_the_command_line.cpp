@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Row.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <map>
 #include <source_location>
@@ -50,6 +51,13 @@ std::string read(std::vector<std::string> arguments, PathStyle style) {
     }
     if (line.full_paths) {
         add("full");
+    }
+    constexpr std::array<std::string_view, 4> actions{"", "fix", "undo", "fix-steps"};
+    if (line.action != check::FixRequest::none) {
+        add(std::string(actions.at(static_cast<std::size_t>(line.action))));
+    }
+    if (line.yes) {
+        add("yes");
     }
     return text;
 }
@@ -143,6 +151,16 @@ TEST(ReadingTheCommandLine, EveryBadArgumentSaysWhatToDo) {
                 "error: --documents needs a folder after it: the Documents folder that holds My "
                 "Games/Starfield, in "
                 "quotes if its name has spaces");
+    // --fix asks before it changes anything; --yes answers for it alone.
+    expect_read({"--fix", "C:\\Games\\Starfield", "--yes"}, windows,
+                "folder=C:\\Games\\Starfield fix yes");
+    expect_read({"--undo"}, windows, "undo");
+    expect_read({"--yes"}, windows, "error: --yes answers the question of --fix, and goes with it");
+    expect_read({"--undo", "--yes"}, windows,
+                "error: --yes answers the question of --fix, and goes with it");
+    expect_read({"--fix", "--undo"}, windows,
+                "error: --fix and --undo go one at a time: run stillfront-check --undo to put back "
+                "the last --fix");
 }
 
 } // namespace

@@ -61,20 +61,12 @@ void CheckFixes(std::string_view text) {
             continue;
         }
         kept.push_back(&element);
-        const std::string fix = deletions.fix(element.subject, named);
-        std::size_t at = 0;
-        for (const check::IniLine& line : named) {
-            const std::string before = "the line \"" + line.text + "\" (line ";
-            at = fix.find(before, at);
-            FUZZ_CHECK(at != std::string::npos);
-            at += before.size();
-            std::size_t number = 0;
-            for (; at < fix.size() && fix[at] >= '0' && fix[at] <= '9'; ++at) {
-                number = number * 10 + static_cast<std::size_t>(fix[at] - '0');
-            }
-            FUZZ_CHECK(number >= 1 && number <= lines.size());
-            FUZZ_CHECK(Shown(lines[number - 1], number) == line.text);
-            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(number - 1));
+        // Deleted in their order at the numbers the fix names, the lines are
+        // the ones named.
+        for (const check::IniLine& line : deletions.numbered(named)) {
+            FUZZ_CHECK(line.line >= 1 && line.line <= lines.size());
+            FUZZ_CHECK(Shown(lines[line.line - 1], line.line) == line.text);
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line.line - 1));
         }
     }
     std::string fixed;

@@ -53,37 +53,39 @@ struct Done {
 };
 
 Done DoFix(const check::Finding& finding, const fs::path& plugins) {
-    std::string_view fix = finding.fix;
+    if (finding.fix.empty()) {
+        return {};
+    }
+    // A deletion's "then put NAME from the plugin's archive" is the player's
+    // to do with the archive: the first step is this one's.
+    const check::FixStep& step = finding.fix.steps.front();
+    const bool alone = finding.fix.steps.size() == 1;
+    const fs::path path = fs::u8path(step.path);
     std::error_code error;
-    if (fix.starts_with("rename ")) {
-        const std::size_t to = fix.rfind(" to ");
-        FUZZ_CHECK(to != std::string_view::npos);
-        const fs::path from = fs::u8path(fix.substr(7, to - 7));
-        const fs::path into = from.parent_path() / fs::u8path(fix.substr(to + 4));
-        FUZZ_CHECK(check::Present(from));
+    switch (step.action) {
+    case check::FixAction::rename: {
+        const fs::path into = path.parent_path() / fs::u8path(step.name);
+        FUZZ_CHECK(check::Present(path));
         if (check::Present(into)) {
             return {}; // another finding says what to do there first
         }
-        fs::rename(from, into, error);
+        fs::rename(path, into, error);
         return {!error, finding.line};
     }
-    if (fix.starts_with("delete ") && !fix.starts_with("delete the folder ")) {
-        // "..., then put NAME from the plugin's archive into FOLDER" is the
-        // player's to do with the archive: the deletion is this one's.
-        const fs::path path = fs::u8path(fix.substr(7, fix.find(", then put ") - 7));
+    case check::FixAction::remove:
         FUZZ_CHECK(check::Present(path));
         fs::remove_all(path, error);
         return {!error, finding.line};
-    }
-    const std::string into = " into " + check::Shown(plugins);
-    if (fix.starts_with("move ") && !fix.starts_with("move the ") && fix.ends_with(into) &&
-        fix.find(" then ") == std::string_view::npos) {
-        const fs::path from = fs::u8path(fix.substr(5, fix.size() - 5 - into.size()));
-        FUZZ_CHECK(check::Present(from));
-        fs::rename(from, plugins / from.filename(), error);
+    case check::FixAction::move:
+        if (!alone || fs::u8path(step.to) != plugins) {
+            return {};
+        }
+        FUZZ_CHECK(check::Present(path));
+        fs::rename(path, plugins / path.filename(), error);
         return {!error, finding.line};
+    default:
+        return {};
     }
-    return {};
 }
 
 check::Report PluginPlace(const fs::path& game, const fs::path& documents) {

@@ -97,6 +97,18 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
             arguments.documents = Meant(meant[++i], style);
         } else if (argument == "--full-paths") {
             arguments.full_paths = true;
+        } else if (argument == "--fix" || argument == "--undo" || argument == "--fix-steps") {
+            const FixRequest action = argument == "--fix"    ? FixRequest::fix
+                                      : argument == "--undo" ? FixRequest::undo
+                                                             : FixRequest::list_steps;
+            if (arguments.action != FixRequest::none && arguments.action != action) {
+                arguments.error = "--fix and --undo go one at a time: run stillfront-check "
+                                  "--undo to put back the last --fix";
+                return arguments;
+            }
+            arguments.action = action;
+        } else if (argument == "--yes") {
+            arguments.yes = true;
         } else if (argument.starts_with("-") && argument != "-") {
             arguments.error = "unknown option '" + argument +
                               "'; run stillfront-check --help for the options it takes";
@@ -104,6 +116,10 @@ CommandLine ParseCommandLine(std::span<const std::string> given, PathStyle style
         } else {
             parts.push_back(argument);
         }
+    }
+    if (arguments.yes && arguments.action != FixRequest::fix) {
+        arguments.error = "--yes answers the question of --fix, and goes with it";
+        return arguments;
     }
     if (parts.empty()) {
         return arguments;

@@ -22,11 +22,21 @@ namespace check {
 enum class PathKind : std::uint8_t { nothing, folder, file };
 using PathQuestion = std::function<PathKind(const std::string& path)>;
 
+/// What the tool is asked to do besides the check.
+enum class FixRequest : std::uint8_t {
+    none,
+    fix,        // --fix: the fixes it can do itself, after asking
+    undo,       // --undo: the newest backup of --fix put back
+    list_steps, // --fix-steps: the fixes' steps, for programs (the layouts test)
+};
+
 /// The command line, understood.
 struct CommandLine {
     std::optional<std::string> folder;    // the folder to start in, UTF-8
     std::optional<std::string> documents; // as given to --documents, UTF-8
     bool full_paths{false};
+    FixRequest action{FixRequest::none};
+    bool yes{false}; // --yes: --fix asks nothing
     bool help{false};
     /// For a command line that is not understood: the line to print, which
     /// says what to do, without the program's name in front.

@@ -30,7 +30,7 @@ std::optional<std::string> WhyUnreadable(const fs::path& folder) {
 Finding UnreadableFolder(const fs::path& folder, std::string_view why) {
     return {fmt::format("folder: {}: this account may not read it ({})", Shown(folder), why),
             Effect::not_checked, fmt::format("this account may not read {}", Shown(folder)),
-            sys::permission_fix(Shown(folder)), Subject::other};
+            Say(sys::permission_fix(Shown(folder))), Subject::other};
 }
 
 bool AddUnreadableFolders(std::span<const fs::path> folders, Report& report) {

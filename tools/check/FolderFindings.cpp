@@ -19,6 +19,11 @@ namespace check {
 namespace fs = std::filesystem;
 namespace {
 
+// The download a file of the plugin's or the library's name comes from.
+Download DownloadOf(std::string_view name) {
+    return name.ends_with(".dll") ? Download::plugin : Download::library;
+}
+
 // The first file named `name` (in any letter case) at most a few folders
 // down in `folder`, those first: what an extracted archive holds. Each
 // folder listed through the view's listings.
@@ -85,7 +90,7 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
         const fs::path path = folder / fs::u8path(download.name);
         const bool plugin = download.kind == plugin_archive || download.kind == plugin_folder;
         const std::string inside_name = plugin ? places.dll : places.library;
-        std::string fix;
+        Fix fix;
         if (InPlace(places, inside_name)) {
             std::string_view kind = KindText(download.kind);
             if (kind.ends_with(", not extracted")) {
@@ -96,26 +101,29 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
             continue;
         }
         if (download.kind == plugin_archive || download.kind == library_archive) {
-            fix = plugin
-                      ? fmt::format(
-                            "extract {} and move what its Data folder holds into {} (or install it "
-                            "with a mod manager)",
-                            Shown(path), Shown(places.game / "Data"))
-                      : fmt::format("extract the .bin file in {} into {}", Shown(path),
-                                    Shown(places.plugins));
+            fix = Say(
+                plugin
+                    ? fmt::format(
+                          "extract {} and move what its Data folder holds into {} (or install it "
+                          "with a mod manager)",
+                          Shown(path), Shown(places.game / "Data"))
+                    : fmt::format("extract the .bin file in {} into {}", Shown(path),
+                                  Shown(places.plugins)));
         } else if (const auto inside = inside_name.empty()
                                            ? std::nullopt
                                            : FindInside(places.view, path, inside_name)) {
             if (plugin) {
                 dlls_inside.push_back(Shown(*inside));
             }
-            fix = fmt::format("move the files in {} into {}, then delete {}",
-                              Shown(inside->parent_path()), Shown(places.plugins), Shown(path));
+            fix = {{{.action = FixAction::move_files,
+                     .path = Shown(inside->parent_path()),
+                     .to = Shown(places.plugins)}}};
+            fix.then({.action = FixAction::remove, .path = Shown(path)});
         } else {
-            fix = plugin ? fmt::format("move what {} holds into {}, then delete it", Shown(path),
-                                       Shown(places.game / "Data"))
-                         : fmt::format("move the .bin file in {} into {}", Shown(path),
-                                       Shown(places.plugins));
+            fix = Say(plugin ? fmt::format("move what {} holds into {}, then delete it",
+                                           Shown(path), Shown(places.game / "Data"))
+                             : fmt::format("move the .bin file in {} into {}", Shown(path),
+                                           Shown(places.plugins)));
         }
         report.add({fmt::format("download: {}: {}", Shown(path), KindText(download.kind)),
                     Effect::none,
@@ -179,14 +187,12 @@ bool OnlyThePlugin(const GameView& view, const ModLayer& mod) {
 // A second copy's fix in the mod manager's terms: another mod that is only
 // the plugin is disabled in the manager; else the copy is deleted where it
 // lies (in the game's own Data, the overwrite folder, or a mod of more).
-std::string CopyFix(const GameView& view, const SeenFile& copy, const SeenFile& dll) {
+Fix CopyFix(const GameView& view, const SeenFile& copy, const SeenFile& dll) {
     if (copy.mod != nullptr && copy.mod != dll.mod && !copy.mod->overwrite &&
         OnlyThePlugin(view, *copy.mod)) {
-        return fmt::format(
-            "disable the mod \"{}\" in the mod manager (untick it in its list of mods)",
-            copy.mod->name);
+        return DisableMod(copy.mod->name);
     }
-    return fmt::format("delete {}", Shown(copy.path));
+    return Delete(Shown(copy.path));
 }
 
 // The DLL the script extender loads, examined as it loads it, beside the
@@ -204,7 +210,7 @@ void ExamineDll(const fs::path& path, Report& report) {
                     fmt::format("whether the script extender can load {} is unknown (this "
                                 "account may not read it)",
                                 Shown(path)),
-                    sys::permission_fix(Shown(path)), Subject::dll});
+                    Say(sys::permission_fix(Shown(path))), Subject::dll});
         return;
     }
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
@@ -248,7 +254,7 @@ void AddDllCopy(const GameView& view, const SeenEntry& copy, const SeenFile& dll
                             *examined.fault, hidden),
                 Effect::none,
                 {},
-                examined.other_plugin ? std::string{} : CopyFix(view, copy.file, dll),
+                examined.other_plugin ? Fix{} : CopyFix(view, copy.file, dll),
                 Subject::dll});
 }
 
@@ -302,16 +308,6 @@ void AddDllNearMisses(const GameView& view, std::string_view dll_name, std::stri
                   });
 }
 
-// `text` as one word of a POSIX shell, whatever it holds: in single quotes,
-// each quote of its own closed, escaped and opened again.
-std::string ShellQuoted(std::string_view text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 // The files in the game's folder, Data and Data\SFSE named with an archive's
 // folders, backslashes and all (FindBackslashNames), each named for the file
 // it was meant to be, with the command that moves it there typed in the
@@ -339,17 +335,13 @@ void AddBackslashNames(const Places& places, Report& report) {
                 meant_text += (meant_text.empty() ? "" : "/") + part;
             }
             const bool there = Present(folder / meant);
-            std::string command;
-            if (there) {
-                command = "rm " + ShellQuoted(found.name);
-            } else {
-                const std::size_t last = meant_text.rfind('/');
-                const std::string meant_folder =
-                    last == std::string::npos ? std::string{} : meant_text.substr(0, last);
-                command =
-                    (meant_folder.empty() ? "" : "mkdir -p " + ShellQuoted(meant_folder) + " && ") +
-                    "mv -n " + ShellQuoted(found.name) + " " + ShellQuoted(meant_text);
-            }
+            const FixStep typed = there ? FixStep{.action = FixAction::typed_remove,
+                                                  .path = Shown(folder),
+                                                  .name = found.name}
+                                        : FixStep{.action = FixAction::typed_move,
+                                                  .path = Shown(folder),
+                                                  .to = meant_text,
+                                                  .name = found.name};
             report.add({fmt::format("{}: {}: one file, its name holding an archive's folders with "
                                     "backslashes (a Windows archive unpacked by a tool that keeps "
                                     "them), meant to be {}{}",
@@ -357,9 +349,7 @@ void AddBackslashNames(const Places& places, Report& report) {
                                     Shown(folder / meant), there ? ", which is there already" : ""),
                         Effect::none,
                         {},
-                        fmt::format("in a terminal in {} (in Dolphin, Shift+F4 opens one there), "
-                                    "type: {}",
-                                    Shown(folder), command),
+                        Fix{{typed}},
                         subject,
                         true});
         }
@@ -383,15 +373,16 @@ bool AddModOneFolderTooDeep(std::string_view key, Subject subject, const GameVie
     }
     const ModLayer& mod = *found->mod;
     const fs::path data = FindIgnoringCase(mod.folder, "Data");
-    std::string fix = fmt::format(
-        "in Mod Organizer 2, reinstall the mod \"{}\" (right-click it, \"Reinstall Mod\") and, "
-        "in its manual installer, set Data as the mod's top folder (right-click Data, \"Set data "
-        "directory\"); or move everything in {} into {}, then delete the folder {}",
-        mod.name, Shown(data), Shown(mod.folder), Shown(data));
+    Fix fix{{{.action = FixAction::in_manager,
+              .text = fmt::format(
+                  "in Mod Organizer 2, reinstall the mod \"{}\" (right-click it, \"Reinstall "
+                  "Mod\") and, in its manual installer, set Data as the mod's top folder "
+                  "(right-click Data, \"Set data directory\")",
+                  mod.name)},
+             {.action = FixAction::move_everything, .path = Shown(data), .to = Shown(mod.folder)},
+             {.action = FixAction::remove_folder, .path = Shown(data)}}};
     if (disabled) {
-        fix += fmt::format(", then enable the mod \"{}\" in the mod manager (tick it in its list "
-                           "of mods)",
-                           mod.name);
+        fix.then(EnableMod(mod.name).steps.front());
     }
     report.add({fmt::format("{}: {}: in the mod \"{}\"{}, one folder too deep: the mod's top "
                             "folder is Data, and Mod Organizer 2 lays the mod's top over the "
@@ -448,19 +439,17 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
         // would stay when Vortex purges or deploys another version.
         if (const std::optional<StagedFile> staged =
                 FindInVortexStaging(vortex_staging, relative)) {
-            report.add(
-                {fmt::format("{}: {}: in the mod \"{}\" in Vortex's staging folder, which "
-                             "is not deployed into the game's folder (purged, or never "
-                             "deployed)",
-                             key, Shown(staged->path), Utf8(staged->mod.filename())),
-                 Effect::none,
-                 {},
-                 fmt::format(
-                     "in Vortex, deploy the mods (Deploy Mods on its Mods page): it links the "
-                     "files of {} into {}",
-                     Shown(staged->mod), Shown(view.game_folder() / "Data")),
-                 subject,
-                 true});
+            report.add({fmt::format("{}: {}: in the mod \"{}\" in Vortex's staging folder, which "
+                                    "is not deployed into the game's folder (purged, or never "
+                                    "deployed)",
+                                    key, Shown(staged->path), Utf8(staged->mod.filename())),
+                        Effect::none,
+                        {},
+                        Fix{{{.action = FixAction::deploy,
+                              .path = Shown(staged->mod),
+                              .to = Shown(view.game_folder() / "Data")}}},
+                        subject,
+                        true});
         }
         return;
     }
@@ -470,21 +459,19 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
         return;
     }
     if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
-        report.add(
-            {fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager", key,
-                         Shown(disabled->path), disabled->mod->name),
-             Effect::none,
-             {},
-             fmt::format("enable the mod \"{}\" in the mod manager (tick it in its list of mods)",
-                         disabled->mod->name),
-             subject,
-             true});
+        report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
+                                key, Shown(disabled->path), disabled->mod->name),
+                    Effect::none,
+                    {},
+                    EnableMod(disabled->mod->name),
+                    subject,
+                    true});
         return;
     }
     report.add({fmt::format("{}: in no mod of the mod manager either", key),
                 Effect::none,
                 {},
-                fmt::format("install {} as a mod in the mod manager and enable it", archive),
+                Say(fmt::format("install {} as a mod in the mod manager and enable it", archive)),
                 subject,
                 true});
 }
@@ -530,26 +517,29 @@ void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
         const std::string path = Shown(path_of(miss));
         std::string line =
             fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind));
-        std::string fix;
+        Fix fix;
         switch (planned.action) {
         case NearMissAction::none:
             break;
         case NearMissAction::rename:
-            fix = fmt::format("rename {} to {}", path, wanted);
+            fix = Rename(path, std::string(wanted));
             break;
         case NearMissAction::remove:
             if (seen.use == NearMissUse::serves) {
                 line += fmt::format("; only one can have the name, and {} (changed last) gets it",
                                     planned.renamed);
             }
-            fix = fmt::format("delete {}", path);
+            fix = Delete(path);
             last_deleted = said.size();
             break;
         case NearMissAction::remove_folder:
-            fix = fmt::format("delete the folder {}", path);
+            fix = DeleteFolder(path);
             break;
         case NearMissAction::replace_folder:
-            fix = fmt::format("delete the folder {} and put the file {} there", path, wanted);
+            fix = {{{.action = FixAction::replace_folder,
+                     .path = path,
+                     .name = std::string(wanted),
+                     .from = DownloadOf(wanted)}}};
             break;
         }
         said.push_back({std::move(line), Effect::none, {}, std::move(fix), subject, true});
@@ -558,8 +548,8 @@ void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
         }
     }
     if (examine && !renames && last_deleted) {
-        said[*last_deleted].fix +=
-            fmt::format(", then put {} from the plugin's archive into {}", wanted, Shown(folder));
+        said[*last_deleted].fix.then(
+            Put(Download::plugin, {}, std::string(wanted), Shown(folder)).steps.front());
     }
     for (Finding& finding : said) {
         report.add(std::move(finding));
@@ -681,7 +671,7 @@ void ReportExtender(const GameView& view, const REL::Version& version, Report& r
                             fmt::format("whether Windows can load {} is unknown (this account "
                                         "may not read it)",
                                         file.shown),
-                            sys::permission_fix(file.shown), Subject::extender});
+                            Say(sys::permission_fix(file.shown)), Subject::extender});
         }
         examined.push_back(std::move(file));
     }
@@ -716,7 +706,7 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
             Effect::unknown,
             fmt::format("whether the plugin reads {} is unknown (this account may not read it)",
                         file.shown),
-            sys::permission_fix(file.shown), subject};
+            Say(sys::permission_fix(file.shown)), subject};
     } else if (read.failure == tools::read_failure::not_a_file ||
                read.failure == tools::read_failure::too_large ||
                read.failure == tools::read_failure::unreadable) {
@@ -740,7 +730,7 @@ ConfigFile ConfigFileAt(std::string_view relative, const Places& places,
                     {fmt::format("config: {}: the plugin never reads it there", Shown(there)),
                      Effect::none,
                      {},
-                     fmt::format("move {} into {}", Shown(there), Shown(places.plugins)),
+                     Move(Shown(there), Shown(places.plugins)),
                      subject,
                      true});
             }

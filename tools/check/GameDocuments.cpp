@@ -70,19 +70,19 @@ const DecidingFile* ChangedSinceWritten(const fs::path& log, const NamedVersions
 // What a refusal means and its fix, where the tool knows them.
 struct RefusalAdvice {
     std::string_view meaning; // empty where it is not known
-    std::string fix;
+    Fix fix;
 };
 
 RefusalAdvice Advise(const PluginEntry& refused, std::string_view where, const NextStart& next) {
-    const std::string download = DownloadPluginAgain(Shown(next.dll));
+    const Fix download = DownloadPluginAgain(Shown(next.dll));
     switch (refused.refusal) {
     case Refusal::game_version:
         return {"it is made for another game version or script extender",
-                fmt::format("update the plugin and the script extender (SFSE) to their releases "
-                            "for {}",
-                            next.game ? fmt::format("game version {}.{}.{}", next.game->major,
-                                                    next.game->minor, next.game->patch)
-                                      : std::string("the game's version"))};
+                Say(fmt::format("update the plugin and the script extender (SFSE) to their "
+                                "releases for {}",
+                                next.game ? fmt::format("game version {}.{}.{}", next.game->major,
+                                                        next.game->minor, next.game->patch)
+                                          : std::string("the game's version")))};
     case Refusal::dll_missing:
         return {"a DLL it needs is missing (Windows' error 126)", download};
     case Refusal::damaged_dll:
@@ -92,9 +92,9 @@ RefusalAdvice Advise(const PluginEntry& refused, std::string_view where, const N
     case Refusal::unknown:
         break;
     }
-    return {
-        {},
-        fmt::format("send this line of the script extender's log to the plugin's page: {}", where)};
+    return {{},
+            Say(fmt::format("send this line of the script extender's log to the plugin's page: {}",
+                            where))};
 }
 
 // The finding of the log's line `text` at `where`, which decides what the
@@ -107,10 +107,10 @@ Finding Deciding(const std::string& shown_line, std::string_view text, std::stri
                 fmt::format("whether the script extender loads the plugin is unknown (its log's "
                             "line {} about it is in a form this tool does not know)",
                             where),
-                fmt::format("start the game once through sfse_loader.exe, then run the check "
-                            "again; if the script extender's log says the same of {} again, send "
-                            "that line to the plugin's page",
-                            dll),
+                Say(fmt::format("start the game once through sfse_loader.exe, then run the check "
+                                "again; if the script extender's log says the same of {} again, "
+                                "send that line to the plugin's page",
+                                dll)),
                 Subject::log};
     }
     const RefusalAdvice advice = Advise(entry, where, next);
@@ -201,7 +201,7 @@ void ReportExtenderLog(const fs::path& starfield, std::string_view dll,
                             fmt::format("what the script extender's log {} says of the plugin's "
                                         "last start is unknown (this account may not read it)",
                                         Shown(log.path)),
-                            sys::permission_fix(Shown(log.path)), Subject::log});
+                            Say(sys::permission_fix(Shown(log.path))), Subject::log});
             }
             continue;
         }
@@ -239,19 +239,19 @@ void ReportLog(const Documents& documents, std::string_view dll,
             {"log: " + Shown(log) + ": a folder, not a file; the plugin cannot write its log",
              Effect::none,
              {},
-             "delete the folder " + Shown(log) + " (the plugin writes its log file there)",
+             DeleteFolder(Shown(log), "the plugin writes its log file there"),
              Subject::log});
     } else if (read.failure == tools::read_failure::not_a_file) {
         report.add({"log: " + Shown(log) + ": " + read.error + ", so the plugin writes no log",
                     Effect::none,
                     {},
-                    "delete " + Shown(log) + " (the plugin writes its log file there)",
+                    Delete(Shown(log), "the plugin writes its log file there"),
                     Subject::log});
     } else if (const auto why = WhyNotWritable(log)) {
         report.add({"log: " + Shown(log) + ": cannot be written (" + *why + ")",
                     Effect::none,
                     {},
-                    "make " + Shown(folder) + " a folder you may write to",
+                    Say("make " + Shown(folder) + " a folder you may write to"),
                     Subject::log});
     }
     const std::vector<DecidingFile> deciding = WriteTimes(next);

@@ -164,19 +164,18 @@ std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings, const Fla
     return lines;
 }
 
-std::string IniDeletions::fix(std::string_view what, std::span<const IniLine> lines) {
-    std::string text = "to keep the " + std::string(what) + ", delete";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const IniLine& line = lines[i];
+std::vector<IniLine> IniDeletions::numbered(std::span<const IniLine> lines) {
+    std::vector<IniLine> renumbered;
+    for (const IniLine& line : lines) {
         // Each line deleted above it in the same file before it moves it up.
         const auto above = std::count_if(done_.begin(), done_.end(), [&](const IniLine& gone) {
             return gone.file == line.file && gone.line < line.line;
         });
-        text += (i == 0 ? " the line \"" : " and the line \"") + line.text + "\" (line " +
-                std::to_string(line.line - static_cast<std::size_t>(above)) + ") of " + line.file;
+        renumbered.push_back(line);
+        renumbered.back().line -= static_cast<std::size_t>(above);
         done_.push_back(line);
     }
-    return text;
+    return renumbered;
 }
 
 } // namespace check

@@ -78,6 +78,8 @@ struct IniLine {
     std::size_t line{0};
     std::string value;
     std::string text{};
+
+    bool operator==(const IniLine&) const = default;
 };
 
 /// Each start-up setting's winning line, indexed by IniSetting (empty where no
@@ -114,15 +116,14 @@ struct GameIniSettings {
 [[nodiscard]] std::vector<IniLine> IniLinesToDelete(const GameIniSettings& settings,
                                                     const FlagKey& element);
 
-/// The fixes that delete lines of the game's INI files, each naming its lines
-/// by their text and by their numbers as they are once every line named before
-/// is deleted, so that fixes done in their order delete only the lines they name.
+/// The lines of the game's INI files that fixes delete, each fix's lines
+/// numbered as they are once every line of the fixes before it is deleted,
+/// so that fixes done in their order delete only the lines they name.
 class IniDeletions {
 public:
-    /// "to keep the WHAT, delete the line "TEXT" (line N) of FILE", with
-    /// " and the line ... of FILE" for each further line; `lines` as
-    /// IniLinesToDelete gives them. Counts them as done for the next fix.
-    [[nodiscard]] std::string fix(std::string_view what, std::span<const IniLine> lines);
+    /// `lines` (as IniLinesToDelete gives them), each with its number once
+    /// the lines counted so far are deleted. Counts them as done for the next fix.
+    [[nodiscard]] std::vector<IniLine> numbered(std::span<const IniLine> lines);
 
 private:
     std::vector<IniLine> done_;

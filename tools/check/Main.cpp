@@ -7,6 +7,7 @@
 // tool starts. The wiring: each rule is in a unit of its own.
 
 #include "CommandLine.h"
+#include "FixRun.h"
 #include "FolderAccess.h"
 #include "FolderFindings.h"
 #include "GameDocuments.h"
@@ -23,6 +24,7 @@
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
 #include "Report.h"
+#include "SFSE/Escape.h"
 #include "SteamLibraries.h"
 #include "System.h"
 #include "Verdict.h"
@@ -32,7 +34,10 @@
 #include "XboxGame.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <span>
 #include <spdlog/spdlog.h>
@@ -53,7 +58,7 @@ using check::Subject;
 using check::Utf8;
 
 constexpr const char* kUsage =
-    "usage: stillfront-check [--documents DIR] [--full-paths] [FOLDER]\n"
+    "usage: stillfront-check [--documents DIR] [--full-paths] [--fix [--yes] | --undo] [FOLDER]\n"
     "\n"
     "Says what the stillfront plugin will do at the game's next start, from the\n"
     "files alone: the game's version and platform, the script extender, where\n"
@@ -77,6 +82,17 @@ constexpr const char* kUsage =
     "                   (default: the one of the game's Proton or Wine prefix,\n"
     "                   else the user's)\n"
     "  --full-paths     write the home folder as it is, not as %USERPROFILE% or ~\n"
+    "  --fix            after the report, list the changes this tool can make itself\n"
+    "                   (renames, moves, deletions, the game's INI lines), ask, and\n"
+    "                   make them: everything they remove or change is kept first\n"
+    "                   in a backup folder it names (in My Games\\Starfield, else in\n"
+    "                   the game's folder); then check again. It never downloads,\n"
+    "                   never changes anything outside the game's folder and the\n"
+    "                   game's Documents, nor in a mod manager's folders: those\n"
+    "                   fixes stay yours to do\n"
+    "  --yes            with --fix: make the changes without asking\n"
+    "  --undo           put back everything the last --fix changed, from its\n"
+    "                   backup folder, then check again\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 when the game would start with the plugin running (or off),\n"
@@ -90,12 +106,15 @@ constexpr const char* kUsage =
     "the game), 5 when it cannot tell: a fact the next start depends on is\n"
     "unknown (a line of the script extender's log about the plugin in a form\n"
     "this tool does not know, a file this account may not read).\n"
-    "With several games checked, the highest of their statuses.\n";
+    "With several games checked, the highest of their statuses. With --fix or\n"
+    "--undo, the status of the check made after them.\n";
 
 struct Arguments {
     std::optional<fs::path> folder;
     std::optional<fs::path> documents;
     bool full_paths{false};
+    check::FixRequest action{check::FixRequest::none};
+    bool yes{false};
 };
 
 // The bytes the game's image takes in memory, from its headers (0 when they
@@ -142,15 +161,33 @@ struct GameToCheck {
     /// whether that is all: the game cannot be checked.
     std::vector<check::Finding> said{};
     bool unchecked{false};
+    /// A mod manager's folders, which --fix never changes.
+    std::vector<fs::path> managers{};
+};
+
+// Where --fix may change the game's files, and where it keeps its backups:
+// the game's Documents (My Games\Starfield) when they are there, else the
+// game's folder.
+struct FixPlaces {
+    check::FixBounds bounds;
+    std::vector<fs::path> backups;
 };
 
 // The whole check of the game `checked` (its folder the current directory),
-// after the findings `report` holds.
-void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::Report& report) {
+// after the findings `report` holds; where --fix may change its files in `places`.
+void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::Report& report,
+                 FixPlaces& places_to_fix) {
     const check::GameView& view = checked.view;
     const fs::path& game_folder = view.game_folder();
     const check::Documents documents = check::FindDocuments(
         arguments.documents, game_folder, checked.prefixes, check::sys::user_starfield_documents);
+    places_to_fix.bounds.inside = {game_folder};
+    places_to_fix.bounds.managers = checked.managers;
+    if (documents.starfield && IsFolder(*documents.starfield)) {
+        places_to_fix.bounds.inside.push_back(*documents.starfield);
+        places_to_fix.backups.push_back(*documents.starfield);
+    }
+    places_to_fix.backups.push_back(game_folder);
     if (documents.chosen) {
         report.add(*documents.chosen);
     }
@@ -183,6 +220,9 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         std::string(Plugin::PRODUCT_NAME) + ".dll",
         "",
         check::VortexStagingOf(view, check::sys::roaming_app_data(), check::sys::steam_home())};
+    places_to_fix.bounds.managers.insert(places_to_fix.bounds.managers.end(),
+                                         places.vortex_staging.begin(),
+                                         places.vortex_staging.end());
     // Where the log's lines come from when this start writes none: a stop for
     // the game or the library comes before the plugin opens its log, unless
     // the plugin, off or stepping aside, opens it all the same.
@@ -212,7 +252,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     if (!game.file) {
         report.add({"game: not found (Starfield.exe cannot be read: " + game.error + ")",
                     Effect::not_checked, "Starfield.exe cannot be read",
-                    "let Steam or the Xbox app verify the game's files", Subject::game});
+                    check::Say("let Steam or the Xbox app verify the game's files"),
+                    Subject::game});
         finish(false);
         return;
     }
@@ -286,8 +327,8 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
         for (const std::string& error : instance.errors) {
             report.add({"mod organizer: " + error, Effect::not_checked,
                         "Mod Organizer 2's instance cannot be read, so its mods are not known",
-                        "open this instance in Mod Organizer 2 once, so that it writes its "
-                        "settings and the profile's list of mods again",
+                        check::Say("open this instance in Mod Organizer 2 once, so that it writes "
+                                   "its settings and the profile's list of mods again"),
                         Subject::game});
         }
         return {};
@@ -302,8 +343,9 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
                  " has a drive for it",
              Effect::not_checked,
              "the Windows path that Mod Organizer 2's instance names cannot be found here",
-             "run stillfront-check.exe from the tools archive with Wine in the prefix that Mod "
-             "Organizer 2 runs in, so that it reads the instance's paths as Mod Organizer 2 does",
+             check::Say("run stillfront-check.exe from the tools archive with Wine in the prefix "
+                        "that Mod Organizer 2 runs in, so that it reads the instance's paths as "
+                        "Mod Organizer 2 does"),
              Subject::game});
     }
     if (!instance.unmapped.empty()) {
@@ -315,8 +357,9 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
                         "there",
                     Effect::not_checked,
                     "the game that Mod Organizer 2's instance names is not there",
-                    "start Mod Organizer 2 on this instance and point it at the game's folder (the "
-                    "one that holds Starfield.exe), then run stillfront-check here again",
+                    check::Say("start Mod Organizer 2 on this instance and point it at the game's "
+                               "folder (the one that holds Starfield.exe), then run "
+                               "stillfront-check here again"),
                     Subject::game});
         return {};
     }
@@ -330,7 +373,21 @@ std::vector<GameToCheck> ThroughModOrganizer(const fs::path& folder,
     }
     lines.push_back("game folder: " + Shown(instance.game_folder) + " (the game of " +
                     Shown(folder) + ")");
-    return {{check::ViewThrough(instance), instance.profile_ini_folder, std::move(lines), {}}};
+    std::vector<fs::path> managers{folder / "mods", folder / "overwrite", folder / "profiles",
+                                   folder / "downloads", instance.profile_folder};
+    for (const std::vector<check::ModLayer>* layers : {&instance.enabled, &instance.disabled}) {
+        for (const check::ModLayer& layer : *layers) {
+            managers.push_back(layer.folder);
+        }
+    }
+    return {{check::ViewThrough(instance),
+             instance.profile_ini_folder,
+             std::move(lines),
+             {},
+             {},
+             {},
+             false,
+             std::move(managers)}};
 }
 
 // The games a search of the stores found, each one that a Mod Organizer 2
@@ -418,12 +475,12 @@ std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& sto
                     Effect::not_checked,
                     "no game in this folder or above it, nor in Steam's libraries or the Xbox "
                     "app's folders",
-                    mount ? *mount
-                          : fix + "; " +
-                                (searched.libraries.empty()
-                                     ? std::string("no Steam in the registry and no XboxGames "
-                                                   "folder on any drive")
-                                     : check::SearchedLibraries(searched, {})),
+                    check::Say(mount ? *mount
+                                     : fix + "; " +
+                                           (searched.libraries.empty()
+                                                ? std::string("no Steam in the registry and no "
+                                                              "XboxGames folder on any drive")
+                                                : check::SearchedLibraries(searched, {}))),
                     Subject::game});
     }
     return games;
@@ -460,8 +517,9 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                         " is a mod's folder in Vortex's staging folder; Vortex links its files "
                         "into the game's Data folder when it deploys the mods",
                     Effect::not_checked, "this is Vortex's staging folder, not the game's folder",
-                    "deploy the mods in Vortex (Mods, then Deploy), then run stillfront-check on "
-                    "the game's folder (the one that holds Starfield.exe)",
+                    check::Say("deploy the mods in Vortex (Mods, then Deploy), then run "
+                               "stillfront-check on the game's folder (the one that holds "
+                               "Starfield.exe)"),
                     Subject::game});
         return {};
     }
@@ -495,7 +553,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                                              : std::vector<fs::path>{}};
         if (const auto leftover =
                 steam ? check::LeftoverNoteFor(*steam, search.folder) : std::nullopt) {
-            game.notes.push_back({leftover->line, Effect::none, {}, leftover->fix, Subject::game});
+            game.notes.push_back(
+                {leftover->line, Effect::none, {}, check::Say(leftover->fix), Subject::game});
         }
         return {std::move(game)};
     }
@@ -506,9 +565,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
                         "manager",
                     Effect::not_checked,
                     "this is a mod manager's mod folder, not the game's folder",
-                    "run stillfront-check on the game's folder (the one that holds Starfield.exe), "
-                    "through the mod "
-                    "manager so that it sees the mod",
+                    check::Say("run stillfront-check on the game's folder (the one that holds "
+                               "Starfield.exe), through the mod manager so that it sees the mod"),
                     Subject::game});
         return {};
     case check::GameSearch::Found::nothing:
@@ -532,8 +590,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
             report.add("search: " + why->first);
         }
         report.add({"game: not found: " + not_here, Effect::not_checked,
-                    "no game in this folder or above it", why ? fix + "; " + why->second : fix,
-                    Subject::game});
+                    "no game in this folder or above it",
+                    check::Say(why ? fix + "; " + why->second : fix), Subject::game});
         return {};
     }
     report.add("search: " + not_here + ", so Steam's libraries are searched");
@@ -543,12 +601,158 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
     }
     if (steam.games.empty()) {
         const std::optional<std::string> mount = check::MountFix(steam);
-        report.add({"game: not found in any Steam library", Effect::not_checked,
-                    "no game in this folder or above it, nor in Steam's libraries",
-                    mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home),
-                    Subject::game});
+        report.add(
+            {"game: not found in any Steam library", Effect::not_checked,
+             "no game in this folder or above it, nor in Steam's libraries",
+             check::Say(mount ? *mount : fix + "; " + check::SearchedLibraries(steam, *home)),
+             Subject::game});
     }
     return ThroughInstances(SteamGamesToCheck(steam), home);
+}
+
+// One game's report (or the search's, when no game was found), and where
+// --fix may change its files.
+struct GameReport {
+    check::Rendered rendered;
+    FixPlaces places{};
+};
+
+// The check of every game found from `start`, each report written when
+// `print`; the highest of their statuses.
+int CheckGames(const Arguments& arguments, const fs::path& start,
+               const std::function<void(std::string_view)>& write, bool print,
+               std::vector<GameReport>& reports) {
+    check::Report search;
+    if (const std::optional<std::string> home = check::sys::home_line()) {
+        search.add(*home);
+    }
+    const std::vector<GameToCheck> games = FindGames(start, arguments.folder.has_value(), search);
+    if (games.empty()) {
+        reports.push_back({Render(search.findings)});
+        if (print) {
+            write(reports.back().rendered.text);
+        }
+        return reports.back().rendered.exit_status;
+    }
+    std::string lines;
+    for (const check::Finding& finding : search.findings) {
+        lines += finding.line + "\n";
+    }
+    if (print) {
+        write(lines);
+    }
+    // One report for each game, each with its verdict; the status is
+    // the highest of theirs (a failed check, then a plugin that will
+    // not run, then a game that stops).
+    int status = check::exit_status::starts;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        // The plugin reads its files relative to the current
+        // directory: the game's folder.
+        std::error_code error;
+        const fs::path& folder = games[i].view.game_folder();
+        fs::current_path(folder, error);
+        const auto unreadable = error ? check::WhyUnreadable(folder) : std::nullopt;
+        if (error && !unreadable) {
+            throw std::system_error(error, "cannot enter " + Utf8(folder));
+        }
+        check::Report report;
+        for (const check::Finding& finding : games[i].said) {
+            report.add(finding);
+        }
+        for (const std::string& line : games[i].lines) {
+            report.add(line);
+        }
+        for (const check::Finding& note : games[i].notes) {
+            report.add(note);
+        }
+        FixPlaces places;
+        if (unreadable) {
+            report.add(check::UnreadableFolder(folder, *unreadable));
+        } else if (!games[i].unchecked) {
+            CheckFolder(arguments, games[i], report, places);
+        }
+        reports.push_back({Render(report.findings), std::move(places)});
+        if (print) {
+            write(i == 0 ? reports.back().rendered.text : "\n" + reports.back().rendered.text);
+        }
+        status = std::max(status, reports.back().rendered.exit_status);
+    }
+    return status;
+}
+
+// The local time as a backup folder's name gives it.
+std::string Now() {
+    const std::time_t now = std::time(nullptr);
+    char text[32] = {};
+    const std::tm* local = std::localtime(&now);
+    if (local == nullptr || std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", local) == 0) {
+        return std::to_string(now);
+    }
+    return text;
+}
+
+// A backup folder of --fix that is not there yet, in `place`.
+fs::path NewBackupFolder(const fs::path& place, const check::FixFiles& files) {
+    const std::string name = check::BackupName(Now());
+    fs::path folder = place / fs::u8path(name);
+    for (int n = 2; files.exists(folder); ++n) {
+        folder = place / fs::u8path(name + " (" + std::to_string(n) + ")");
+    }
+    return folder;
+}
+
+// A line of --fix or --undo: a path with a line break in it must not
+// start a line of its own, as in the report (Verdict.h).
+std::string Said(std::string_view line) {
+    return SFSE::escape_control(line) + "\n";
+}
+
+// --fix for one game's report: the changes listed, asked for, made. Whether
+// anything was changed.
+bool FixGame(const GameReport& report, const Arguments& arguments,
+             const std::function<void(std::string_view)>& write, const check::FixFiles& files) {
+    const std::vector<check::PlannedStep> plan =
+        check::PlanFixes(report.rendered.fixes, report.places.bounds, files);
+    std::string listed;
+    std::size_t changes = 0;
+    for (const check::PlannedStep& planned : plan) {
+        if (!planned.by_hand) {
+            listed += Said("change " + std::to_string(++changes) + ": " +
+                           check::Words(check::Fix{{planned.step}}));
+        }
+    }
+    for (const check::PlannedStep& planned : plan) {
+        if (planned.by_hand) {
+            listed += Said("yours to do: " + check::Words(check::Fix{{planned.step}}) + " (" +
+                           *planned.by_hand + ")");
+        }
+    }
+    if (changes == 0) {
+        write("\n" + listed + "fix: nothing here that this tool can change itself\n");
+        return false;
+    }
+    const fs::path backup = NewBackupFolder(report.places.backups.front(), files);
+    write("\n" + listed +
+          Said("backup: what the changes remove or change is kept first in " + Utf8(backup)));
+    if (!arguments.yes) {
+        write("Make " + std::string(changes == 1 ? "this change" : "these changes") +
+              "? Type y and press Enter for yes, anything else for no.\n");
+        std::string answer;
+        std::getline(std::cin, answer); // none at the end of the input: no
+        while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) {
+            answer.pop_back();
+        }
+        if (answer != "y" && answer != "Y" && answer != "yes" && answer != "Yes") {
+            write("fix: nothing changed\n");
+            return false;
+        }
+    }
+    std::string done;
+    for (const std::string& line : check::DoFixes(plan, backup, files).lines) {
+        done += Said(line);
+    }
+    write(done);
+    return true;
 }
 
 } // namespace
@@ -581,6 +785,8 @@ int check::Run(const std::vector<std::string>& args) {
     }
     Arguments arguments;
     arguments.full_paths = given.full_paths;
+    arguments.action = given.action;
+    arguments.yes = given.yes;
     if (given.folder) {
         arguments.folder = fs::u8path(*given.folder);
     }
@@ -593,56 +799,82 @@ int check::Run(const std::vector<std::string>& args) {
 
     return RunGuarded(
         [&] {
-            check::Report search;
-            if (const std::optional<std::string> home = sys::home_line()) {
-                search.add(*home);
+            std::vector<GameReport> reports;
+            const FixFiles files = SystemFixFiles();
+            switch (arguments.action) {
+            case FixRequest::none:
+                return CheckGames(arguments, start, write, true, reports);
+            case FixRequest::list_steps: {
+                const int status = CheckGames(arguments, start, write, false, reports);
+                // Each field made safe to paste on its own: the tabs between
+                // them are the listing's, not quoted bytes to escape.
+                for (const GameReport& report : reports) {
+                    const std::string listed =
+                        PlanListing(PlanFixes(report.rendered.fixes, report.places.bounds, files));
+                    std::string out;
+                    std::size_t field = 0;
+                    for (std::size_t at = 0; at <= listed.size(); ++at) {
+                        if (at == listed.size() || listed[at] == '\t' || listed[at] == '\n') {
+                            out += PasteSafe(std::string_view(listed).substr(field, at - field),
+                                             account, given.full_paths);
+                            if (at < listed.size()) {
+                                out += listed[at];
+                            }
+                            field = at + 1;
+                        }
+                    }
+                    sys::write_out(out);
+                }
+                return status;
             }
-            const std::vector<GameToCheck> games =
-                FindGames(start, arguments.folder.has_value(), search);
-            if (games.empty()) {
-                const Rendered rendered = Render(search.findings);
-                write(rendered.text);
-                return rendered.exit_status;
+            case FixRequest::fix: {
+                CheckGames(arguments, start, write, true, reports);
+                bool changed = false;
+                for (const GameReport& report : reports) {
+                    changed = FixGame(report, arguments, write, files) || changed;
+                }
+                if (!changed) {
+                    return std::max_element(reports.begin(), reports.end(),
+                                            [](const GameReport& a, const GameReport& b) {
+                                                return a.rendered.exit_status <
+                                                       b.rendered.exit_status;
+                                            })
+                        ->rendered.exit_status;
+                }
+                write("\nchecked again after the changes:\n");
+                std::vector<GameReport> again;
+                return CheckGames(arguments, start, write, true, again);
             }
-            std::string lines;
-            for (const Finding& finding : search.findings) {
-                lines += finding.line + "\n";
+            case FixRequest::undo: {
+                CheckGames(arguments, start, write, false, reports);
+                std::vector<fs::path> places;
+                for (const GameReport& report : reports) {
+                    places.insert(places.end(), report.places.backups.begin(),
+                                  report.places.backups.end());
+                }
+                const std::optional<fs::path> backup = NewestBackup(places, files);
+                std::string said;
+                if (!backup) {
+                    said = "undo: nothing to put back: no backup of stillfront-check --fix";
+                    for (std::size_t i = 0; i < places.size(); ++i) {
+                        said += (i == 0                   ? " in "
+                                 : i + 1 == places.size() ? " or "
+                                                          : ", ") +
+                                Utf8(places[i]);
+                    }
+                    said = Said(said);
+                } else {
+                    said = Said("undo: " + Utf8(*backup));
+                    for (const std::string& line : UndoFixes(*backup, files).lines) {
+                        said += Said(line);
+                    }
+                }
+                write(said + "\nchecked again:\n");
+                std::vector<GameReport> again;
+                return CheckGames(arguments, start, write, true, again);
             }
-            write(lines);
-            // One report for each game, each with its verdict; the status is
-            // the highest of theirs (a failed check, then a plugin that will
-            // not run, then a game that stops).
-            int status = exit_status::starts;
-            for (std::size_t i = 0; i < games.size(); ++i) {
-                // The plugin reads its files relative to the current
-                // directory: the game's folder.
-                std::error_code error;
-                const fs::path& folder = games[i].view.game_folder();
-                fs::current_path(folder, error);
-                const auto unreadable = error ? check::WhyUnreadable(folder) : std::nullopt;
-                if (error && !unreadable) {
-                    throw std::system_error(error, "cannot enter " + Utf8(folder));
-                }
-                check::Report report;
-                for (const Finding& finding : games[i].said) {
-                    report.add(finding);
-                }
-                for (const std::string& line : games[i].lines) {
-                    report.add(line);
-                }
-                for (const Finding& note : games[i].notes) {
-                    report.add(note);
-                }
-                if (unreadable) {
-                    report.add(check::UnreadableFolder(folder, *unreadable));
-                } else if (!games[i].unchecked) {
-                    CheckFolder(arguments, games[i], report);
-                }
-                const Rendered rendered = Render(report.findings);
-                write(i == 0 ? rendered.text : "\n" + rendered.text);
-                status = std::max(status, rendered.exit_status);
             }
-            return status;
+            return exit_status::tool_failed;
         },
         write, Plugin::VERSION_TEXT);
 }

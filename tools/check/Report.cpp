@@ -73,8 +73,7 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
             report.add({fmt::format("config: {}: a folder, not a file; {}", named, ignored),
                         Effect::none,
                         {},
-                        fmt::format("delete the folder {} (a file of that name belongs there)",
-                                    file.shown),
+                        DeleteFolder(file.shown, "a file of that name belongs there"),
                         subject});
         } else if (!file.unread.empty()) {
             report.add(
@@ -82,25 +81,25 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
                  Effect::none,
                  {},
                  file.not_a_file
-                     ? fmt::format("delete {} (a file of that name belongs there)", file.shown)
-                     : fmt::format(
+                     ? Delete(file.shown, "a file of that name belongs there")
+                     : Say(fmt::format(
                            "write {} anew, as a text file your account may read (each key is "
                            "written Name = true or Name = false)",
-                           file.shown),
+                           file.shown)),
                  subject});
         } else if (encoding.encoding == TextEncoding::utf16_le ||
                    encoding.encoding == TextEncoding::utf16_be) {
             report.add({fmt::format("config: {}: saved as UTF-16, not UTF-8; {}", named, ignored),
                         Effect::none,
                         {},
-                        fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8()),
+                        Say(fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8())),
                         subject});
         } else if (encoding.encoding == TextEncoding::not_utf8) {
             report.add({fmt::format("config: {}: not UTF-8 text (line {}, column {}); {}", named,
                                     encoding.line, encoding.column, ignored),
                         Effect::none,
                         {},
-                        fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8()),
+                        Say(fmt::format("{}: {}", file.shown, sys::how_to_save_as_utf8())),
                         subject});
         } else {
             const toml::parse_error& error = result.error();
@@ -112,9 +111,10 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
                 {fmt::format("config: {}: {}; {}", named, DescribeParseError(error), ignored),
                  Effect::none,
                  {},
-                 line == 0 ? fmt::format("correct \"{}\" in {} ({})",
-                                         SFSE::escape_control(error.description()), file.shown, how)
-                           : fmt::format("correct line {} of {} ({})", line, file.shown, how),
+                 Say(line == 0
+                         ? fmt::format("correct \"{}\" in {} ({})",
+                                       SFSE::escape_control(error.description()), file.shown, how)
+                         : fmt::format("correct line {} of {} ({})", line, file.shown, how)),
                  subject});
         }
         return;
@@ -186,9 +186,7 @@ void CheckExtender(const REL::Version& game, bool loader_present,
                      Effect::not_run,
                      fmt::format("the script extender cannot start ({} cannot be loaded: {})",
                                  file.name, *file.fault),
-                     fmt::format("download the script extender (SFSE) for game version {} again "
-                                 "and replace {} with the {} from its archive",
-                                 version, file.shown, file.name),
+                     Replace(Download::extender, version, file.shown, file.name),
                      Subject::extender});
                 report.not_loaded = "not loaded (the script extender cannot start)";
             }
@@ -211,10 +209,10 @@ void CheckExtender(const REL::Version& game, bool loader_present,
                      others, how),
          Effect::not_run,
          fmt::format("the script extender for game version {} is not installed", version),
-         fmt::format(
+         Say(fmt::format(
              "install the script extender (SFSE) for game version {}: sfse_loader.exe and {} "
              "beside Starfield.exe; then start the game through sfse_loader.exe",
-             version, runtime),
+             version, runtime)),
          Subject::extender});
     report.not_loaded = "not loaded (no script extender to load it)";
 }
@@ -229,8 +227,8 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
             {fmt::format("dll: missing: no {}, where the script extender looks", expected_utf8),
              Effect::not_run, "its DLL is not where the script extender looks",
              found_elsewhere.empty()
-                 ? fmt::format("put sfse-stillfront.dll from the plugin's archive into {}", folder)
-                 : std::string{},
+                 ? Put(Download::plugin, {}, "sfse-stillfront.dll", std::string(folder))
+                 : Fix{},
              Subject::dll});
         if (!report.not_loaded) {
             report.not_loaded = "not installed (no DLL where the script extender looks)";
@@ -240,8 +238,7 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
         report.add({fmt::format("dll: {}: the script extender never looks there", place),
                     Effect::none,
                     {},
-                    present ? fmt::format("delete {}", place)
-                            : fmt::format("move {} into {}", place, folder),
+                    present ? Delete(place) : Move(place, std::string(folder)),
                     Subject::dll});
     }
 }
@@ -249,13 +246,13 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
 std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::int32_t platform,
                                       Report& report) {
     constexpr std::string_view why = "the game's version cannot be read from Starfield.exe";
-    constexpr std::string_view fix =
-        "let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)";
+    const Fix fix =
+        Say("let Steam or the Xbox app verify the game's files (Starfield.exe is damaged)");
     const REL::version_resource_result text = REL::read_product_version(executable);
     if (!text) {
         report.add(fmt::format("game: not found ({})", text.error->detail));
-        report.stop_with({std::string(REL::module_message(text.error->what)), std::string(why),
-                          std::string(fix), Subject::game});
+        report.stop_with({std::string(REL::module_message(text.error->what)), std::string(why), fix,
+                          Subject::game});
         return std::nullopt;
     }
     try {
@@ -266,7 +263,7 @@ std::optional<REL::Version> CheckGame(const REL::file_reader& executable, std::i
     } catch (const std::exception& e) {
         report.add(
             fmt::format("game: not found (its ProductVersion cannot be read: {})", e.what()));
-        report.stop_with({e.what(), std::string(why), std::string(fix), Subject::game});
+        report.stop_with({e.what(), std::string(why), fix, Subject::game});
         return std::nullopt;
     }
 }
@@ -287,24 +284,24 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
     const std::string download =
         fmt::format("the address library for game version {} ({})", game.to_string("."),
                     REL::database::platform_name(platform));
-    const std::string replace =
-        fmt::format("download {} again and replace {} with it", download, path_utf8);
+    const Fix replace = Replace(Download::library, download, std::string(path_utf8), {});
     report.replace_library = replace;
-    const auto stop = [&](std::string message, std::string why, std::string fix) {
+    const auto stop = [&](std::string message, std::string why, Fix fix) {
         report.stop_with({std::move(message), std::move(why), std::move(fix), Subject::library});
     };
     switch (file.state) {
     case LibraryFile::State::missing:
         line("missing");
         stop(messages::missing_file(path_utf8), "no address library for this game version",
-             fmt::format("download {} and put {} into {}", download, name, folder));
+             Put(Download::library, download, std::string(name), std::string(folder)));
         return {};
     case LibraryFile::State::folder:
         // The plugin takes anything at the path for its file and fails to open it.
         line("a folder, not a file");
         stop(std::string(messages::open_failed), "the address library cannot be opened",
-             fmt::format("delete the folder {}, then download {} and put {} into {}", path_utf8,
-                         download, name, folder));
+             DeleteFolder(std::string(path_utf8))
+                 .then(Put(Download::library, download, std::string(name), std::string(folder))
+                           .steps.front()));
         return {};
     case LibraryFile::State::unopenable:
         line(fmt::format("cannot be opened ({})", file.reason));
@@ -363,12 +360,13 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
               report);
     for (const ConfigWarning& warning : AdviseOnConfig(config)) {
         const std::string_view file = shown(warning.file);
-        report.add({fmt::format("warning: {}:{}: {}", file, warning.line, shown.in(warning.text)),
-                    Effect::none,
-                    {},
-                    fmt::format("correct line {} of {}, as its warning says", warning.line, file),
-                    warning.file == Config::custom_path ? Subject::custom_config
-                                                        : Subject::default_config});
+        report.add(
+            {fmt::format("warning: {}:{}: {}", file, warning.line, shown.in(warning.text)),
+             Effect::none,
+             {},
+             Say(fmt::format("correct line {} of {}, as its warning says", warning.line, file)),
+             warning.file == Config::custom_path ? Subject::custom_config
+                                                 : Subject::default_config});
     }
     const bool active = ReadFlag(config, Keys::Enable);
     // The first ID the plugin would fail to resolve with this configuration.
@@ -421,7 +419,9 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
                                     by_ini->line),
                         Effect::ini_removes,
                         {},
-                        deletions.fix(element.subject, ini[i]),
+                        Fix{{{.action = FixAction::delete_ini_lines,
+                              .name = std::string(element.subject),
+                              .lines = deletions.numbered(ini[i])}}},
                         Subject::ini});
         } else {
             report.add({fmt::format("{}; {}:{} removes it too and is not needed", line,
@@ -448,10 +448,8 @@ void AddStop(Report& report) {
     }
 }
 
-std::string DownloadPluginAgain(std::string_view path_utf8) {
-    return fmt::format(
-        "download the plugin again and replace {} with the sfse-stillfront.dll from its archive",
-        path_utf8);
+Fix DownloadPluginAgain(std::string_view path_utf8) {
+    return Replace(Download::plugin, {}, std::string(path_utf8), "sfse-stillfront.dll");
 }
 
 void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
@@ -480,12 +478,12 @@ void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
                      path_utf8, tool.name, theirs, older ? "older" : "newer", ours, ours, theirs),
          Effect::none,
          {},
-         older ? fmt::format("update the plugin: replace {} with the sfse-stillfront.dll "
-                             "of {} {}, or check with the stillfront-check of {}",
-                             path_utf8, tool.name, ours, theirs)
-               : fmt::format("check with the stillfront-check of {} {} (in its tools "
-                             "archive) instead of this one",
-                             tool.name, theirs),
+         Say(older ? fmt::format("update the plugin: replace {} with the sfse-stillfront.dll "
+                                 "of {} {}, or check with the stillfront-check of {}",
+                                 path_utf8, tool.name, ours, theirs)
+                   : fmt::format("check with the stillfront-check of {} {} (in its tools "
+                                 "archive) instead of this one",
+                                 tool.name, theirs)),
          Subject::dll});
 }
 

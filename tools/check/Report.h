@@ -31,7 +31,7 @@ namespace check {
 struct Stop {
     std::string message;
     std::string why; // the verdict's reason
-    std::string fix;
+    Fix fix;
     Subject subject{Subject::other};
 };
 
@@ -46,7 +46,7 @@ struct Report {
     /// the game would start, with nothing of the plugin's.
     bool steps_aside{false};
     /// The fix for a library the plugin cannot use: a new download in its place.
-    std::string replace_library;
+    Fix replace_library;
 
     void add(std::string line) { findings.push_back({std::move(line)}); }
     void add(Finding finding) { findings.push_back(std::move(finding)); }
@@ -156,7 +156,7 @@ void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
 
 /// The fix for a DLL the script extender cannot load: the plugin's own,
 /// from a new download, at `path_utf8`.
-[[nodiscard]] std::string DownloadPluginAgain(std::string_view path_utf8);
+[[nodiscard]] Fix DownloadPluginAgain(std::string_view path_utf8);
 
 /// The message box's text on one line: line breaks as " / " (spaces at the
 /// end of a line dropped).

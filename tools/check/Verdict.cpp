@@ -84,7 +84,7 @@ Rendered Render(std::span<const Finding> findings) {
         }
     }
     rendered.text += one_line(VerdictLine(findings)) + "\n";
-    std::vector<std::string_view> fixes;
+    std::vector<std::string> fixes;
     for (const Finding& finding : findings) {
         const bool replaced = !finding.near_miss &&
                               std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
@@ -92,10 +92,12 @@ Rendered Render(std::span<const Finding> findings) {
                                          f.subject == finding.subject &&
                                          f.subject != Subject::other;
                               });
+        std::string words = Words(finding.fix);
         if (!finding.fix.empty() && !replaced &&
-            std::find(fixes.begin(), fixes.end(), finding.fix) == fixes.end()) {
-            fixes.push_back(finding.fix);
-            rendered.text += "fix: " + one_line(finding.fix) + "\n";
+            std::find(fixes.begin(), fixes.end(), words) == fixes.end()) {
+            rendered.text += "fix: " + one_line(words) + "\n";
+            fixes.push_back(std::move(words));
+            rendered.fixes.push_back(finding.fix);
         }
     }
     rendered.exit_status = Has(findings, Effect::not_checked) || Has(findings, Effect::not_run)

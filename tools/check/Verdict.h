@@ -5,6 +5,8 @@
 // order to do them, and the exit status. Nothing of the verdict is kept
 // beside the findings. Platform-free.
 
+#include "Fix.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -56,7 +58,7 @@ struct Finding {
     std::string line{}; // the report's line, "key: fact"
     Effect effect{Effect::none};
     std::string why{}; // for `stops`, `not_run` and `unknown`: the verdict's reason
-    std::string fix{}; // one action for the player, or empty
+    Fix fix{};         // what the player does about it, or none
     Subject subject{Subject::other};
     bool near_miss{false};
 };
@@ -64,6 +66,7 @@ struct Finding {
 /// The report's text and the exit status.
 struct Rendered {
     std::string text;
+    std::vector<Fix> fixes{}; // the "fix:" lines' values, in their order
     int exit_status{exit_status::starts};
 };
 
