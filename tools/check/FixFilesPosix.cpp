@@ -20,7 +20,7 @@ FixFiles::Change Failure(const std::error_code& error) {
 } // namespace
 
 FixFiles SystemFixFiles() {
-    FixFiles files;
+    FixFiles files = FixFilesOfEverySystem();
     files.exists = [](const fs::path& path) {
         std::error_code error;
         return fs::exists(fs::symlink_status(path, error));
@@ -28,16 +28,6 @@ FixFiles SystemFixFiles() {
     files.is_folder = [](const fs::path& path) {
         std::error_code error;
         return fs::is_directory(fs::symlink_status(path, error));
-    };
-    files.resolved = [](const fs::path& path) {
-        std::error_code error;
-        fs::path real = fs::weakly_canonical(path, error);
-        return error ? path : real;
-    };
-    files.same = [](const fs::path& a, const fs::path& b) { return SameFolder(a, b); };
-    files.list = [](const fs::path& folder) {
-        std::error_code error;
-        return ListFolderEntries(folder, error);
     };
     files.rename = [exists = files.exists](const fs::path& from, const fs::path& to) {
         std::error_code error;

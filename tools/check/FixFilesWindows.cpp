@@ -48,7 +48,7 @@ DWORD Attributes(const fs::path& path) {
 } // namespace
 
 FixFiles SystemFixFiles() {
-    FixFiles files;
+    FixFiles files = FixFilesOfEverySystem();
     files.exists = [](const fs::path& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; };
     files.is_folder = [](const fs::path& path) {
         const DWORD attributes = Attributes(path);
@@ -56,16 +56,6 @@ FixFiles SystemFixFiles() {
         return attributes != INVALID_FILE_ATTRIBUTES &&
                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    };
-    files.resolved = [](const fs::path& path) {
-        std::error_code error;
-        fs::path real = fs::weakly_canonical(path, error);
-        return error ? path : real;
-    };
-    files.same = [](const fs::path& a, const fs::path& b) { return SameFolder(a, b); };
-    files.list = [](const fs::path& folder) {
-        std::error_code error;
-        return ListFolderEntries(folder, error);
     };
     // MoveFileW never replaces what is at `to`; a change of letter case alone is one name.
     files.rename = [](const fs::path& from, const fs::path& to) {

@@ -1,6 +1,8 @@
 #include "FixRun.h"
 
+#include "FolderListing.h"
 #include "GameFiles.h"
+#include "PathIdentity.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -518,6 +520,21 @@ FixOutcome UndoFixes(const fs::path& backup, const FixFiles& files) {
             fmt::format("undo: everything is back, and {} is removed", Utf8(backup)));
     }
     return outcome;
+}
+
+FixFiles FixFilesOfEverySystem() {
+    FixFiles files;
+    files.resolved = [](const fs::path& path) {
+        std::error_code error;
+        fs::path real = fs::weakly_canonical(path, error);
+        return error ? path : real;
+    };
+    files.same = [](const fs::path& a, const fs::path& b) { return SameFolder(a, b); };
+    files.list = [](const fs::path& folder) {
+        std::error_code error;
+        return ListFolderEntries(folder, error);
+    };
+    return files;
 }
 
 } // namespace check

@@ -53,6 +53,10 @@ struct FixFiles {
 /// This system's file operations, long paths and Unicode names included.
 [[nodiscard]] FixFiles SystemFixFiles();
 
+/// The operations that are the same on every system (`resolved`, `same`,
+/// `list`), which SystemFixFiles starts from.
+[[nodiscard]] FixFiles FixFilesOfEverySystem();
+
 /// Where the fix may change things: below `inside` (the game's folder, the
 /// game's Documents), but nothing below `managers` (a mod manager's
 /// instance, mods and staging folders).
