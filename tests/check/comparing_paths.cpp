@@ -5,11 +5,11 @@
 #include "GameFiles.h"
 #include "PathIdentity.h"
 #include "Row.h"
+#include "ScratchFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <random>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -83,16 +83,9 @@ TEST(ComparingPaths, UpperCasesLettersOneToOne) {
 // A folder of the test's own, removed after it.
 class ComparingFolders : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("stillfront-paths-" + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directories(root_ / "Steam" / "steamapps"));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    fs::path root_;
+    void SetUp() override { ASSERT_TRUE(fs::create_directories(root_ / "Steam" / "steamapps")); }
+    test_support::ScratchFolder scratch_{"paths"};
+    fs::path root_{scratch_.path()};
 };
 
 TEST_F(ComparingFolders, NamesOfOneFolderThatIsThereAreOne) {

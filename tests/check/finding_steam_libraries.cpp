@@ -6,6 +6,7 @@
 #include "AppManifest.h"
 #include "Documents.h"
 #include "Row.h"
+#include "ScratchFolder.h"
 #include "SteamLibraries.h"
 
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <source_location>
 #include <string>
 
@@ -273,16 +273,8 @@ std::string library_entry(std::size_t number, std::string_view path, bool starfi
 class FindingSteamGames : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        home_ = fs::temp_directory_path() /
-                ("stillfront-steam-" + std::to_string(random()) + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directories(home_));
         steam_ = home_ / ".local/share/Steam";
         fs::create_directories(steam_ / "steamapps");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
     }
 
     // A library with `game` (as spelt) below steamapps/common.
@@ -304,7 +296,8 @@ protected:
         write_list(text + "}\n");
     }
 
-    fs::path home_;
+    test_support::ScratchFolder scratch_{"steam"};
+    fs::path home_{scratch_.path()};
     fs::path steam_;
 };
 

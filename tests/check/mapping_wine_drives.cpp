@@ -3,12 +3,12 @@
 // Wine makes them: symbolic links, relative or absolute.
 
 #include "Row.h"
+#include "ScratchFolder.h"
 #include "WineDrives.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
-#include <random>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 class MappingWineDrives : public testing::Test {
 protected:
     void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() / ("stillfront-wine-" + std::to_string(random()));
         pfx_ = root_ / "compatdata/1716740/pfx";
         ASSERT_TRUE(fs::create_directories(pfx_ / "dosdevices/unc/nas"));
         fs::create_directories(pfx_ / "drive_c/Modding/MO2");
@@ -35,10 +33,6 @@ protected:
         fs::create_directory_symlink(root_ / "card", pfx_ / "dosdevices/D:");
         fs::create_directory_symlink(root_ / "share", pfx_ / "dosdevices/unc/nas/games");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
 
     void expect_mapped(std::string_view windows, std::optional<fs::path> expected,
                        std::source_location where = std::source_location::current()) const {
@@ -46,7 +40,8 @@ protected:
         EXPECT_EQ(check::MapThroughDrives(windows, pfx_), expected);
     }
 
-    fs::path root_;
+    test_support::ScratchFolder scratch_{"wine"};
+    fs::path root_{scratch_.path()};
     fs::path pfx_;
 };
 

@@ -7,11 +7,11 @@
 #include "ManagedGame.h"
 #include "ModManagers.h"
 #include "Row.h"
+#include "ScratchFolder.h"
 #include "VortexStaging.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <source_location>
 #include <string>
 
@@ -22,16 +22,7 @@ namespace {
 // A folder of its own for each test, removed after it.
 class SeeingTheGame : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() /
-                ("stillfront-view-" + std::to_string(random()) + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directories(root_ / "game/Data/SFSE/Plugins"));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(fs::create_directories(root_ / "game/Data/SFSE/Plugins")); }
     void make(const fs::path& relative) const {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << "x";
@@ -48,7 +39,8 @@ protected:
         EXPECT_EQ(seen(view, relative), expected);
     }
 
-    fs::path root_;
+    test_support::ScratchFolder scratch_{"view"};
+    fs::path root_{scratch_.path()};
 };
 
 TEST_F(SeeingTheGame, AHigherModWinsAFileTheOverwriteFolderHighestTheGameLast) {

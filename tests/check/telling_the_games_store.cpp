@@ -4,11 +4,11 @@
 #include "GamePlatform.h"
 #include "GameView.h"
 #include "REL/LibraryName.h"
+#include "ScratchFolder.h"
 #include "XboxGame.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -20,22 +20,13 @@ namespace {
 // A folder of its own for each test, removed after it.
 class TellingTheGamesStore : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        root_ = fs::temp_directory_path() /
-                ("stillfront-store-" + std::to_string(random()) + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directories(root_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     void make(const fs::path& relative) const {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative) << "x";
     }
 
-    fs::path root_;
+    test_support::ScratchFolder scratch_{"store"};
+    fs::path root_{scratch_.path()};
 };
 
 TEST_F(TellingTheGamesStore, SteamsCopyHasSteamApi64BesideTheGame) {

@@ -3,11 +3,11 @@
 // end, and a file larger than any the tools read, refused before reading.
 
 #include "Row.h"
+#include "ScratchFolder.h"
 #include "WholeFile.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <source_location>
 #include <string>
 #include <sys/socket.h>
@@ -23,17 +23,6 @@ namespace {
 
 class ReadingWholeFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device random;
-        folder_ = fs::temp_directory_path() /
-                  ("stillfront-whole-file-" + std::to_string(random()) + std::to_string(random()));
-        ASSERT_TRUE(fs::create_directories(folder_));
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
         return folder_ / name;
@@ -56,7 +45,8 @@ protected:
         EXPECT_TRUE(file.bytes.empty());
     }
 
-    fs::path folder_;
+    test_support::ScratchFolder scratch_{"whole-file"};
+    fs::path folder_{scratch_.path()};
 };
 
 std::string text_of(const tools::whole_file& file) {
