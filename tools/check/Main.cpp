@@ -432,14 +432,23 @@ std::vector<GameToCheck> SteamGamesToCheck(const check::SteamSearch& steam) {
 
 // Every game in Steam's libraries and the Xbox app's folders on Windows
 // (the search's lines in `report`), for a start folder with none above it.
+// Under Wine or Proton, the Linux system's Steam (`proton`), which runs the
+// game through Proton and holds its prefixes, comes before the registry's (a
+// Windows Steam in the prefix).
 std::vector<GameToCheck> FindInWindowsStores(const check::sys::StoreFolders& stores,
+                                             const check::sys::ProtonSteam& proton,
                                              const std::string& not_here, const std::string& fix,
                                              check::Report& report) {
     report.add("search: " + not_here +
                ", so Steam's libraries and the Xbox app's folders are searched");
-    const check::SteamSearch steam =
-        stores.steam.empty() ? check::SteamSearch{} : check::FindSteamGamesIn(stores.steam);
-    if (stores.steam.empty()) {
+    std::vector<fs::path> steam_folders = proton.folders;
+    steam_folders.insert(steam_folders.end(), stores.steam.begin(), stores.steam.end());
+    const check::SteamSearch steam = steam_folders.empty()
+                                         ? check::SteamSearch{}
+                                         : check::FindSteamGamesIn(steam_folders, proton.listed);
+    // A Linux system's Steam is looked for where it may be; the registry's
+    // names the one Windows has.
+    if (stores.steam.empty() && steam.libraries.empty()) {
         report.add("steam: not installed (no SteamPath in HKCU\\Software\\Valve\\Steam, no "
                    "InstallPath in HKLM\\SOFTWARE\\WOW6432Node\\Valve\\Steam)");
     }
@@ -582,7 +591,8 @@ std::vector<GameToCheck> FindGames(const fs::path& start, bool folder_given,
         std::string(check::sys::where_stores_put_the_game());
     const check::sys::StoreFolders stores = check::sys::windows_store_folders();
     if (!folder_given && (!stores.steam.empty() || !stores.xbox_games.empty())) {
-        return ThroughInstances(FindInWindowsStores(stores, not_here, fix, report), home);
+        return ThroughInstances(
+            FindInWindowsStores(stores, check::sys::proton_steam(), not_here, fix, report), home);
     }
     if (folder_given || !home) {
         const auto why = folder_given ? std::nullopt : check::sys::why_steam_is_not_searched();
