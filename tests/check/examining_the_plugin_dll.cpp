@@ -2,10 +2,10 @@
 // with a file that it cannot load as this plugin, and the version of one it
 // can; then the report's lines for both, and the windows build's own DLL.
 
+#include "PluginCheck.h"
 #include "PluginDll.h"
 #include "PluginDllImage.h"
 #include "REL/DllFile.h"
-#include "Report.h"
 #include "Row.h"
 #include "WholeFile.h"
 

@@ -1,8 +1,10 @@
 #include "FolderFindings.h"
 
+#include "ExtenderCheck.h"
 #include "GameFiles.h"
 #include "ModManagers.h"
 #include "Plugin/Version.h"
+#include "PluginCheck.h"
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
 #include "SFSE/AsciiCase.h"

@@ -7,7 +7,9 @@
 // remove an element. The rules are the units' (NearMisses, GameIni,
 // TextEncoding); this reads the folders for them.
 
+#include "ConfigCheck.h"
 #include "GameView.h"
+#include "LibraryCheck.h"
 #include "NearMisses.h"
 #include "Report.h"
 

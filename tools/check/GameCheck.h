@@ -1,0 +1,21 @@
+#pragma once
+
+// The game's check: its version from Starfield.exe, read as the host reads
+// it, or the box the plugin would end the game with. Platform-free.
+
+#include "REL/Version.h"
+#include "REL/VersionResource.h"
+#include "Report.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace check {
+
+/// The game's version from Starfield.exe (read as far as its version
+/// resource), or nothing after a "game: not found (...)" line and the stop
+/// the plugin would make.
+[[nodiscard]] std::optional<REL::Version> CheckGame(const REL::file_reader& executable,
+                                                    std::int32_t platform, Report& report);
+
+} // namespace check
