@@ -2,11 +2,9 @@
 
 #include "ConfigAdvice.h"
 #include "Elements.h"
-#include "IdsUsed.h"
 #include "SFSE/Escape.h"
 #include "System.h"
 
-#include <algorithm>
 #include <fmt/format.h>
 
 namespace check {
@@ -119,9 +117,9 @@ void FileLines(std::string_view relative, const ConfigFile& file, ConfigFileStat
 
 } // namespace
 
-void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigFile& default_file, const ConfigFile& custom_file,
-                 const IniRemovals& ini, Report& report) {
+void CheckConfig(const Config& config, const ConfigFile& default_file,
+                 const ConfigFile& custom_file, const IniRemovals& ini, const PluginStart& start,
+                 Report& report) {
     const Shown shown{default_file, custom_file};
     FileLines(Config::default_path, default_file, config.DefaultState(), config.DefaultResult(),
               report);
@@ -138,26 +136,12 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
                                                  : Subject::default_config});
     }
     const bool active = ReadFlag(config, Keys::Enable);
-    // The first ID the plugin would fail to resolve with this configuration.
-    for (const std::uint64_t id : IdsUsed(config)) {
-        const auto failing =
-            std::find_if(failing_ids.begin(), failing_ids.end(),
-                         [id](const REL::database::load_failure& f) { return f.id == id; });
-        if (failing != failing_ids.end()) {
-            report.stop_with({failing->message,
-                              "the address library lacks an entry the plugin uses",
-                              report.replace_library, Subject::library});
-            break;
-        }
-    }
-    // A library it cannot use, with the key false: the plugin changes nothing.
-    report.steps_aside = active && report.stop && !ReadFlag(config, Keys::StopGameIfUnsupported);
-    if (report.not_loaded) {
-        report.add("plugin: " + *report.not_loaded);
+    if (start.not_loaded) {
+        report.add("plugin: " + *start.not_loaded);
     } else if (!active) {
         report.add({fmt::format("plugin: off {}", Origin(config, Keys::Enable, shown)),
                     Effect::plugin_off});
-    } else if (report.steps_aside) {
+    } else if (start.steps_aside) {
         report.add(
             {fmt::format("plugin: steps aside {}: the address library cannot be used for this game",
                          Origin(config, Keys::StopGameIfUnsupported, shown)),
@@ -165,12 +149,12 @@ void CheckConfig(const Config& config, std::span<const REL::database::load_failu
              "the address library cannot be used, and MainMenu.StopGameIfUnsupported = false lets "
              "the game "
              "start without changes"});
-    } else if (report.stop) {
+    } else if (start.stop) {
         report.add(std::string(kPluginEndsTheGame));
     } else {
         report.add({"plugin: active", Effect::plugin_active});
     }
-    if (report.not_loaded || report.steps_aside) {
+    if (start.not_loaded || start.steps_aside) {
         return; // nothing of the plugin's runs
     }
     IniDeletions deletions;

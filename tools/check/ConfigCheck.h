@@ -6,7 +6,7 @@
 // the caller reads the files and names them as they are on disk.
 
 #include "GameIni.h"
-#include "REL/LibraryChecks.h"
+#include "PluginStart.h"
 #include "Report.h"
 #include "TextEncoding.h"
 #include "config/Config.h"
@@ -46,13 +46,11 @@ struct ConfigFile {
 using IniRemovals = std::vector<std::vector<IniLine>>;
 
 /// The configuration's lines: each file's state (with its near misses when it
-/// is not there), the warnings, the plugin's state and the five elements (with
-/// the game's INI lines that remove one too); the stop of the first failing
-/// ID the plugin would resolve with this configuration; and whether, with the
-/// plugin on, a stop found so far or here is kept away by
-/// "MainMenu.StopGameIfUnsupported" (steps_aside).
-void CheckConfig(const Config& config, std::span<const REL::database::load_failure> failing_ids,
-                 const ConfigFile& default_file, const ConfigFile& custom_file,
-                 const IniRemovals& ini, Report& report);
+/// is not there), the warnings, the plugin's state as the configuration and
+/// the `start` so far decide it, and, when something of the plugin's runs,
+/// the five elements (with the game's INI lines that remove one too).
+void CheckConfig(const Config& config, const ConfigFile& default_file,
+                 const ConfigFile& custom_file, const IniRemovals& ini, const PluginStart& start,
+                 Report& report);
 
 } // namespace check

@@ -26,9 +26,9 @@ bool IsExtenderRuntime(std::string_view name) {
                        [](char c) { return c == '_' || SFSE::is_ascii_digit(c); });
 }
 
-void CheckExtender(const REL::Version& game, bool loader_present,
-                   std::span<const std::string> runtimes, std::span<const ExtenderFile> examined,
-                   Report& report) {
+NotLoaded CheckExtender(const REL::Version& game, bool loader_present,
+                        std::span<const std::string> runtimes,
+                        std::span<const ExtenderFile> examined, Report& report) {
     constexpr std::string_view how = "the game must be started through sfse_loader.exe "
                                      "(or the mod manager's launcher for it)";
     const std::string runtime = ExtenderRuntimeName(game);
@@ -37,6 +37,7 @@ void CheckExtender(const REL::Version& game, bool loader_present,
         std::find(runtimes.begin(), runtimes.end(), runtime) != runtimes.end();
     if (loader_present && runtime_present) {
         report.add(fmt::format("extender: sfse_loader.exe and {}; {}", runtime, how));
+        NotLoaded not_loaded;
         for (const ExtenderFile& file : examined) {
             if (file.fault) {
                 // Without its loader or its runtime the extender loads no plugin at all.
@@ -49,10 +50,10 @@ void CheckExtender(const REL::Version& game, bool loader_present,
                                  file.name, *file.fault),
                      Replace(Download::extender, version, file.shown, file.name),
                      Subject::extender});
-                report.not_loaded = "not loaded (the script extender cannot start)";
+                not_loaded = "not loaded (the script extender cannot start)";
             }
         }
-        return;
+        return not_loaded;
     }
     std::vector<std::string_view> lacking;
     if (!loader_present) {
@@ -75,7 +76,7 @@ void CheckExtender(const REL::Version& game, bool loader_present,
              "beside Starfield.exe; then start the game through sfse_loader.exe",
              version, runtime)),
          Subject::extender});
-    report.not_loaded = "not loaded (no script extender to load it)";
+    return "not loaded (no script extender to load it)";
 }
 
 } // namespace check

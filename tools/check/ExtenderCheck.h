@@ -4,6 +4,7 @@
 // the game's folder, and whether Windows can load them. Platform-free: the
 // caller lists the folder and examines the files.
 
+#include "PluginStart.h"
 #include "REL/Version.h"
 #include "Report.h"
 
@@ -30,10 +31,11 @@ struct ExtenderFile {
 
 /// The extender's lines: whether its loader and its runtime for `game` are in
 /// the game's folder, which holds the files `runtimes` (IsExtenderRuntime),
-/// and, of those there (`examined`), each that Windows cannot load: then the
-/// extender does not start, and no plugin runs.
-void CheckExtender(const REL::Version& game, bool loader_present,
-                   std::span<const std::string> runtimes, std::span<const ExtenderFile> examined,
-                   Report& report);
+/// and, of those there (`examined`), each that Windows cannot load; and why
+/// the extender then loads no plugin at all (it is missing, or does not
+/// start), or nothing when it starts.
+[[nodiscard]] NotLoaded CheckExtender(const REL::Version& game, bool loader_present,
+                                      std::span<const std::string> runtimes,
+                                      std::span<const ExtenderFile> examined, Report& report);
 
 } // namespace check

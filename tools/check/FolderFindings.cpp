@@ -198,8 +198,9 @@ Fix CopyFix(const GameView& view, const SeenFile& copy, const SeenFile& dll) {
 }
 
 // The DLL the script extender loads, examined as it loads it, beside the
-// plugin of this tool's own version.
-void ExamineDll(const fs::path& path, Report& report) {
+// plugin of this tool's own version; and whether the extender then loads
+// the plugin.
+NotLoaded ExamineDll(const fs::path& path, Report& report) {
     const tools::whole_file read = tools::read_whole_file(path);
     std::error_code error;
     if (!read && fs::is_regular_file(path, error)) {
@@ -213,13 +214,13 @@ void ExamineDll(const fs::path& path, Report& report) {
                                 "account may not read it)",
                                 Shown(path)),
                     Say(sys::permission_fix(Shown(path))), Subject::dll});
-        return;
+        return std::nullopt;
     }
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
                             static_cast<std::uint16_t>(Plugin::VERSION_BUILD)};
-    CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
+    return CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
 }
 
 // A file beside the plugin's DLL `dll` that the script extender loads as
@@ -560,8 +561,8 @@ void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
 
 // Where the plugin's DLL lies, and the places a player or a mod manager
 // might have put it that the script extender never looks in.
-void ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
-                       Report& report) {
+NotLoaded ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
+                            Report& report) {
     std::vector<fs::path> wrong{places.game, places.game / "Data", places.game / "Data" / "SFSE",
                                 places.game / "Data" / PluginsFolder(),
                                 places.game / "SFSE" / "Plugins"};
@@ -588,22 +589,27 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     const std::vector<std::string> copies = PluginCopies(Names(visible), places.dll);
     const std::vector<SeenEntry> renamed = RenamedPlugins(visible, places.dll, copies);
     fs::path loaded = expected;
+    NotLoaded not_loaded;
     if (present || (copies.empty() && renamed.empty())) {
-        CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
     } else if (!copies.empty()) {
         const SeenFile& copy = Named(visible, copies.front()).file;
         loaded = copy.path;
-        CheckPluginPlace(ShownWithOrigin(copy), true, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(copy), true, found, report);
     } else {
         loaded = renamed.front().file.path;
-        CheckPluginPlace(ShownWithOrigin(renamed.front().file), true, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(renamed.front().file), true, found, report);
         report.add(fmt::format("dll: {}: this plugin's DLL under another name, which the script "
                                "extender loads all the same",
                                Shown(loaded)));
     }
     const bool loads = present || !copies.empty() || !renamed.empty();
     if (loads) {
-        ExamineDll(loaded, report);
+        // The first reason in the extender's order: where it looks, then what it loads.
+        const NotLoaded examined = ExamineDll(loaded, report);
+        if (!not_loaded) {
+            not_loaded = examined;
+        }
     }
     if (!present) {
         AddDllNearMisses(places.view, places.dll, loads ? Utf8(loaded.filename()) : std::string{},
@@ -642,9 +648,10 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     for (Finding& finding : downloads.findings) {
         report.add(std::move(finding));
     }
+    return not_loaded;
 }
 
-void ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
+NotLoaded ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
     std::vector<std::string> runtimes;
     for (const FolderEntry& entry : view.entries(view.game_folder())) {
         if (IsExtenderRuntime(entry.name)) {
@@ -677,10 +684,12 @@ void ReportExtender(const GameView& view, const REL::Version& version, Report& r
         }
         examined.push_back(std::move(file));
     }
-    CheckExtender(version, Present(loader), runtimes, examined, report);
+    const NotLoaded not_loaded =
+        CheckExtender(version, Present(loader), runtimes, examined, report);
     for (Finding& finding : unreadable.findings) {
         report.add(std::move(finding));
     }
+    return not_loaded;
 }
 
 ConfigFile ConfigFileAt(std::string_view relative, const Places& places,

@@ -11,6 +11,7 @@
 #include "GameView.h"
 #include "LibraryCheck.h"
 #include "NearMisses.h"
+#include "PluginStart.h"
 #include "Report.h"
 
 #include <filesystem>
@@ -79,13 +80,16 @@ void AddModManagerMiss(std::string_view key, Subject subject, const GameView& vi
 /// The DLL's lines: where the script extender looks (or the copy it loads
 /// there under another name), each place it lies in instead, second copies,
 /// near misses, and the downloads left in the plugins folder, the game's
-/// folder or Data.
-void ReportPluginPlace(const Places& places,
-                       const std::optional<std::filesystem::path>& starfield_documents,
-                       Report& report);
+/// folder or Data; and why the script extender does not load the plugin
+/// (no DLL where it looks, or one it cannot load), or nothing.
+[[nodiscard]] NotLoaded
+ReportPluginPlace(const Places& places,
+                  const std::optional<std::filesystem::path>& starfield_documents, Report& report);
 
-/// The extender's line, from the loader and the runtimes in the game's folder.
-void ReportExtender(const GameView& view, const REL::Version& version, Report& report);
+/// The extender's line, from the loader and the runtimes in the game's
+/// folder; and why the extender loads no plugin at all, or nothing.
+[[nodiscard]] NotLoaded ReportExtender(const GameView& view, const REL::Version& version,
+                                       Report& report);
 
 /// The configuration file `relative` (Config::default_path or custom_path)
 /// as the game sees it, with its encoding and, when it is not there, the

@@ -2,11 +2,14 @@
 
 #include "Elements.h"
 #include "GameTypes.h"
+#include "IdsUsed.h"
 #include "REL/LibraryMessages.h"
 #include "REL/LibraryName.h"
 #include "REL/Table.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <utility>
 
 namespace check {
 
@@ -16,9 +19,9 @@ namespace messages = REL::database::messages;
 
 } // namespace
 
-std::vector<REL::database::load_failure>
-CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Version& game,
-             std::int32_t platform, std::uint64_t image_size, Report& report) {
+CheckedLibrary CheckLibrary(std::string_view path_utf8, const LibraryFile& file,
+                            const REL::Version& game, std::int32_t platform,
+                            std::uint64_t image_size, Report& report) {
     const auto line = [&](std::string_view what) {
         report.add({fmt::format("library: {}: {}", path_utf8, what),
                     Effect::none,
@@ -33,16 +36,16 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
         fmt::format("the address library for game version {} ({})", game.to_string("."),
                     REL::database::platform_name(platform));
     const Fix replace = Replace(Download::library, download, std::string(path_utf8), {});
-    report.replace_library = replace;
+    CheckedLibrary result{{}, std::nullopt, replace};
     const auto stop = [&](std::string message, std::string why, Fix fix) {
-        report.stop_with({std::move(message), std::move(why), std::move(fix), Subject::library});
+        result.stop = Stop{std::move(message), std::move(why), std::move(fix), Subject::library};
     };
     switch (file.state) {
     case LibraryFile::State::missing:
         line("missing");
         stop(messages::missing_file(path_utf8), "no address library for this game version",
              Put(Download::library, download, std::string(name), std::string(folder)));
-        return {};
+        return result;
     case LibraryFile::State::folder:
         // The plugin takes anything at the path for its file and fails to open it.
         line("a folder, not a file");
@@ -50,11 +53,11 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
              DeleteFolder(std::string(path_utf8))
                  .then(Put(Download::library, download, std::string(name), std::string(folder))
                            .steps.front()));
-        return {};
+        return result;
     case LibraryFile::State::unopenable:
         line(fmt::format("cannot be opened ({})", file.reason));
         stop(std::string(messages::open_failed), "the address library cannot be opened", replace);
-        return {};
+        return result;
     case LibraryFile::State::read:
         break;
     }
@@ -70,7 +73,7 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
             line(fmt::format("damaged: {}", REL::database::to_string(*checked.failure->error)));
             stop(std::move(checked.failure->message), "the address library is damaged", replace);
         }
-        return {};
+        return result;
     }
     std::vector<REL::database::entry_t>& entries = checked.file.entries;
     if (entries.empty()) {
@@ -78,7 +81,7 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
         line("damaged: it holds no entries");
         stop(std::string(messages::mapping_failed), "the address library holds no entries",
              replace);
-        return {};
+        return result;
     }
     REL::database::sort_table(entries, checked.file.sorted);
     // Headers too short to give the image's size leave the offsets unchecked.
@@ -95,7 +98,21 @@ CheckLibrary(std::string_view path_utf8, const LibraryFile& file, const REL::Ver
     if (failing.empty()) {
         line(fmt::format("ok, {} entries", entries.size()));
     }
-    return failing;
+    result.failing_ids = std::move(failing);
+    return result;
+}
+
+std::optional<Stop> StopForIdsUsed(const Config& config, const CheckedLibrary& library) {
+    for (const std::uint64_t id : IdsUsed(config)) {
+        const auto failing =
+            std::find_if(library.failing_ids.begin(), library.failing_ids.end(),
+                         [id](const REL::database::load_failure& f) { return f.id == id; });
+        if (failing != library.failing_ids.end()) {
+            return Stop{failing->message, "the address library lacks an entry the plugin uses",
+                        library.replace, Subject::library};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace check

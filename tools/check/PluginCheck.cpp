@@ -5,9 +5,10 @@
 
 namespace check {
 
-void CheckPluginPlace(std::string_view expected_utf8, bool present,
-                      std::span<const std::string> found_elsewhere, Report& report) {
+NotLoaded CheckPluginPlace(std::string_view expected_utf8, bool present,
+                           std::span<const std::string> found_elsewhere, Report& report) {
     const std::string_view folder = expected_utf8.substr(0, expected_utf8.find_last_of("\\/"));
+    NotLoaded not_loaded;
     if (present) {
         report.add(fmt::format("dll: {}", expected_utf8));
     } else {
@@ -18,9 +19,7 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
                  ? Put(Download::plugin, {}, "sfse-stillfront.dll", std::string(folder))
                  : Fix{},
              Subject::dll});
-        if (!report.not_loaded) {
-            report.not_loaded = "not installed (no DLL where the script extender looks)";
-        }
+        not_loaded = "not installed (no DLL where the script extender looks)";
     }
     for (const std::string& place : found_elsewhere) {
         report.add({fmt::format("dll: {}: the script extender never looks there", place),
@@ -29,26 +28,24 @@ void CheckPluginPlace(std::string_view expected_utf8, bool present,
                     present ? Delete(place) : Move(place, std::string(folder)),
                     Subject::dll});
     }
+    return not_loaded;
 }
 
 Fix DownloadPluginAgain(std::string_view path_utf8) {
     return Replace(Download::plugin, {}, std::string(path_utf8), "sfse-stillfront.dll");
 }
 
-void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
-                    const SFSE::PluginIdentity& tool, Report& report) {
+NotLoaded CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
+                         const SFSE::PluginIdentity& tool, Report& report) {
     if (dll.fault) {
         report.add({fmt::format("dll: {}: {}; the script extender cannot load it as this plugin",
                                 path_utf8, *dll.fault),
                     Effect::not_run, fmt::format("its DLL cannot be loaded ({})", *dll.fault),
                     DownloadPluginAgain(path_utf8), Subject::dll});
-        if (!report.not_loaded) {
-            report.not_loaded = "not loaded (its DLL cannot be loaded)";
-        }
-        return;
+        return "not loaded (its DLL cannot be loaded)";
     }
     if (!dll.version || *dll.version == tool.version) {
-        return;
+        return std::nullopt;
     }
     const std::string theirs = dll.version->to_string(".");
     const std::string ours = tool.version.to_string(".");
@@ -68,6 +65,7 @@ void CheckPluginDll(std::string_view path_utf8, const PluginDll& dll,
                                  "archive) instead of this one",
                                  tool.name, theirs)),
          Subject::dll});
+    return std::nullopt;
 }
 
 } // namespace check

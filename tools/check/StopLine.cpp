@@ -18,16 +18,16 @@ std::string OneLine(std::string_view message) {
     return out;
 }
 
-void AddStop(Report& report) {
-    if (!report.stop) {
+void AddStop(const PluginStart& start, Report& report) {
+    if (!start.stop) {
         return;
     }
-    Stop& stop = *report.stop;
+    const Stop& stop = *start.stop;
     const std::string box = OneLine(stop.message);
-    if (report.not_loaded) {
+    if (start.not_loaded) {
         report.add(
             {"would stop once the plugin loads: " + box, Effect::none, {}, stop.fix, stop.subject});
-    } else if (report.steps_aside) {
+    } else if (start.steps_aside) {
         report.add(
             {"would start without changes: " + box, Effect::none, {}, stop.fix, stop.subject});
     } else {
