@@ -2,10 +2,10 @@
 // with a file that it cannot load as this plugin, and the version of one it
 // can; then the report's lines for both, and the windows build's own DLL.
 
+#include "PluginCheck.h"
 #include "PluginDll.h"
 #include "PluginDllImage.h"
 #include "REL/DllFile.h"
-#include "Report.h"
 #include "Row.h"
 #include "WholeFile.h"
 
@@ -190,8 +190,8 @@ std::string lines(const check::Report& report) {
 TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
     const std::string path = "C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll";
     check::Report empty;
-    check::CheckPluginDll(path, check::ExaminePluginDll({}, "stillfront"), {"stillfront", kTool},
-                          empty);
+    const check::NotLoaded not_loaded = check::CheckPluginDll(
+        path, check::ExaminePluginDll({}, "stillfront"), {"stillfront", kTool}, empty);
     EXPECT_EQ(check::Render(empty.findings).text,
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: an empty file "
               "(0 bytes); the script extender cannot load it as this plugin\n"
@@ -200,15 +200,17 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
               "fix: download the plugin again and replace "
               "C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll with the "
               "sfse-stillfront.dll from its archive\n");
-    EXPECT_EQ(empty.not_loaded, "not loaded (its DLL cannot be loaded)");
+    EXPECT_EQ(not_loaded, "not loaded (its DLL cannot be loaded)");
 
     check::Report same;
-    check::CheckPluginDll(path, {std::nullopt, kTool}, {"stillfront", kTool}, same);
+    EXPECT_EQ(check::CheckPluginDll(path, {std::nullopt, kTool}, {"stillfront", kTool}, same),
+              std::nullopt);
     EXPECT_EQ(lines(same), "");
 
     check::Report older;
-    check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 3, 1, 0}}, {"stillfront", kTool},
-                          older);
+    EXPECT_EQ(check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 3, 1, 0}},
+                                    {"stillfront", kTool}, older),
+              std::nullopt);
     EXPECT_EQ(lines(older),
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: stillfront "
               "0.3.1.0, older than this check tool (0.3.2.0): this report says what 0.3.2.0 "
@@ -221,8 +223,9 @@ TEST(ExaminingThePluginDll, ReportSaysWhatTheExtenderWillDo) {
     EXPECT_EQ(older.findings.at(0).effect, check::Effect::none);
 
     check::Report newer;
-    check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 10, 0, 0}}, {"stillfront", kTool},
-                          newer);
+    EXPECT_EQ(check::CheckPluginDll(path, {std::nullopt, REL::Version{0, 10, 0, 0}},
+                                    {"stillfront", kTool}, newer),
+              std::nullopt);
     EXPECT_EQ(lines(newer),
               "dll: C:\\Games\\Starfield\\Data\\SFSE\\Plugins\\sfse-stillfront.dll: stillfront "
               "0.10.0.0, newer than this check tool (0.3.2.0): this report says what 0.3.2.0 "

@@ -18,6 +18,7 @@
 #include "System.h"
 #include "config/Config.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -93,7 +94,15 @@ check::Report PluginPlace(const fs::path& game, const fs::path& documents) {
     const check::Places places{view, game, view.find(check::PluginsFolder()).path, std::string(dll),
                                std::string(library)};
     check::Report report;
-    check::ReportPluginPlace(places, documents, report);
+    const check::NotLoaded not_loaded = check::ReportPluginPlace(places, documents, report);
+    // The script extender leaves the plugin unloaded exactly when a DLL's line says it will not
+    // run.
+    FUZZ_CHECK(not_loaded.has_value() ==
+               std::any_of(report.findings.begin(), report.findings.end(),
+                           [](const check::Finding& finding) {
+                               return finding.subject == check::Subject::dll &&
+                                      finding.effect == check::Effect::not_run;
+                           }));
     return report;
 }
 

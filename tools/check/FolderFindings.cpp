@@ -1,8 +1,11 @@
 #include "FolderFindings.h"
 
+#include "ExtenderCheck.h"
 #include "GameFiles.h"
 #include "ModManagers.h"
+#include "NearMissLines.h"
 #include "Plugin/Version.h"
+#include "PluginCheck.h"
 #include "PluginDll.h"
 #include "REL/LibraryName.h"
 #include "SFSE/AsciiCase.h"
@@ -18,11 +21,6 @@
 namespace check {
 namespace fs = std::filesystem;
 namespace {
-
-// The download a file of the plugin's or the library's name comes from.
-Download DownloadOf(std::string_view name) {
-    return name.ends_with(".dll") ? Download::plugin : Download::library;
-}
 
 // The first file named `name` (in any letter case) at most a few folders
 // down in `folder`, those first: what an extracted archive holds. Each
@@ -45,35 +43,6 @@ std::optional<fs::path> FindInside(const GameView& view, const fs::path& folder,
     return std::nullopt;
 }
 
-std::string_view KindText(NearMissKind kind) {
-    using enum NearMissKind;
-    switch (kind) {
-    case folder_at_name:
-        return "a folder at the file's name";
-    case other_case:
-        return "the name in other letter case";
-    case second_download:
-        return "a second download's name";
-    case txt_appended:
-        return "the name with .txt after it (Windows hides known extensions)";
-    case separator:
-        return "a dash or a space where the name has an underscore";
-    case more_appended:
-        return "the name with more after it";
-    case alternative:
-        return "the name for the other platform";
-    case plugin_archive:
-        return "the plugin's archive, not extracted";
-    case library_archive:
-        return "the address library's archive, not extracted";
-    case plugin_folder:
-        return "a folder extracted from the plugin's archive";
-    case library_folder:
-        return "a folder extracted from the address library's archive";
-    }
-    return "";
-}
-
 // Whether the file `name` is in the plugins folder, as a file.
 bool InPlace(const Places& places, std::string_view name) {
     const fs::path path = FindIgnoringCase(places.plugins, fs::u8path(name));
@@ -92,7 +61,7 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
         const std::string inside_name = plugin ? places.dll : places.library;
         Fix fix;
         if (InPlace(places, inside_name)) {
-            std::string_view kind = KindText(download.kind);
+            std::string_view kind = NearMissKindText(download.kind);
             if (kind.ends_with(", not extracted")) {
                 kind.remove_suffix(std::string_view(", not extracted").size());
             }
@@ -125,7 +94,7 @@ void AddDownloads(const fs::path& folder, const Places& places, Report& report,
                              : fmt::format("move the .bin file in {} into {}", Shown(path),
                                            Shown(places.plugins)));
         }
-        report.add({fmt::format("download: {}: {}", Shown(path), KindText(download.kind)),
+        report.add({fmt::format("download: {}: {}", Shown(path), NearMissKindText(download.kind)),
                     Effect::none,
                     {},
                     std::move(fix),
@@ -196,8 +165,9 @@ Fix CopyFix(const GameView& view, const SeenFile& copy, const SeenFile& dll) {
 }
 
 // The DLL the script extender loads, examined as it loads it, beside the
-// plugin of this tool's own version.
-void ExamineDll(const fs::path& path, Report& report) {
+// plugin of this tool's own version; and whether the extender then loads
+// the plugin.
+NotLoaded ExamineDll(const fs::path& path, Report& report) {
     const tools::whole_file read = tools::read_whole_file(path);
     std::error_code error;
     if (!read && fs::is_regular_file(path, error)) {
@@ -211,13 +181,13 @@ void ExamineDll(const fs::path& path, Report& report) {
                                 "account may not read it)",
                                 Shown(path)),
                     Say(sys::permission_fix(Shown(path))), Subject::dll});
-        return;
+        return std::nullopt;
     }
     const REL::Version tool{static_cast<std::uint16_t>(Plugin::VERSION_MAJOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_MINOR),
                             static_cast<std::uint16_t>(Plugin::VERSION_PATCH),
                             static_cast<std::uint16_t>(Plugin::VERSION_BUILD)};
-    CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
+    return CheckPluginDll(Shown(path), ExamineDllRead(read), {Plugin::NAME, tool}, report);
 }
 
 // A file beside the plugin's DLL `dll` that the script extender loads as
@@ -256,12 +226,6 @@ void AddDllCopy(const GameView& view, const SeenEntry& copy, const SeenFile& dll
                 {},
                 examined.other_plugin ? Fix{} : CopyFix(view, copy.file, dll),
                 Subject::dll});
-}
-
-// The entry of `entries` named `name`, which one of them has.
-const SeenEntry& Named(std::span<const SeenEntry> entries, std::string_view name) {
-    return *std::find_if(entries.begin(), entries.end(),
-                         [&](const SeenEntry& entry) { return entry.entry.name == name; });
 }
 
 // The DLLs the game sees in the plugins folder (`visible`, every layer's),
@@ -356,70 +320,7 @@ void AddBackslashNames(const Places& places, Report& report) {
     }
 }
 
-// A mod whose files sit one folder too deep, in its own Data folder (the
-// usual Mod Organizer 2 install mistake: the manager lays the mod's top over
-// the game's Data folder), said with the fix in the manager's terms: the mod
-// installed again with Data as its top folder, or its files moved up one
-// folder. False when no mod holds `relative` (below Data) so.
-bool AddModOneFolderTooDeep(std::string_view key, Subject subject, const GameView& view,
-                            const fs::path& relative, Report& report) {
-    const fs::path deeper = fs::path("Data") / relative;
-    const SeenFile enabled = view.find(deeper);
-    const bool disabled =
-        enabled.mod == nullptr || enabled.mod->overwrite || !Present(enabled.path);
-    const std::optional<SeenFile> found = disabled ? view.in_disabled(deeper) : enabled;
-    if (!found) {
-        return false;
-    }
-    const ModLayer& mod = *found->mod;
-    const fs::path data = FindIgnoringCase(mod.folder, "Data");
-    Fix fix{{{.action = FixAction::in_manager,
-              .text = fmt::format(
-                  "in Mod Organizer 2, reinstall the mod \"{}\" (right-click it, \"Reinstall "
-                  "Mod\") and, in its manual installer, set Data as the mod's top folder "
-                  "(right-click Data, \"Set data directory\")",
-                  mod.name)},
-             {.action = FixAction::move_everything, .path = Shown(data), .to = Shown(mod.folder)},
-             {.action = FixAction::remove_folder, .path = Shown(data)}}};
-    if (disabled) {
-        fix.then(EnableMod(mod.name).steps.front());
-    }
-    report.add({fmt::format("{}: {}: in the mod \"{}\"{}, one folder too deep: the mod's top "
-                            "folder is Data, and Mod Organizer 2 lays the mod's top over the "
-                            "game's Data folder (it says the mod has no valid game data)",
-                            key, Shown(found->path), mod.name,
-                            disabled ? ", which is disabled in the mod manager" : ""),
-                Effect::none,
-                {},
-                std::move(fix),
-                subject,
-                true});
-    return true;
-}
-
 } // namespace
-
-LibraryFile ReadLibrary(const fs::path& path) {
-    LibraryFile file;
-    std::error_code error;
-    // Anything at the path counts as there, as the plugin's test does.
-    if (!fs::exists(path, error) && !error) {
-        return file;
-    }
-    if (fs::is_directory(path, error)) {
-        file.state = LibraryFile::State::folder;
-        return file;
-    }
-    tools::whole_file read = tools::read_whole_file(path);
-    if (read) {
-        file.state = LibraryFile::State::read;
-        file.bytes = std::move(read.bytes);
-    } else {
-        file.state = LibraryFile::State::unopenable;
-        file.reason = std::move(read.error);
-    }
-    return file;
-}
 
 // The plugins folder below the game's folder, as a relative path.
 fs::path PluginsFolder() {
@@ -430,136 +331,10 @@ fs::path PluginsFolder() {
     return folder;
 }
 
-void AddModManagerMiss(std::string_view key, Subject subject, const GameView& view,
-                       const fs::path& relative, std::string_view archive, Report& report,
-                       std::span<const fs::path> vortex_staging) {
-    if (!view.has_mods()) {
-        // Vortex's Purge takes its links out of the game's folder and
-        // leaves the mod staged: deployed again, it is back; a copy by hand
-        // would stay when Vortex purges or deploys another version.
-        if (const std::optional<StagedFile> staged =
-                FindInVortexStaging(vortex_staging, relative)) {
-            report.add({fmt::format("{}: {}: in the mod \"{}\" in Vortex's staging folder, which "
-                                    "is not deployed into the game's folder (purged, or never "
-                                    "deployed)",
-                                    key, Shown(staged->path), Utf8(staged->mod.filename())),
-                        Effect::none,
-                        {},
-                        Fix{{{.action = FixAction::deploy,
-                              .path = Shown(staged->mod),
-                              .to = Shown(view.game_folder() / "Data")}}},
-                        subject,
-                        true});
-        }
-        return;
-    }
-    // The fix stays inside the manager: a file copied into the game's folder
-    // would be installed twice once the mod is enabled.
-    if (AddModOneFolderTooDeep(key, subject, view, relative, report)) {
-        return;
-    }
-    if (const std::optional<SeenFile> disabled = view.in_disabled(relative)) {
-        report.add({fmt::format("{}: {}: in the mod \"{}\", which is disabled in the mod manager",
-                                key, Shown(disabled->path), disabled->mod->name),
-                    Effect::none,
-                    {},
-                    EnableMod(disabled->mod->name),
-                    subject,
-                    true});
-        return;
-    }
-    report.add({fmt::format("{}: in no mod of the mod manager either", key),
-                Effect::none,
-                {},
-                Say(fmt::format("install {} as a mod in the mod manager and enable it", archive)),
-                subject,
-                true});
-}
-
-void AddNearMisses(std::string_view key, Subject subject, const GameView& view,
-                   const fs::path& relative_folder, std::string_view wanted, Report& report,
-                   std::span<const std::string> alternatives, const NearMissExaminer& examine) {
-    // The names in every layer, each at its own path.
-    const std::vector<SeenEntry> entries = view.seen(relative_folder);
-    const fs::path folder = view.find(relative_folder).path;
-    const std::vector<NearMiss> misses = FindNearMisses(Names(entries), wanted, alternatives);
-    const auto path_of = [&](const NearMiss& miss) { return Named(entries, miss.name).file.path; };
-    std::vector<fs::file_time_type> changed;
-    std::vector<NearMissExamined> examined(misses.size());
-    std::vector<NearMissUse> uses;
-    for (std::size_t i = 0; i < misses.size(); ++i) {
-        const fs::path path = path_of(misses[i]);
-        changed.push_back(sys::last_changed(path).value_or(fs::file_time_type::min()));
-        const bool a_file = misses[i].kind != NearMissKind::folder_at_name &&
-                            misses[i].kind != NearMissKind::alternative;
-        if (examine && a_file) {
-            examined[i] = examine(path);
-        }
-        uses.push_back(examined[i].use);
-    }
-    const auto examined_of = [&](const NearMiss& miss) -> const NearMissExamined& {
-        for (std::size_t i = 0; i < misses.size(); ++i) {
-            if (misses[i].name == miss.name) {
-                return examined[i];
-            }
-        }
-        return examined.front();
-    };
-    const std::vector<NearMissFix> plan = PlanNearMissFixes(misses, changed, uses);
-    const bool renames = std::any_of(plan.begin(), plan.end(), [](const NearMissFix& planned) {
-        return planned.action == NearMissAction::rename;
-    });
-    std::optional<std::size_t> last_deleted;
-    std::vector<Finding> said;
-    for (const NearMissFix& planned : plan) {
-        const NearMiss& miss = planned.miss;
-        const NearMissExamined& seen = examined_of(miss);
-        const std::string path = Shown(path_of(miss));
-        std::string line =
-            fmt::format("{}: beside it: {}: {}", key, miss.name, KindText(miss.kind));
-        Fix fix;
-        switch (planned.action) {
-        case NearMissAction::none:
-            break;
-        case NearMissAction::rename:
-            fix = Rename(path, std::string(wanted));
-            break;
-        case NearMissAction::remove:
-            if (seen.use == NearMissUse::serves) {
-                line += fmt::format("; only one can have the name, and {} (changed last) gets it",
-                                    planned.renamed);
-            }
-            fix = Delete(path);
-            last_deleted = said.size();
-            break;
-        case NearMissAction::remove_folder:
-            fix = DeleteFolder(path);
-            break;
-        case NearMissAction::replace_folder:
-            fix = {{{.action = FixAction::replace_folder,
-                     .path = path,
-                     .name = std::string(wanted),
-                     .from = DownloadOf(wanted)}}};
-            break;
-        }
-        said.push_back({std::move(line), Effect::none, {}, std::move(fix), subject, true});
-        if (!seen.line.empty()) {
-            said.push_back({seen.line, Effect::none, {}, {}, subject, true});
-        }
-    }
-    if (examine && !renames && last_deleted) {
-        said[*last_deleted].fix.then(
-            Put(Download::plugin, {}, std::string(wanted), Shown(folder)).steps.front());
-    }
-    for (Finding& finding : said) {
-        report.add(std::move(finding));
-    }
-}
-
 // Where the plugin's DLL lies, and the places a player or a mod manager
 // might have put it that the script extender never looks in.
-void ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
-                       Report& report) {
+NotLoaded ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
+                            Report& report) {
     std::vector<fs::path> wrong{places.game, places.game / "Data", places.game / "Data" / "SFSE",
                                 places.game / "Data" / PluginsFolder(),
                                 places.game / "SFSE" / "Plugins"};
@@ -586,22 +361,27 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     const std::vector<std::string> copies = PluginCopies(Names(visible), places.dll);
     const std::vector<SeenEntry> renamed = RenamedPlugins(visible, places.dll, copies);
     fs::path loaded = expected;
+    NotLoaded not_loaded;
     if (present || (copies.empty() && renamed.empty())) {
-        CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(seen), present, found, report);
     } else if (!copies.empty()) {
         const SeenFile& copy = Named(visible, copies.front()).file;
         loaded = copy.path;
-        CheckPluginPlace(ShownWithOrigin(copy), true, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(copy), true, found, report);
     } else {
         loaded = renamed.front().file.path;
-        CheckPluginPlace(ShownWithOrigin(renamed.front().file), true, found, report);
+        not_loaded = CheckPluginPlace(ShownWithOrigin(renamed.front().file), true, found, report);
         report.add(fmt::format("dll: {}: this plugin's DLL under another name, which the script "
                                "extender loads all the same",
                                Shown(loaded)));
     }
     const bool loads = present || !copies.empty() || !renamed.empty();
     if (loads) {
-        ExamineDll(loaded, report);
+        // The first reason in the extender's order: where it looks, then what it loads.
+        const NotLoaded examined = ExamineDll(loaded, report);
+        if (!not_loaded) {
+            not_loaded = examined;
+        }
     }
     if (!present) {
         AddDllNearMisses(places.view, places.dll, loads ? Utf8(loaded.filename()) : std::string{},
@@ -640,9 +420,10 @@ void ReportPluginPlace(const Places& places, const std::optional<fs::path>& docu
     for (Finding& finding : downloads.findings) {
         report.add(std::move(finding));
     }
+    return not_loaded;
 }
 
-void ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
+NotLoaded ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
     std::vector<std::string> runtimes;
     for (const FolderEntry& entry : view.entries(view.game_folder())) {
         if (IsExtenderRuntime(entry.name)) {
@@ -675,10 +456,12 @@ void ReportExtender(const GameView& view, const REL::Version& version, Report& r
         }
         examined.push_back(std::move(file));
     }
-    CheckExtender(version, Present(loader), runtimes, examined, report);
+    const NotLoaded not_loaded =
+        CheckExtender(version, Present(loader), runtimes, examined, report);
     for (Finding& finding : unreadable.findings) {
         report.add(std::move(finding));
     }
+    return not_loaded;
 }
 
 ConfigFile ConfigFileAt(std::string_view relative, const Places& places,

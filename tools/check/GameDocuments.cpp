@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "LastStart.h"
 #include "Plugin/Version.h"
+#include "PluginCheck.h"
 #include "PluginDll.h"
 #include "System.h"
 #include "WholeFile.h"

@@ -127,4 +127,9 @@ std::string ShownWithOrigin(const SeenFile& file) {
     return Shown(file.path) + Origin(file);
 }
 
+const SeenEntry& Named(std::span<const SeenEntry> entries, std::string_view name) {
+    return *std::find_if(entries.begin(), entries.end(),
+                         [&](const SeenEntry& entry) { return entry.entry.name == name; });
+}
+
 } // namespace check

@@ -88,6 +88,9 @@ private:
 /// read a folder's names (NearMisses.h).
 [[nodiscard]] std::vector<FolderEntry> Names(std::span<const SeenEntry> entries);
 
+/// The entry of `entries` named `name`, which one of them has.
+[[nodiscard]] const SeenEntry& Named(std::span<const SeenEntry> entries, std::string_view name);
+
 /// Where a seen file comes from, for the report: "" for the game's own,
 /// ` (mod "NAME")`, or ` (the overwrite folder of Mod Organizer 2)`.
 [[nodiscard]] std::string Origin(const SeenFile& file);

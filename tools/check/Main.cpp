@@ -7,25 +7,33 @@
 // tool starts. The wiring: each rule is in a unit of its own.
 
 #include "CommandLine.h"
+#include "ConfigCheck.h"
+#include "ExtenderCheck.h"
 #include "FixRun.h"
 #include "FolderAccess.h"
 #include "FolderFindings.h"
+#include "GameCheck.h"
 #include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
 #include "GamePlatform.h"
 #include "GameView.h"
+#include "LibraryCheck.h"
+#include "LibraryReader.h"
 #include "LibraryVersions.h"
 #include "ManagedGame.h"
 #include "ModManagers.h"
+#include "NearMissLines.h"
 #include "OffSwitch.h"
 #include "PathIdentity.h"
 #include "Plugin/Version.h"
+#include "PluginStart.h"
 #include "REL/LibraryName.h"
 #include "REL/SectionScan.h"
 #include "Report.h"
 #include "SFSE/Escape.h"
 #include "SteamLibraries.h"
+#include "StopLine.h"
 #include "System.h"
 #include "Verdict.h"
 #include "VortexStaging.h"
@@ -213,6 +221,7 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     config.Load(view.find(Config::default_path).path, view.find(Config::custom_path).path,
                 check::OpensOnWindows);
     const bool plugin_on = ReadFlag(config, Keys::Enable);
+    const bool stop_if_unsupported = ReadFlag(config, Keys::StopGameIfUnsupported);
     check::Places places{
         view,
         game_folder,
@@ -223,28 +232,39 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
     places_to_fix.bounds.managers.insert(places_to_fix.bounds.managers.end(),
                                          places.vortex_staging.begin(),
                                          places.vortex_staging.end());
-    // Where the log's lines come from when this start writes none: a stop for
-    // the game or the library comes before the plugin opens its log, unless
-    // the plugin, off or stepping aside, opens it all the same.
+    // The plugin's start in its order, each step's lines in `report` and what
+    // a later step needs in `start`. The log's lines end the report: where
+    // they come from when this start writes none, a stop for the game or the
+    // library comes before the plugin opens its log, unless the plugin, off
+    // or stepping aside, opens it all the same.
+    check::PluginStart start;
     std::optional<REL::Version> game_version;
     const auto finish = [&](bool stops_for_game_or_library) {
         const std::optional<std::string> note =
-            check::NoLogNote(plugin_on, stops_for_game_or_library, report);
-        check::AddStop(report);
+            check::NoLogNote(plugin_on, stops_for_game_or_library, start);
+        check::AddStop(start, report);
         check::ReportLog(documents, places.dll, note, NextStart(view, places, game_version),
                          report);
     };
-    const auto check_config = [&](std::span<const REL::database::load_failure> failing_ids) {
-        check::ApplyOffSwitch(plugin_on, report);
-        check::CheckConfig(config, failing_ids,
-                           check::ConfigFileAt(Config::default_path, places, documents.starfield),
-                           check::ConfigFileAt(Config::custom_path, places, documents.starfield),
-                           check::ReadIniRemovals(view, checked.profile_ini_folder
-                                                            ? checked.profile_ini_folder
-                                                            : documents.starfield),
-                           report);
+    // The plugin reads the rest of its keys: off, nothing stops the game; on,
+    // an ID it uses that `library` lacks stops it, and
+    // MainMenu.StopGameIfUnsupported = false keeps the stop away.
+    const auto check_config = [&](const check::CheckedLibrary& library) {
+        check::ApplyOffSwitch(plugin_on, start);
+        if (!start.stop) {
+            start.stop = check::StopForIdsUsed(config, library);
+        }
+        start.steps_aside =
+            check::StepsAside(plugin_on, stop_if_unsupported, start.stop.has_value());
+        check::CheckConfig(
+            config, check::ConfigFileAt(Config::default_path, places, documents.starfield),
+            check::ConfigFileAt(Config::custom_path, places, documents.starfield),
+            check::ReadIniRemovals(view, checked.profile_ini_folder ? checked.profile_ini_folder
+                                                                    : documents.starfield),
+            start, report);
     };
 
+    // The host reads the game's module.
     const fs::path executable = view.find("Starfield.exe").path;
     const std::int32_t platform = check::GamePlatform(view);
     // Only the headers and the version resource are read, not the whole image.
@@ -261,9 +281,10 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
                                   [&game](std::uint64_t offset, std::span<std::byte> into) {
                                       return game.file.read_at(offset, into);
                                   }};
-    const auto version = check::CheckGame(reader, platform, report);
-    game_version = version;
-    if (!version) {
+    const check::GameVersion read_version = check::CheckGame(reader, platform, report);
+    game_version = read_version.version;
+    if (!game_version) {
+        start.stop = read_version.stop;
         if (plugin_on) {
             report.add(std::string(check::kPluginEndsTheGame));
         } else {
@@ -272,36 +293,42 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         finish(true);
         return;
     }
-    check::ReportExtender(view, *version, report);
+    // The script extender starts, and loads the plugin's DLL where it looks.
+    start.not_loaded = check::ReportExtender(view, *game_version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, check::PluginsFolder())) {
         report.add("folders: " + twins);
     }
-    places.library = REL::database::library_file_name(*version, platform);
-    check::ReportPluginPlace(places, documents.starfield, report);
-    const check::SeenFile library = view.find(check::PluginsFolder() / places.library);
-    const check::LibraryFile file = check::ReadLibrary(library.path);
-    const auto failing_ids = check::CheckLibrary(check::ShownWithOrigin(library), file, *version,
-                                                 platform, ImageSize(reader), report);
+    places.library = REL::database::library_file_name(*game_version, platform);
+    const check::NotLoaded dll_not_loaded =
+        check::ReportPluginPlace(places, documents.starfield, report);
+    if (!start.not_loaded) {
+        start.not_loaded = dll_not_loaded;
+    }
+    // The host reads the library before the plugin opens its log.
+    const check::SeenFile library_seen = view.find(check::PluginsFolder() / places.library);
+    const check::LibraryFile file = check::ReadLibrary(library_seen.path);
+    const check::CheckedLibrary library =
+        check::CheckLibrary(check::ShownWithOrigin(library_seen), file, *game_version, platform,
+                            ImageSize(reader), report);
+    start.stop = library.stop;
     if (file.state == check::LibraryFile::State::missing) {
         check::AddModManagerMiss(
             "library", Subject::library, view, check::PluginsFolder() / places.library,
             "the address library's archive for this game version", report, places.vortex_staging);
         const std::vector<std::string> alternatives{
-            REL::database::library_file_name(*version, check::OtherPlatform(platform))};
+            REL::database::library_file_name(*game_version, check::OtherPlatform(platform))};
         check::AddNearMisses("library", Subject::library, view, check::PluginsFolder(),
                              places.library, report, alternatives);
     }
-    check::CheckOtherLibraries(check::Names(view.seen(check::PluginsFolder())), *version, platform,
-                               report);
-    // The host reads the game's module and the library before the plugin opens its log.
-    const bool stops_for_library = report.stop.has_value();
-    if (check::EndsTheGameForTheLibrary(plugin_on, ReadFlag(config, Keys::StopGameIfUnsupported),
-                                        report)) {
+    check::CheckOtherLibraries(check::Names(view.seen(check::PluginsFolder())), *game_version,
+                               platform, report);
+    const bool stops_for_library = start.stop.has_value();
+    if (check::EndsTheGameForTheLibrary(plugin_on, stop_if_unsupported, start)) {
         report.add(std::string(check::kPluginEndsTheGame));
         finish(true); // the plugin stops before it reads a key but these two
         return;
     }
-    check_config(failing_ids);
+    check_config(library);
     finish(stops_for_library);
 }
 

@@ -274,4 +274,33 @@ std::vector<BackslashName> FindBackslashNames(std::span<const FolderEntry> folde
     return found;
 }
 
+std::string_view NearMissKindText(NearMissKind kind) {
+    using enum NearMissKind;
+    switch (kind) {
+    case folder_at_name:
+        return "a folder at the file's name";
+    case other_case:
+        return "the name in other letter case";
+    case second_download:
+        return "a second download's name";
+    case txt_appended:
+        return "the name with .txt after it (Windows hides known extensions)";
+    case separator:
+        return "a dash or a space where the name has an underscore";
+    case more_appended:
+        return "the name with more after it";
+    case alternative:
+        return "the name for the other platform";
+    case plugin_archive:
+        return "the plugin's archive, not extracted";
+    case library_archive:
+        return "the address library's archive, not extracted";
+    case plugin_folder:
+        return "a folder extracted from the plugin's archive";
+    case library_folder:
+        return "a folder extracted from the address library's archive";
+    }
+    return "";
+}
+
 } // namespace check

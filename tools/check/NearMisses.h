@@ -128,4 +128,8 @@ struct BackslashName {
 /// above the folder ("..") or end in a folder's separator is none.
 [[nodiscard]] std::vector<BackslashName> FindBackslashNames(std::span<const FolderEntry> folder);
 
+/// What a near miss of `kind` is, as the report says it ("the name in other
+/// letter case").
+[[nodiscard]] std::string_view NearMissKindText(NearMissKind kind);
+
 } // namespace check
