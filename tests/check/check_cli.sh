@@ -96,6 +96,13 @@ expect empty-library 1 "library: $library: damaged: cut short in the header at b
 # The counts the report states, from the same table as the game's entries.
 entries=$(wc -l < ids.txt)
 elements=$("$game_ids" --elements) || exit 2
+# The report's line of each element: the intro kept by the file below, every
+# other one removed by its fallback.
+intro_kept="intro: kept (MainMenu.UI.Intro = true in $config/sfse-stillfront.toml)"
+element_lines=$("$game_ids" --element-names | while IFS= read -r name; do
+  if [ "$name" = intro ]; then echo "$intro_kept"; else echo "$name: removed (fallback)"; fi
+done) || exit 2
+grep -qxF "$intro_kept" <<<"$element_lines" || { echo "FAIL write_game_ids names no intro"; exit 1; }
 "$versionlib" pack ids.txt "$library" --version 1.7.23.0 >/dev/null
 printf '[MainMenu.UI]\nDealy = true\nIntro = true\n[UI]\nIntro = true\n' > "$config/sfse-stillfront.toml"
 logs="docs/My Games/Starfield/SFSE/Logs"
@@ -122,11 +129,7 @@ config: $config/sfse-stillfront_custom.toml (data/sfse/plugins/sfse-stillfront_c
 warning: $config/sfse-stillfront.toml:2: MainMenu.UI.Dealy is not read: did you mean MainMenu.UI.Delay?
 warning: $config/sfse-stillfront.toml:5: UI.Intro is not read: did you mean MainMenu.UI.Intro?
 plugin: active
-skip delay: removed (fallback)
-intro: kept (MainMenu.UI.Intro = true in $config/sfse-stillfront.toml)
-message of the day: removed (fallback)
-Bethesda logo: removed (fallback)
-game logo: removed (fallback)
+$element_lines
 log: $PWD/$logs/stillfront.log
 log written: 2026-12-30 21:04:11
   [12:00:00.000] [ 1 ] [I] stillfront v$plugin_version
@@ -194,11 +197,15 @@ expect log-pipe-deleted 0 "log: none yet in $PWD/$logs: the plugin writes it whe
   timeout 20 bash -c '"$0" --full-paths --documents docs "$1" | grep -E "^(log|fix)" | grep -v "as its warning says"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 write_log
 
-# The image's size (SizeOfImage, at byte 144 of this executable) set to 0x4000:
-# ID 57289 at 0x4000 lies just outside it, and the logos' edits need it.
-printf '\x00\x40\x00\x00' | dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none
-expect offset-outside-image 1 "library: $library: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes
-would stop: address library ID 57289 has offset 0x4000 outside the game's image of 0x4000 bytes" \
+# The image's size (SizeOfImage, at byte 144 of this executable, little-endian)
+# set to the offset of the library's last entry: that entry lies just outside
+# it, and with every element but the intro removed here, every ID is used.
+read -r last_id last_offset < <(tail -n 1 ids.txt)
+printf "$(printf '\\x%02x' $((last_offset & 0xFF)) $((last_offset >> 8 & 0xFF)) \
+  $((last_offset >> 16 & 0xFF)) $((last_offset >> 24 & 0xFF)))" |
+  dd of="$game/Starfield.exe" bs=1 seek=144 conv=notrunc status=none
+expect offset-outside-image 1 "library: $library: address library ID $last_id has offset $last_offset outside the game's image of $last_offset bytes
+would stop: address library ID $last_id has offset $last_offset outside the game's image of $last_offset bytes" \
   bash -c '"$0" --full-paths "$1" | grep -E "^(library|would stop)"; exit "${PIPESTATUS[0]}"' "$check" "$game"
 cp "$game_exe" "$game/Starfield.exe"
 

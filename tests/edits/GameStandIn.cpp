@@ -1,7 +1,6 @@
 #include "GameStandIn.h"
 
 #include "GameAddress.h"
-#include "GameElements.h"
 #include "StartupSettings.h"
 
 #include <cstdlib>
@@ -68,6 +67,7 @@ std::uint64_t ResolveGameAddress(std::uint64_t id) {
         .ui_get_member = reinterpret_cast<std::uintptr_t>(&get_member),
         .ui_set_member = reinterpret_cast<std::uintptr_t>(&set_member),
         .ui_release_value = reinterpret_cast<std::uintptr_t>(&release_value),
+        .variables = reinterpret_cast<std::uintptr_t>(game().variables.data()),
     };
     const std::optional<std::uintptr_t> address = game_elements::address_of(addresses, id);
     if (!address) {

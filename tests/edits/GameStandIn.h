@@ -1,10 +1,14 @@
 #pragma once
 
 // Stand-ins for the game behind ResolveGameAddress: the setting-collection
-// variable and the three UI functions, which record every call.
+// variable, the three UI functions, which record every call, and the
+// variables of their own that the tests' table of the game lays out
+// (GameElements.h).
 
+#include "GameElements.h"
 #include "GameTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +28,9 @@ struct Game {
     SettingCollection* collection = nullptr; // SettingCollectionGlobal
     // Members that UiGetMember finds, and what it writes for them.
     std::vector<std::pair<std::string, UiValue>> members;
+    // The variables of their own, in the order of game_elements::kVariableParts.
+    std::array<std::uint64_t, game_elements::kVariableParts.size()> variables =
+        game_elements::initial_variables();
     std::vector<UiCall> calls;
     std::vector<std::uint64_t> resolved; // every ID asked of the address library
 };

@@ -4,35 +4,50 @@
 // one a library lacks.
 
 #include "Elements.h"
+#include "GameElements.h"
 #include "IdsUsed.h"
 #include "Row.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <source_location>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 struct IdsCase {
-    std::string_view config;
+    std::string config;
     std::vector<std::uint64_t> ids;
     std::source_location where = std::source_location::current();
 };
 
+// Every element's key set to true (kept), but `removed`'s to false.
+std::string keeping_all_but(std::string_view removed = {}) {
+    std::string text;
+    for (const FlagKey& key : Keys::Elements) {
+        text += std::string(key.path) + (key.path == removed ? " = false\n" : " = true\n");
+    }
+    return text;
+}
+
+// Each ID by its name: the lists below say what a configuration uses, not
+// what the numbers are (GameId::All is checked against the game's library).
+const std::vector<std::uint64_t> kEveryId(GameId::All.begin(), GameId::All.end());
+const std::vector<std::uint64_t> kSettingsOnly{GameId::SettingCollectionGlobal};
+
 TEST(IdsAConfigurationUses, SettingsAlwaysAndTheUiFunctionsForAMemberToMove) {
     const IdsCase cases[] = {
-        {"", {885862, 57291, 1867815, 57289}},
+        {"", kEveryId},
         {"[MainMenu]\nEnable = false\n", {}},
         // The host's message reads the settings before any key.
-        {"[MainMenu.UI]\nDelay = true\nIntro = true\nMotd = true\nBethLogo = true\nGameLogo = "
-         "true\n",
-         {885862}},
-        {"[MainMenu.UI]\nBethLogo = true\n", {885862, 57291, 1867815, 57289}},
-        {"[MainMenu.UI]\nGameLogo = true\n", {885862, 57291, 1867815, 57289}},
-        {"[MainMenu.UI]\nDelay = false\nBethLogo = true\nGameLogo = true\n", {885862}},
-        {"[MainMenu.UI]\nBethLogo = 1\nGameLogo = true\n", {885862, 57291, 1867815, 57289}},
+        {keeping_all_but(), kSettingsOnly},
+        {"[MainMenu.UI]\nBethLogo = true\n", kEveryId},
+        {"[MainMenu.UI]\nGameLogo = true\n", kEveryId},
+        {keeping_all_but(Keys::Delay.path), kSettingsOnly},
+        {"[MainMenu.UI]\nBethLogo = 1\nGameLogo = true\n", kEveryId},
     };
     Config& config = Config::GetSingleton();
     for (const IdsCase& c : cases) {
@@ -47,6 +62,12 @@ TEST(IdsAConfigurationUses, EveryIdOnceInTheOrderOfFirstUse) {
     Config& config = Config::GetSingleton();
     config.LoadFromText("", "");
     EXPECT_EQ(IdsUsed(config), std::vector<std::uint64_t>(GameId::All.begin(), GameId::All.end()));
+}
+
+// The tests' game, written apart from the plugin's table, holds exactly the
+// IDs that the plugin resolves: a wrong ID on either side fails here.
+TEST(IdsAConfigurationUses, TheGameHoldsEveryIdThePluginResolves) {
+    EXPECT_TRUE(std::ranges::is_permutation(game_elements::kIds, GameId::All));
 }
 
 // A menu member's row before a setting's, and a kind at the host's message

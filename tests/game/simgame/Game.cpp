@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <fmt/format.h>
@@ -19,17 +20,14 @@ SettingCollection* SettingCollectionGlobal = nullptr;
 
 namespace {
 
-// Bytes around the ones the plugin may change: an edit that writes more than
-// its field shows up as a changed sentinel.
-constexpr std::uint64_t kNumberSentinel = 0x5EAF5EAF'00000000;
-constexpr std::uint64_t kBoolSentinel = 0x5EAF5EAF'5EAF5E00;
 constexpr std::byte kUnusedByte{0xC5};
-constexpr std::int32_t kLogoStartX = 100;
 
-char intro_text[32] = "BGS_Logo.bk2";
 const int vtable_stand_in = 0;
 
+using game_elements::kBoolSentinel;
 using game_elements::Kind;
+using game_elements::kNumberSentinel;
+using game_elements::layout_of;
 
 struct SettingSpec {
     const char* name;
@@ -38,25 +36,11 @@ struct SettingSpec {
     bool element; // one the plugin edits; every other one is a decoy
 };
 
-std::uint64_t initial_value(Kind kind) {
-    switch (kind) {
-    case Kind::number:
-        return kNumberSentinel | 5000;
-    case Kind::boolean:
-        return kBoolSentinel | 1;
-    case Kind::text:
-        return reinterpret_cast<std::uintptr_t>(intro_text);
-    case Kind::menu_member:
-        break;
-    }
-    return 0;
-}
-
 // The decoys, which the plugin must pass over, come first: a setting without
 // a name, the key without its section, the key under another kind and the
 // section in other letter case; then the settings of the elements, with a
 // duplicate name after the last of them.
-constexpr std::size_t kSettingCount = 4 + game_elements::kSettings + 1;
+constexpr std::size_t kSettingCount = 4 + game_elements::kSettingParts.size() + 1;
 
 const std::array<SettingSpec, kSettingCount>& setting_specs() {
     static const std::array<SettingSpec, kSettingCount> specs = [] {
@@ -67,10 +51,8 @@ const std::array<SettingSpec, kSettingCount>& setting_specs() {
             {"bPreloadIntroSequence:general", Kind::boolean, kBoolSentinel | 1, false},
         }};
         std::size_t next = 4;
-        for (const game_elements::Part& part : game_elements::kParts) {
-            if (part.kind != Kind::menu_member) {
-                list[next++] = {part.name, part.kind, initial_value(part.kind), true};
-            }
+        for (const game_elements::Part& part : game_elements::kSettingParts) {
+            list[next++] = {part.name, part.kind, layout_of(part.kind).initial(), true};
         }
         list[next] = {"bEnableMessageOfTheDay:General", Kind::boolean, kBoolSentinel | 1, false};
         return list;
@@ -80,8 +62,9 @@ const std::array<SettingSpec, kSettingCount>& setting_specs() {
 
 struct Logo {
     const char* name{nullptr};
+    Kind kind{Kind::menu_member};
     bool present{true};
-    std::atomic<std::int32_t> x{kLogoStartX};
+    std::atomic<std::int32_t> x{0};
     std::atomic<int> outstanding{0}; // managed values handed out and not yet released
 };
 
@@ -95,10 +78,9 @@ struct Movie {
 struct GameState {
     GameState() {
         auto logo = logos.begin();
-        for (const game_elements::Part& part : game_elements::kParts) {
-            if (part.kind == Kind::menu_member) {
-                (logo++)->name = part.name;
-            }
+        for (const game_elements::Part& part : game_elements::kMenuMemberParts) {
+            logo->name = part.name;
+            (logo++)->kind = part.kind;
         }
     }
 
@@ -106,7 +88,9 @@ struct GameState {
     SettingCollection collection;
     std::array<Setting, kSettingCount> settings{};
     std::array<SettingEntry, kSettingCount - 1> more_entries{};
-    std::array<Logo, game_elements::kMenuMembers> logos{};
+    std::array<Logo, game_elements::kMenuMemberParts.size()> logos{};
+    // The variables of their own, in the parts' order, at their IDs.
+    std::array<std::uint64_t, game_elements::kVariableParts.size()> variables{};
     UiObjectInterface ui_interface;
     Movie movie;
     std::deque<GameMenu> menus;
@@ -159,26 +143,28 @@ bool all_zero(const std::byte* bytes, std::size_t size) {
     return true;
 }
 
-std::string element_text(const SettingSpec& spec, std::uint64_t value) {
-    switch (spec.kind) {
-    case Kind::number:
-        return std::to_string(static_cast<std::uint32_t>(value));
-    case Kind::boolean: {
-        const auto byte = static_cast<std::uint8_t>(value);
-        return byte == 0 ? "false" : byte == 1 ? "true" : fmt::format("0x{:02X}", byte);
-    }
-    case Kind::text: {
-        const auto* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
-        return text == nullptr ? "null" : fmt::format("\"{}\"", text);
-    }
-    case Kind::menu_member:
-        break;
-    }
-    return "?";
+std::int32_t logo_start_x(const Logo& logo) {
+    return static_cast<std::int32_t>(layout_of(logo.kind).initial());
 }
 
-std::string logo_text(const Logo& logo) {
-    return logo.present ? std::to_string(logo.x.load()) : "absent";
+std::string logo_text(const Logo& logo, std::int32_t x) {
+    return logo.present ? layout_of(logo.kind).text(static_cast<std::uint32_t>(x)) : "absent";
+}
+
+// What an element's word shows that its edit did wrong, each fault as
+// " NAME:FAULT"; empty when nothing.
+std::string word_faults(const char* name, Kind kind, std::uint64_t initial, std::uint64_t word) {
+    const game_elements::KindLayout& layout = layout_of(kind);
+    const std::uint64_t kept = ~layout.writable;
+    if ((word & kept) != (initial & kept)) {
+        return fmt::format(" {}:wrote-past-{}-bits", name, std::popcount(layout.writable));
+    }
+    // The game's run time frees a text it was given.
+    if (layout.hands_over_text && word != initial && word != 0 &&
+        !free_game_text(reinterpret_cast<void*>(static_cast<std::uintptr_t>(word)))) {
+        return fmt::format(" {}:text-not-on-the-{}-heap", name, game_text_heap());
+    }
+    return {};
 }
 
 } // namespace
@@ -258,10 +244,11 @@ std::vector<GameAddress> game_addresses() {
         .ui_get_member = reinterpret_cast<std::uintptr_t>(&UiGetMember),
         .ui_set_member = reinterpret_cast<std::uintptr_t>(&UiSetMember),
         .ui_release_value = reinterpret_cast<std::uintptr_t>(&UiReleaseValue),
+        .variables = reinterpret_cast<std::uintptr_t>(state().variables.data()),
     };
     std::vector<GameAddress> library;
-    for (const game_elements::IdEntry& entry : game_elements::kLibrary) {
-        library.push_back({entry.id, addresses.*entry.address});
+    for (const std::uint64_t id : game_elements::kIds) {
+        library.push_back({id, *game_elements::address_of(addresses, id)});
     }
     return library;
 }
@@ -316,8 +303,9 @@ void reset_game() {
         game.settings[i].value = specs[i].initial;
     }
     for (Logo& logo : game.logos) {
-        logo.x = kLogoStartX;
+        logo.x = logo_start_x(logo);
     }
+    game.variables = game_elements::initial_variables();
 }
 
 void set_quiet_calls(bool quiet) {
@@ -367,13 +355,20 @@ void report_elements() {
     for (std::size_t i = 0; i < specs.size(); ++i) {
         if (specs[i].element) {
             say(fmt::format("element {}: {} -> {}", specs[i].name,
-                            element_text(specs[i], specs[i].initial),
-                            element_text(specs[i], game.settings[i].value)));
+                            layout_of(specs[i].kind).text(specs[i].initial),
+                            layout_of(specs[i].kind).text(game.settings[i].value)));
         }
     }
     for (const Logo& logo : game.logos) {
-        say(fmt::format("element {}: {} -> {}", logo.name,
-                        logo.present ? std::to_string(kLogoStartX) : "absent", logo_text(logo)));
+        say(fmt::format("element {}: {} -> {}", logo.name, logo_text(logo, logo_start_x(logo)),
+                        logo_text(logo, logo.x)));
+    }
+    const std::array initial = game_elements::initial_variables();
+    for (std::size_t i = 0; i < game.variables.size(); ++i) {
+        const game_elements::Part& part = game_elements::kVariableParts[i];
+        const game_elements::KindLayout& layout = layout_of(part.kind);
+        say(fmt::format("element {}: {} -> {}", part.name, layout.text(initial[i]),
+                        layout.text(game.variables[i])));
     }
 }
 
@@ -392,21 +387,16 @@ void report_checks() {
             if (setting.value != specs[i].initial) {
                 broken += fmt::format(" {}:decoy-changed", name);
             }
-        } else if (specs[i].kind == Kind::number &&
-                   (setting.value & ~0xFFFFFFFFULL) != kNumberSentinel) {
-            broken += fmt::format(" {}:wrote-past-32-bits", name);
-        } else if (specs[i].kind == Kind::boolean && (setting.value & ~0xFFULL) != kBoolSentinel) {
-            broken += fmt::format(" {}:wrote-past-1-byte", name);
-        } else if (specs[i].kind == Kind::text && setting.value != specs[i].initial &&
-                   setting.value != 0) {
-            // The game's run time frees a text it was given.
-            if (!free_game_text(
-                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(setting.value)))) {
-                broken += fmt::format(" {}:text-not-on-the-{}-heap", name, game_text_heap());
-            }
+        } else {
+            broken += word_faults(name, specs[i].kind, specs[i].initial, setting.value);
         }
     }
-    if (std::string_view(intro_text) != "BGS_Logo.bk2") {
+    const std::array initial = game_elements::initial_variables();
+    for (std::size_t i = 0; i < game.variables.size(); ++i) {
+        const game_elements::Part& part = game_elements::kVariableParts[i];
+        broken += word_faults(part.name, part.kind, initial[i], game.variables[i]);
+    }
+    if (std::string_view(game_elements::intro_text) != "BGS_Logo.bk2") {
         broken += " sIntroSequence:old-text-overwritten";
     }
     for (std::byte byte : game.collection.unused0) {

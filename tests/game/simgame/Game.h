@@ -1,8 +1,9 @@
 #pragma once
 
 // The game's side: its INI setting collection (with decoys), the main menu's
-// UI object with the two logos, the three UI functions the plugin calls, and
-// the one pointer variable it reads. Every call into the game is recorded and
+// UI object with the logos, the three UI functions the plugin calls, the one
+// pointer variable it reads, and the variables of their own that the tests'
+// table of the game lays out (GameElements.h). Every call into the game is recorded and
 // printed, so a scenario can check arguments as well as results.
 
 #include "GameRecords.h"
@@ -39,7 +40,8 @@ void reset_game();
 /// While quiet, calls are counted but not printed one by one (many threads).
 void set_quiet_calls(bool quiet);
 
-/// "element NAME: BEFORE -> AFTER" for the six elements.
+/// "element NAME: BEFORE -> AFTER" for each part of the elements
+/// (game_elements::kParts): the settings, the menu's members, the variables.
 void report_elements();
 /// The checks of what the plugin must leave alone, and the call counts.
 void report_checks();
