@@ -67,6 +67,8 @@ dll_record=$(perl -0777 -ne 'printf "%08X", unpack("V", $1) if /\x01\x00\x00\x00
 entries=$(wc -l < "$work/ids.txt")
 elements=$("${runner[@]}" "$game_ids" --elements | tr -d '\r')
 [ -n "$elements" ] || { echo "FAIL write_game_ids counts no elements"; exit 1; }
+mapfile -t element_names < <("${runner[@]}" "$game_ids" --element-names | tr -d '\r')
+[ ${#element_names[@]} = "$elements" ] || { echo "FAIL write_game_ids names ${#element_names[@]} elements of $elements"; exit 1; }
 dll_version=$(( 0x$dll_record >> 24 )).$(( 0x$dll_record >> 16 & 0xFF )).$(( 0x$dll_record >> 4 & 0xFFF )).$(( 0x$dll_record & 0xF ))
 
 fail() { # fail WHAT
@@ -561,7 +563,14 @@ while IFS= read -r text || [ -n "$text" ]; do
     status) status=$rest ;;
     line) lines+=("$rest") ;;
     no-line) absent+=("$rest") ;;
-    end) ending+=("$rest") ;;
+    end)
+      # {each-element}: the line once for each element, in the table's order.
+      if [[ $rest == *"{each-element}"* ]]; then
+        for element in "${element_names[@]}"; do ending+=("${rest//\{each-element\}/$element}"); done
+      else
+        ending+=("$rest")
+      fi
+      ;;
     *) echo "layouts.table:$number: unknown keyword '$keyword'"; exit 2 ;;
   esac
 done <"$table"
