@@ -107,17 +107,19 @@ struct KindLayout {
     /// The word as the simulated game's "element NAME: BEFORE -> AFTER" lines
     /// write it.
     std::string (*text)(std::uint64_t word);
+    /// What the edit that removes the element leaves, as those lines write it.
+    const char* removed;
 };
 inline constexpr std::array kKinds{
     KindLayout{Kind::number, Place::setting, [] { return kNumberSentinel | 5000; }, 0xFFFFFFFF,
-               false, detail::number_text},
+               false, detail::number_text, "0"},
     KindLayout{Kind::boolean, Place::setting, [] { return kBoolSentinel | 1; }, 0xFF, false,
-               detail::boolean_text},
+               detail::boolean_text, "false"},
     KindLayout{Kind::text, Place::setting,
                [] { return std::uint64_t{reinterpret_cast<std::uintptr_t>(intro_text)}; },
-               ~std::uint64_t{0}, true, detail::text_text},
+               ~std::uint64_t{0}, true, detail::text_text, "\"\""},
     KindLayout{Kind::menu_member, Place::menu_member, [] { return std::uint64_t{100}; }, 0xFFFFFFFF,
-               false, detail::signed_text},
+               false, detail::signed_text, "-500"},
 };
 
 /// The layout of `kind`.

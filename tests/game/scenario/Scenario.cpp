@@ -1,10 +1,12 @@
 #include "Scenario.h"
 
+#include "GameElements.h"
 #include "ReportTexts.h"
 #include "WholeFile.h"
 #include "WideText.h"
 #include "win/Handle.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -317,19 +319,17 @@ std::optional<Box> Outcome::box() const {
 
 void expect_elements(const Outcome& outcome, unsigned removed) {
     SCOPED_TRACE("the game's output is in " + outcome.directory + "\\output.txt");
-    const auto pick = [&](unsigned bit, const char* gone, const char* kept) {
-        return removed & bit ? gone : kept;
-    };
-    EXPECT_EQ(outcome.element("uMainMenuDelayBeforeAllowSkip:General"),
-              pick(kDelay, "5000 -> 0", "5000 -> 5000"));
-    EXPECT_EQ(outcome.element("bPreloadIntroSequence:General"),
-              pick(kIntro, "true -> false", "true -> true"));
-    EXPECT_EQ(outcome.element("sIntroSequence:General"),
-              pick(kIntro, R"("BGS_Logo.bk2" -> "")", R"("BGS_Logo.bk2" -> "BGS_Logo.bk2")"));
-    EXPECT_EQ(outcome.element("bEnableMessageOfTheDay:General"),
-              pick(kMotd, "true -> false", "true -> true"));
-    EXPECT_EQ(outcome.element("BethesdaLogo_mc"), pick(kBethLogo, "100 -> -500", "100 -> 100"));
-    EXPECT_EQ(outcome.element("GameLogo_mc"), pick(kGameLogo, "100 -> -500", "100 -> 100"));
+    // Each part of the tests' table of the game, its element's bit by the
+    // element's place in the table.
+    const std::vector<std::string_view> names = game_elements::element_names();
+    for (const game_elements::Part& part : game_elements::kParts) {
+        const auto bit = 1u << (std::ranges::find(names, part.element) - names.begin());
+        const game_elements::KindLayout& layout = game_elements::layout_of(part.kind);
+        const std::string start = layout.text(layout.initial());
+        EXPECT_EQ(outcome.element(part.name),
+                  start + " -> " + ((removed & bit) != 0 ? std::string(layout.removed) : start))
+            << part.element;
+    }
     EXPECT_TRUE(outcome.has_line("check settings ok"));
     EXPECT_EQ(outcome.count("outstanding=0 bad_calls=0"), 1);
     EXPECT_EQ(outcome.exit_code, 0u);

@@ -4,6 +4,7 @@
 // process, each scenario in a fresh working directory named after the test,
 // and gives back what it printed, its exit code and the plugin's log file.
 
+#include "GameElements.h"
 #include "TestVersion.h"
 
 #include <cstdint>
@@ -116,7 +117,8 @@ struct Program {
 /// Runs the game in the test's own directory.
 [[nodiscard]] Outcome run(const Scene& setup);
 
-/// The element lines that mean "removed": bits of Removed.
+/// The elements removed, a bit each by its place in the tests' table of the
+/// game (tests/support/GameElements.h).
 enum Removed : unsigned {
     kNone = 0,
     kDelay = 1,
@@ -124,11 +126,12 @@ enum Removed : unsigned {
     kMotd = 4,
     kBethLogo = 8,
     kGameLogo = 16,
-    kAll = 31,
+    kAll = (1u << game_elements::kElements) - 1,
 };
 
-/// Checks the six elements against `removed`, that nothing else in the game
-/// was touched, and that the run ended normally.
+/// Checks each part of every element against `removed` (from the tests'
+/// table of the game), that nothing else in the game was touched, and that
+/// the run ended normally.
 void expect_elements(const Outcome& outcome, unsigned removed);
 
 /// Checks that the plugin ended the game with exit code 1 after one message
