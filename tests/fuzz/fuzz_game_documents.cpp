@@ -13,9 +13,9 @@
 #include "Documents.h"
 #include "FolderChecksSystem.h"
 #include "FuzzCheck.h"
-#include "GameDocuments.h"
 #include "GameFiles.h"
 #include "LastStart.h"
+#include "LastStartLogs.h"
 #include "ScratchFolder.h"
 #include "System.h"
 
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     check::Report report;
-    check::ReportLog({starfield, {}}, dll, std::nullopt, next, report);
+    check::ExamineLastStartLogs({starfield, {}}, dll, std::nullopt, next, report);
 
     const bool log_read = log_time < 254;
     for (const check::DecidingFile& file : deciding) {

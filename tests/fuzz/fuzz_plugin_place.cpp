@@ -94,7 +94,7 @@ check::Report PluginPlace(const fs::path& game, const fs::path& documents) {
     const check::Places places{view, game, view.find(check::PluginsFolder()).path, std::string(dll),
                                std::string(library)};
     check::Report report;
-    const check::NotLoaded not_loaded = check::ReportPluginPlace(places, documents, report);
+    const check::NotLoaded not_loaded = check::ExaminePluginPlace(places, documents, report);
     // The script extender leaves the plugin unloaded exactly when a DLL's line says it will not
     // run.
     FUZZ_CHECK(not_loaded.has_value() ==

@@ -333,8 +333,8 @@ fs::path PluginsFolder() {
 
 // Where the plugin's DLL lies, and the places a player or a mod manager
 // might have put it that the script extender never looks in.
-NotLoaded ReportPluginPlace(const Places& places, const std::optional<fs::path>& documents,
-                            Report& report) {
+NotLoaded ExaminePluginPlace(const Places& places, const std::optional<fs::path>& documents,
+                             Report& report) {
     std::vector<fs::path> wrong{places.game, places.game / "Data", places.game / "Data" / "SFSE",
                                 places.game / "Data" / PluginsFolder(),
                                 places.game / "SFSE" / "Plugins"};
@@ -423,7 +423,7 @@ NotLoaded ReportPluginPlace(const Places& places, const std::optional<fs::path>&
     return not_loaded;
 }
 
-NotLoaded ReportExtender(const GameView& view, const REL::Version& version, Report& report) {
+NotLoaded ExamineExtender(const GameView& view, const REL::Version& version, Report& report) {
     std::vector<std::string> runtimes;
     for (const FolderEntry& entry : view.entries(view.game_folder())) {
         if (IsExtenderRuntime(entry.name)) {

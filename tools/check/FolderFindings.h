@@ -45,13 +45,13 @@ struct Places {
 /// folder or Data; and why the script extender does not load the plugin
 /// (no DLL where it looks, or one it cannot load), or nothing.
 [[nodiscard]] NotLoaded
-ReportPluginPlace(const Places& places,
-                  const std::optional<std::filesystem::path>& starfield_documents, Report& report);
+ExaminePluginPlace(const Places& places,
+                   const std::optional<std::filesystem::path>& starfield_documents, Report& report);
 
 /// The extender's line, from the loader and the runtimes in the game's
 /// folder; and why the extender loads no plugin at all, or nothing.
-[[nodiscard]] NotLoaded ReportExtender(const GameView& view, const REL::Version& version,
-                                       Report& report);
+[[nodiscard]] NotLoaded ExamineExtender(const GameView& view, const REL::Version& version,
+                                        Report& report);
 
 /// The configuration file `relative` (Config::default_path or custom_path)
 /// as the game sees it, with its encoding and, when it is not there, the

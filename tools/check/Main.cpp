@@ -13,11 +13,11 @@
 #include "FolderAccess.h"
 #include "FolderFindings.h"
 #include "GameCheck.h"
-#include "GameDocuments.h"
 #include "GameFiles.h"
 #include "GameLocation.h"
 #include "GamePlatform.h"
 #include "GameView.h"
+#include "LastStartLogs.h"
 #include "LibraryCheck.h"
 #include "LibraryReader.h"
 #include "LibraryVersions.h"
@@ -243,8 +243,8 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         const std::optional<std::string> note =
             check::NoLogNote(plugin_on, stops_for_game_or_library, start);
         check::AddStop(start, report);
-        check::ReportLog(documents, places.dll, note, NextStart(view, places, game_version),
-                         report);
+        check::ExamineLastStartLogs(documents, places.dll, note,
+                                    NextStart(view, places, game_version), report);
     };
     // The plugin reads the rest of its keys: off, nothing stops the game; on,
     // an ID it uses that `library` lacks stops it, and
@@ -294,13 +294,13 @@ void CheckFolder(const Arguments& arguments, const GameToCheck& checked, check::
         return;
     }
     // The script extender starts, and loads the plugin's DLL where it looks.
-    start.not_loaded = check::ReportExtender(view, *game_version, report);
+    start.not_loaded = check::ExamineExtender(view, *game_version, report);
     for (const std::string& twins : check::CaseTwins(game_folder, check::PluginsFolder())) {
         report.add("folders: " + twins);
     }
     places.library = REL::database::library_file_name(*game_version, platform);
     const check::NotLoaded dll_not_loaded =
-        check::ReportPluginPlace(places, documents.starfield, report);
+        check::ExaminePluginPlace(places, documents.starfield, report);
     if (!start.not_loaded) {
         start.not_loaded = dll_not_loaded;
     }

@@ -41,7 +41,8 @@ struct NextStart {
 /// line about it in a form not known (or a log this account may not read)
 /// that whether it runs is unknown; an older log is said to be from an
 /// earlier start.
-void ReportLog(const Documents& documents, std::string_view dll,
-               const std::optional<std::string>& note, const NextStart& next, Report& report);
+void ExamineLastStartLogs(const Documents& documents, std::string_view dll,
+                          const std::optional<std::string>& note, const NextStart& next,
+                          Report& report);
 
 } // namespace check

@@ -1,4 +1,4 @@
-#include "GameDocuments.h"
+#include "LastStartLogs.h"
 
 #include "GameFiles.h"
 #include "LastStart.h"
@@ -152,9 +152,9 @@ struct ExtenderLogFile {
 // start: the first refusal (LastStart's DecidingEntry in each log), else the
 // first line not understood. A log the tool may not read leaves the last
 // start unknown.
-void ReportExtenderLog(const fs::path& starfield, std::string_view dll,
-                       std::span<const DecidingFile> deciding, const NextStart& next,
-                       Report& report) {
+void ExamineExtenderLog(const fs::path& starfield, std::string_view dll,
+                        std::span<const DecidingFile> deciding, const NextStart& next,
+                        Report& report) {
     std::vector<ExtenderLogFile> logs;
     for (const fs::path& path : ExtenderLogs(starfield)) {
         ExtenderLogFile log{path};
@@ -225,8 +225,9 @@ void ReportExtenderLog(const fs::path& starfield, std::string_view dll,
 
 } // namespace
 
-void ReportLog(const Documents& documents, std::string_view dll,
-               const std::optional<std::string>& note, const NextStart& next, Report& report) {
+void ExamineLastStartLogs(const Documents& documents, std::string_view dll,
+                          const std::optional<std::string>& note, const NextStart& next,
+                          Report& report) {
     if (!documents.starfield) {
         report.add({"log: none found: " + documents.none, Effect::none, {}, {}, Subject::log});
         return;
@@ -277,7 +278,7 @@ void ReportLog(const Documents& documents, std::string_view dll,
             report.add("  " + line);
         }
     }
-    ReportExtenderLog(*documents.starfield, dll, deciding, next, report);
+    ExamineExtenderLog(*documents.starfield, dll, deciding, next, report);
 }
 
 } // namespace check
