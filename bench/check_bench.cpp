@@ -11,20 +11,17 @@
 // With --memory-only it times nothing and exits 1 when the tool's peak memory
 // on the 120 MB executable reaches 20 MiB (the test's use).
 
+#include "QuietRun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -49,25 +46,14 @@ fs::path MakeGame(const fs::path& work, const fs::path& image, std::uintmax_t si
 
 // One run of the tool on `folder`, its output thrown away.
 Run RunCheck(const std::string& check, const fs::path& folder) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string folder_text = folder.string();
-    std::vector<char*> argv{const_cast<char*>(check.c_str()),
-                            const_cast<char*>(folder_text.c_str()), nullptr};
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, check.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    const std::optional<rusage> usage = bench::RunQuietly({check, folder.string()});
+    if (!usage) {
         std::fprintf(stderr, "check_bench: cannot start %s\n", check.c_str());
         std::exit(2);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    return {took.count(), static_cast<double>(usage.ru_maxrss) / 1024.0}; // ru_maxrss is in KiB
+    return {took.count(), static_cast<double>(usage->ru_maxrss) / 1024.0}; // ru_maxrss is in KiB
 }
 
 Run Best(const std::string& check, const fs::path& folder, int runs) {

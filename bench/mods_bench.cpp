@@ -10,22 +10,17 @@
 //   ratio check_mods_3000_vs_300 X    the time at 3,000 mods over the time at 300
 //   goal check_mods_3000_vs_300 at most 12
 
+#include "QuietRun.h"
 #include "SummaryReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -87,24 +82,8 @@ fs::path MakeInstance(int mods) {
 // One run of the tool started in `folder`, its output thrown away; false
 // when it cannot be started.
 bool RunCheck(const fs::path& folder, const fs::path& documents) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string folder_text = folder.string();
-    std::string documents_text = documents.string();
-    std::string documents_option = "--documents";
-    std::vector<char*> argv{g_check.data(), documents_option.data(), documents_text.data(),
-                            folder_text.data(), nullptr};
-    pid_t child = 0;
-    const bool started =
-        posix_spawn(&child, g_check.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (started) {
-        waitpid(child, &status, 0);
-    }
-    return started;
+    return bench::RunQuietly({g_check, "--documents", documents.string(), folder.string()})
+        .has_value();
 }
 
 void BM_check_mods(benchmark::State& state) {
