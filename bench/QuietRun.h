@@ -27,8 +27,7 @@ inline std::optional<rusage> RunQuietly(std::vector<std::string> arguments) {
     }
     argv.push_back(nullptr);
     pid_t child = 0;
-    const bool started =
-        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     if (!started) {
         return std::nullopt;

@@ -2,8 +2,6 @@
 // name files by their bytes, and a path's length is the system's own limit.
 
 #include "FixRun.h"
-#include "FolderListing.h"
-#include "PathIdentity.h"
 #include "WholeFile.h"
 
 #include <fstream>

@@ -3,9 +3,7 @@
 // Unicode names as the system keeps them.
 
 #include "FixRun.h"
-#include "FolderListing.h"
-#include "PathIdentity.h"
-#include "win/UniqueAny.h"
+#include "win/Handle.h"
 
 #include <system_error>
 #include <windows.h>
@@ -13,14 +11,6 @@
 namespace check {
 namespace fs = std::filesystem;
 namespace {
-
-struct file_traits {
-    using type = HANDLE;
-    // CreateFileW fails with INVALID_HANDLE_VALUE, not null.
-    static HANDLE invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(HANDLE value) noexcept { ::CloseHandle(value); }
-};
-using unique_file = win::unique_any<file_traits>;
 
 // The prefix turns off the system's own clean-up of the path: it must be
 // absolute, with backslashes and no "." or "..".
@@ -77,9 +67,9 @@ FixFiles SystemFixFiles() {
                    : LastError();
     };
     files.read = [](const fs::path& path, std::string& bytes) -> FixFiles::Change {
-        const unique_file file(::CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                             nullptr));
+        const win::unique_file file(::CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                                  nullptr));
         if (!file) {
             return LastError();
         }
@@ -97,8 +87,8 @@ FixFiles SystemFixFiles() {
         }
     };
     files.write = [](const fs::path& path, std::string_view bytes) -> FixFiles::Change {
-        const unique_file file(::CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const win::unique_file file(::CreateFileW(Long(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             return LastError();
         }
